@@ -1,0 +1,159 @@
+#include "driver/disk_file_system.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+
+namespace tolvane {
+
+namespace {
+
+class DiskFile : public OpenFile {
+ public:
+  explicit DiskFile(int fd) : fd_(fd) {}
+  ~DiskFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  std::ptrdiff_t read(void* buffer, std::size_t size) override {
+    for (;;) {
+      ssize_t got = ::read(fd_, buffer, size);
+      if (got >= 0 || errno != EINTR) return got;
+    }
+  }
+
+  std::size_t write(const void* data, std::size_t size) override {
+    std::size_t total = 0;
+    const char* in = static_cast<const char*>(data);
+    while (total < size) {
+      ssize_t put = ::write(fd_, in + total, size - total);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) break;
+      total += static_cast<std::size_t>(put);
+    }
+    return total;
+  }
+
+  bool rewind() override { return ::lseek(fd_, 0, SEEK_SET) == 0; }
+  bool sync() override { return ::fsync(fd_) == 0; }
+  bool close() override {
+    int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string lower_ascii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return text;
+}
+
+}  // namespace
+
+std::string DiskFileSystem::current_directory() {
+  std::error_code error;
+  std::string cwd = std::filesystem::current_path(error).string();
+  return error ? std::string(".") : cwd;
+}
+
+std::vector<FoundFile> DiskFileSystem::find_files(const std::string& directory,
+                                                  const std::string& pattern) {
+  std::vector<FoundFile> found;
+  std::error_code error;
+  std::filesystem::directory_iterator it(directory.empty() ? "." : directory, error);
+  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.' || !wildcard_match(pattern, name)) continue;
+    std::error_code entry_error;
+    if (!std::filesystem::is_regular_file(it->status(entry_error)) || entry_error) continue;
+    std::uintmax_t size = std::filesystem::file_size(it->path(), entry_error);
+    if (entry_error) continue;
+    found.push_back({name, size});
+  }
+  std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
+    return lower_ascii(a.name) < lower_ascii(b.name);
+  });
+  return found;
+}
+
+std::unique_ptr<OpenFile> DiskFileSystem::open(const std::string& path, OpenMode mode) {
+  int flags = (mode == OpenMode::read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<DiskFile>(fd);
+}
+
+std::unique_ptr<OpenFile> DiskFileSystem::create_temporary(const std::string& directory,
+                                                           std::string& path) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device seed;
+  std::mt19937 random(seed());
+  std::uniform_int_distribution<int> pick(0, sizeof(kLetters) - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = ".tolvane-";
+    for (int i = 0; i < 10; ++i) name += kLetters[pick(random)];
+    path = directory + name;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return std::make_unique<DiskFile>(fd);
+    if (errno != EEXIST && errno != EINTR) break;
+  }
+  path.clear();
+  return nullptr;
+}
+
+bool DiskFileSystem::is_directory(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+std::string DiskFileSystem::resolve_links(const std::string& path) {
+  std::filesystem::path current = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, error)) || error)
+      break;
+    std::filesystem::path target = std::filesystem::read_symlink(current, error);
+    if (error) break;
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  return current.string();
+}
+
+bool DiskFileSystem::copy_attributes(const std::string& from, const std::string& to) {
+  struct stat info;
+  if (::stat(from.c_str(), &info) != 0) return false;
+  // The owner can be kept only where the system allows it; the permission bits always.
+  if (::chown(to.c_str(), info.st_uid, info.st_gid) != 0) {
+    if (::chown(to.c_str(), static_cast<uid_t>(-1), info.st_gid) != 0) {
+      // Neither owner nor group could be given: the file stays the writer's own.
+    }
+  }
+  return ::chmod(to.c_str(), info.st_mode & 07777) == 0;
+}
+
+bool DiskFileSystem::rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool DiskFileSystem::remove(const std::string& path) {
+  return ::unlink(path.c_str()) == 0;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,23 @@
+// The real file system: the disk as the operating system gives it.
+#pragma once
+
+#include "driver/file_system.h"
+
+namespace tolvane {
+
+class DiskFileSystem : public FileSystem {
+ public:
+  std::string current_directory() override;
+  std::vector<FoundFile> find_files(const std::string& directory,
+                                    const std::string& pattern) override;
+  std::unique_ptr<OpenFile> open(const std::string& path, OpenMode mode) override;
+  std::unique_ptr<OpenFile> create_temporary(const std::string& directory,
+                                             std::string& path) override;
+  bool is_directory(const std::string& path) override;
+  std::string resolve_links(const std::string& path) override;
+  bool copy_attributes(const std::string& from, const std::string& to) override;
+  bool rename(const std::string& from, const std::string& to) override;
+  bool remove(const std::string& path) override;
+};
+
+}  // namespace tolvane

@@ -1,0 +1,85 @@
+#include "driver/disk_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "testing/test_support.h"
+
+namespace tolvane {
+namespace {
+
+using testing::TempDir;
+using testing::write_file;
+
+TEST(WildcardMatchTest, MatchesWithoutRegardToCase) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"app.0*", "app.000", true},
+      {"app.0*", "APP.001", true},
+      {"app.0*", "app.0", true},
+      {"app.0*", "app.100", false},
+      {"app.0*", "app.000.bak", true},  // "*" takes dots too
+      {"app.0*", "xapp.000", false},
+      {"*.000", "a.b.000", true},
+      {"a?p.000", "aXp.000", true},
+      {"a?p.000", "ap.000", false},
+      {"*", "", true},
+      {"", "", true},
+      {"", "a", false},
+      {"A*B*C", "aXbYc", true},
+      {"A*B*C", "aXbYcd", false},
+      {"app.t00", "App.T00", true},
+      {"\xC4pp", "\xE4pp", false},  // only ASCII letters are folded
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(wildcard_match(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
+TEST(DiskFileSystemTest, FindsRegularVisibleFilesInOrderOfTheirLowerCaseNames) {
+  TempDir dir;
+  write_file(dir.file("b.000"), "1");
+  write_file(dir.file("A.001"), "22");
+  write_file(dir.file("a.000"), "333");
+  write_file(dir.file(".c.000"), "");
+  std::filesystem::create_directory(dir.file("d.000"));
+  std::filesystem::create_symlink(dir.file("b.000"), dir.file("e.000"));
+  std::filesystem::create_symlink(dir.file("nowhere"), dir.file("f.000"));
+  DiskFileSystem fs;
+  std::vector<FoundFile> found = fs.find_files(dir.path() + "/", "*.0*");
+  std::vector<std::string> names;
+  for (const FoundFile& f : found) names.push_back(f.name + ":" + std::to_string(f.size));
+  EXPECT_EQ(names, (std::vector<std::string>{"a.000:3", "A.001:2", "b.000:1", "e.000:1"}));
+  EXPECT_TRUE(fs.find_files(dir.path() + "/missing/", "*").empty());
+}
+
+TEST(DiskFileSystemTest, TemporaryFilesAreFreshAndHidden) {
+  TempDir dir;
+  DiskFileSystem fs;
+  std::string first, second;
+  auto a = fs.create_temporary(dir.path() + "/", first);
+  auto b = fs.create_temporary(dir.path() + "/", second);
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(std::filesystem::path(first).filename().string()[0], '.');
+  EXPECT_TRUE(fs.find_files(dir.path() + "/", "*").empty());
+  std::string none;
+  EXPECT_EQ(fs.create_temporary(dir.path() + "/missing/", none), nullptr);
+}
+
+TEST(DiskFileSystemTest, ResolvesChainsOfLinks) {
+  TempDir dir;
+  write_file(dir.file("real"), "");
+  std::filesystem::create_symlink("real", dir.file("one"));
+  std::filesystem::create_symlink(dir.file("one"), dir.file("two"));
+  DiskFileSystem fs;
+  EXPECT_EQ(fs.resolve_links(dir.file("two")), dir.file("real"));
+  EXPECT_EQ(fs.resolve_links(dir.file("real")), dir.file("real"));
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,85 @@
+// The file system as the compiler sees it: a file search by wildcard pattern, whole-file streams,
+// and the few operations that replace a set file without ever leaving it half written. The real
+// implementation is DiskFileSystem; tests wrap it to make an operation fail.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tolvane {
+
+// One directory entry found by the file search: its own name (no directory) and its size.
+struct FoundFile {
+  std::string name;
+  std::uint64_t size = 0;
+};
+
+enum class OpenMode {
+  read,        // "rb"
+  read_write,  // "r+b": the file must exist and be writable; nothing is truncated
+};
+
+class OpenFile {
+ public:
+  virtual ~OpenFile() = default;
+  // Reads up to `size` bytes; returns how many were read (fewer at the end of the file), or -1
+  // when the read failed.
+  virtual std::ptrdiff_t read(void* buffer, std::size_t size) = 0;
+  // Writes up to `size` bytes; returns how many were written.
+  virtual std::size_t write(const void* data, std::size_t size) = 0;
+  // Moves the file position back to the start of the file.
+  virtual bool rewind() = 0;
+  // Pushes what was written down to the disk.
+  virtual bool sync() = 0;
+  // Closes the file; false when what was written could not be kept.
+  virtual bool close() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The current working directory, without a trailing separator (except for the root).
+  virtual std::string current_directory() = 0;
+
+  // The regular files in `directory` (symbolic links followed) whose names match `pattern`
+  // without regard to the case of ASCII letters ("*" any run, "?" one character), leaving out
+  // names that begin with ".", in ascending order of their lower-cased names. An empty
+  // directory means the current one.
+  virtual std::vector<FoundFile> find_files(const std::string& directory,
+                                            const std::string& pattern) = 0;
+
+  virtual std::unique_ptr<OpenFile> open(const std::string& path, OpenMode mode) = 0;
+
+  // Creates a new, empty file for writing under a fresh name in `directory`, exclusively and
+  // hidden from the file search; its path is put into `path`. Null when the directory takes no
+  // new file.
+  virtual std::unique_ptr<OpenFile> create_temporary(const std::string& directory,
+                                                     std::string& path) = 0;
+
+  virtual bool is_directory(const std::string& path) = 0;
+
+  // The path of the file that `path` finally names, symbolic links followed; `path` itself when
+  // it is no link.
+  virtual std::string resolve_links(const std::string& path) = 0;
+
+  // Gives `to` the permission bits of `from`, and its owner where the system allows.
+  virtual bool copy_attributes(const std::string& from, const std::string& to) = 0;
+
+  // Renames `from` over `to` in one step.
+  virtual bool rename(const std::string& from, const std::string& to) = 0;
+
+  virtual bool remove(const std::string& path) = 0;
+};
+
+// Whether `name` matches the wildcard `pattern` without regard to the case of ASCII letters:
+// "*" matches any run of characters (dots included), "?" exactly one.
+bool wildcard_match(const std::string& pattern, const std::string& name);
+
+// Reads until `size` bytes are read or the file ends; -1 when a read failed.
+std::ptrdiff_t read_fully(OpenFile& file, void* buffer, std::size_t size);
+
+}  // namespace tolvane

@@ -1,0 +1,26 @@
+// What the job needs of the window system between two set files. The console program and the
+// windowed shell each provide one.
+#pragma once
+
+namespace tolvane {
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Whether the program is being closed: a job stops before its next set file.
+  virtual bool closing() = 0;
+  // Shows the busy cursor while the job goes on.
+  virtual void show_busy_cursor() = 0;
+  // Lets the window system handle one pending message.
+  virtual void pump_message() = 0;
+};
+
+// A host with no window system: never closing, nothing to pump.
+class QuietHost : public Host {
+ public:
+  bool closing() override { return false; }
+  void show_busy_cursor() override {}
+  void pump_message() override {}
+};
+
+}  // namespace tolvane

@@ -1,0 +1,122 @@
+#include "driver/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "driver/job.h"
+
+namespace tolvane {
+
+void log_clear(Log& log) {
+  log.text.clear();
+}
+
+static void format_into(std::string& out, const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (length < 0) {
+    out.clear();
+    return;
+  }
+  out.resize(static_cast<std::size_t>(length) + 1);
+  std::vsnprintf(out.data(), out.size(), format, args);
+  out.resize(static_cast<std::size_t>(length));
+}
+
+void log_printf(Log& log, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  format_into(log.formatted, format, args);
+  va_end(args);
+
+  log.converted.clear();
+  for (char c : log.formatted) {
+    if (c == '\n') log.converted.push_back('\r');
+    log.converted.push_back(c);
+  }
+  if (log.converted.size() + log.text.size() < Log::kCapacity) log.text += log.converted;
+}
+
+void log_message(Log& log, int number, const std::string& path, const std::string& text, int a,
+                 int b) {
+  const char* p = path.c_str();
+  switch (number) {
+    case 0:
+      log_printf(log, "Error: Input file name must be specified.\n");
+      return;
+    case 1:
+      log_printf(log, "Error: File %s could not be found.\n", p);
+      return;
+    case 2:
+      log_printf(log, "Error: Cannot open file %s\n", p);
+      return;
+    case 3:
+      log_printf(log, "Warning: File %s does not exist.  Creating with default values.\n", p);
+      return;
+    case 4:
+      log_printf(log, "Error: File %s could not be fully read into memory.\n", p);
+      return;
+    case 5:
+      log_printf(log, "Error: File %s does not match Orvanex version %s format.\n", p, "4.5");
+      return;
+    case 6:
+      log_printf(log, "Error: File %s was not closed properly.\n", p);
+      return;
+    case 7:
+    case 8:
+      if (number == 7)
+        log_printf(log, "%s compiled to %s with %d ", p, text.c_str(), a);
+      else
+        log_printf(log, "%s was not compiled to %s due to %d ", p, text.c_str(), a);
+      log_printf(log, a == 1 ? "error and %d " : "errors and %d ", b);
+      log_printf(log, b == 1 ? "warning.\n" : "warnings.\n");
+      return;
+    case 9:
+      log_printf(log, "%s does not contain all of the items searched for.\n", p);
+      return;
+    case 10:
+      log_printf(log, "%s contains all of the items searched for.\n", p);
+      return;
+    case 11:
+      log_printf(log, "%d out of %d file(s) were compiled.\n", a, b);
+      return;
+    case 12:
+      log_printf(log, "%d out of %d file(s) were searched.\n", a, b);
+      return;
+    case 13:
+      log_printf(log, "Error: The file %s does not exist.\n", p);
+      return;
+    case 14:
+      log_printf(log, "Error: %s is not a orvanex option.\n", p);
+      return;
+    case 15:
+      log_printf(log, "Error: %s is not a text file.\n", p);
+      return;
+    default:
+      log_printf(log, "An unknown error has occurred.\n");
+      return;
+  }
+}
+
+void list_match(Job& job, std::string_view name, std::string_view value) {
+  if (!job.search_mode) return;
+  if (job.match_count == 1)
+    log_printf(job.log, "%s contains the following options:\n", job.target_path.c_str());
+  if (job.match_count != job.saved_match_count)
+    log_printf(job.log, "%.*s = %.*s\n", static_cast<int>(name.size()), name.data(),
+               static_cast<int>(value.size()), value.data());
+}
+
+std::string log_console_text(const Log& log) {
+  std::string out;
+  out.reserve(log.text.size());
+  for (std::size_t i = 0; i < log.text.size(); ++i) {
+    if (log.text[i] == '\r' && i + 1 < log.text.size() && log.text[i + 1] == '\n') continue;
+    out.push_back(log.text[i]);
+  }
+  return out;
+}
+
+}  // namespace tolvane

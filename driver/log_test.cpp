@@ -1,0 +1,118 @@
+#include "driver/log.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/job.h"
+
+namespace tolvane {
+namespace {
+
+TEST(LogTest, CatalogueTextsAreExact) {
+  struct Case {
+    int number;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, "Error: Input file name must be specified.\r\n"},
+      {1, "Error: File P could not be found.\r\n"},
+      {2, "Error: Cannot open file P\r\n"},
+      {3, "Warning: File P does not exist.  Creating with default values.\r\n"},
+      {4, "Error: File P could not be fully read into memory.\r\n"},
+      {5, "Error: File P does not match Orvanex version 4.5 format.\r\n"},
+      {6, "Error: File P was not closed properly.\r\n"},
+      {7, "P compiled to T with 0 errors and 2 warnings.\r\n"},
+      {8, "P was not compiled to T due to 0 errors and 2 warnings.\r\n"},
+      {9, "P does not contain all of the items searched for.\r\n"},
+      {10, "P contains all of the items searched for.\r\n"},
+      {11, "0 out of 2 file(s) were compiled.\r\n"},
+      {12, "0 out of 2 file(s) were searched.\r\n"},
+      {13, "Error: The file P does not exist.\r\n"},
+      {14, "Error: P is not a orvanex option.\r\n"},
+      {15, "Error: P is not a text file.\r\n"},
+      {16, "An unknown error has occurred.\r\n"},
+      {-1, "An unknown error has occurred.\r\n"},
+  };
+  for (const Case& c : cases) {
+    Log log;
+    log_message(log, c.number, "P", "T", 0, 2);
+    EXPECT_EQ(log.text, c.expected) << "message " << c.number;
+  }
+}
+
+TEST(LogTest, CompiledReportsTakeSingularAndPluralPieces) {
+  struct Case {
+    int number, errors, warnings;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {7, 0, 1, "P compiled to T with 0 errors and 1 warning.\r\n"},
+      {7, 0, 0, "P compiled to T with 0 errors and 0 warnings.\r\n"},
+      {8, 1, 2, "P was not compiled to T due to 1 error and 2 warnings.\r\n"},
+      {8, 2, 1, "P was not compiled to T due to 2 errors and 1 warning.\r\n"},
+      {8, 40000, 0, "P was not compiled to T due to 40000 errors and 0 warnings.\r\n"},
+  };
+  for (const Case& c : cases) {
+    Log log;
+    log_message(log, c.number, "P", "T", c.errors, c.warnings);
+    EXPECT_EQ(log.text, c.expected);
+  }
+}
+
+TEST(LogTest, EveryLineFeedBecomesCarriageReturnLineFeed) {
+  Log log;
+  log_printf(log, "a\nb\nc");
+  log_printf(log, "\n\n%s", "d");
+  EXPECT_EQ(log.text, "a\r\nb\r\nc\r\n\r\nd");
+  EXPECT_EQ(log_console_text(log), "a\nb\nc\n\nd");
+}
+
+TEST(LogTest, AMessageThatDoesNotFitIsDroppedWhole) {
+  Log log;
+  log.text.assign(44990, 'x');
+  log_printf(log, "%s", "twenty bytes message");  // 44990 + 20 reaches the capacity
+  EXPECT_EQ(log.text.size(), 44990u);
+  log_printf(log, "fifth");
+  EXPECT_EQ(log.text.size(), 44995u);
+  log_printf(log, "abc\n");  // 5 bytes once converted: 45000 would leave no room for the NUL
+  EXPECT_EQ(log.text.size(), 44995u);
+  log_printf(log, "abc");
+  EXPECT_EQ(log.text.size(), 44998u);
+  log_printf(log, "z");
+  EXPECT_EQ(log.text.size(), 44999u);
+  log_printf(log, "z");
+  EXPECT_EQ(log.text.size(), 44999u);
+  EXPECT_EQ(log.text.substr(44990), "fifthabcz");
+}
+
+TEST(LogTest, LongMessagesAreWrittenWhole) {
+  Log log;
+  std::string path(1000, 'p');
+  log_message(log, 2, path, "", 0, 0);
+  EXPECT_EQ(log.text, "Error: Cannot open file " + path + "\r\n");
+}
+
+TEST(LogTest, SearchListingHeadsTheFilesFirstMatch) {
+  Job job;
+  job.search_mode = true;
+  job.target_path = "/s/app.000";
+  job.saved_match_count = 0;
+  job.match_count = 1;
+  list_match(job, "screen_rate", "30");
+  job.saved_match_count = 1;
+  job.match_count = 2;
+  list_match(job, "screen_pitch", "3");
+  job.saved_match_count = 2;  // this line matched nothing
+  list_match(job, "screen_tone", "A");
+  EXPECT_EQ(log_console_text(job.log),
+            "/s/app.000 contains the following options:\n"
+            "screen_rate = 30\n"
+            "screen_pitch = 3\n");
+
+  Job compiling;
+  compiling.match_count = 1;
+  list_match(compiling, "screen_rate", "30");
+  EXPECT_EQ(compiling.log.text, "");
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,81 @@
+// The operations every option handler shares: case-insensitive equality, the bounded number
+// parser, keyword lookups, the line-error forms and the compare-or-store rule that lets one
+// handler serve both compiling and searching.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "driver/job.h"
+
+namespace tolvane {
+
+// Two texts are equal when they have the same length and each pair of bytes is equal after the
+// ASCII letters A-Z are turned into a-z. Nothing else is folded.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
+// Reads a decimal number of 1 to `max_length` characters between `minimum` and `maximum`.
+// Returns minimum - 1 when the text is no such number. A first byte 0xFF stands for -1 and the
+// text is rewritten to "-1".
+int parse_number(std::string& text, int minimum, int maximum, std::size_t max_length);
+
+// A value keyword list: the number stored for a word is its position in the list.
+using KeywordList = std::span<const std::string_view>;
+
+// The position of the first word of the list equal to the text, or -1.
+int lookup_keyword(KeywordList list, std::string_view text);
+int lookup_off_on(std::string_view text);             // "Off" 0, "On" 1
+int lookup_off_dictionary_on(std::string_view text);  // "Off" 0, "Dictionary" 1, "On" 2
+
+// Writes "Error: <text file> <line>: " and then the formatted message, as two appends, and
+// counts one error.
+void report_line_error(Job& job, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Writes "Warning: <text file> <line>: " and then the formatted message, as two appends, and
+// counts one warning.
+void report_line_warning(Job& job, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// How the error for a value that is no word of the option's list is written.
+struct KeywordListForm {
+  bool line_only_prefix;  // "Error in line %d: " instead of "Error: %s %d: "
+  const char* opening;    // takes the option name, e.g. "Value for %s must be "
+  const char* separator;  // every word but the last, e.g. "%s, "
+  const char* closing;    // the last word, e.g. " or %s.\n\n"
+};
+
+inline constexpr KeywordListForm kMustBeList = {false, "Value for %s must be ", "%s, ",
+                                                " or %s.\n\n"};
+
+// Writes the keyword-list error in its pieces and counts one error.
+void report_keyword_list_error(Job& job, std::string_view option_name, KeywordList list,
+                               const KeywordListForm& form);
+
+// Fields of the set image that a value is stored into or compared with.
+struct WordField {
+  std::size_t offset;
+};
+struct ByteField {
+  std::size_t offset;
+};
+struct StringField {
+  std::size_t offset;
+  std::size_t width;  // bytes of the field, NUL included
+};
+struct FlagBit {
+  std::size_t offset;  // the byte that holds the flag
+  std::uint8_t mask;
+};
+
+// The compare-or-store rule. Compiling writes the value into the field; searching compares it
+// with the field and counts one match when they are equal, never changing the set image.
+void store_or_compare(Job& job, WordField field, int value);
+void store_or_compare(Job& job, ByteField field, int value);
+// Strings compare by case-insensitive equality; a searched value is not tested for length.
+void store_or_compare(Job& job, StringField field, std::string_view value);
+// A flag is equal for On when the bit is set and for Off when it is clear.
+void store_or_compare(Job& job, FlagBit field, bool on);
+
+}  // namespace tolvane

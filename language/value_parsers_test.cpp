@@ -1,0 +1,293 @@
+#include "language/value_parsers.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace tolvane {
+namespace {
+
+Job make_job(bool search_mode) {
+  Job job;
+  job.text_path = "/t/app.t00";
+  job.line_number = 7;
+  job.search_mode = search_mode;
+  return job;
+}
+
+TEST(ValueParsersEqualIgnoringCase, FoldsOnlyAsciiLettersOverWholeTexts) {
+  struct Case {
+    std::string_view a, b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"Screen_Voice", "sCREEN_vOICE", true},
+      {"", "", true},
+      {"Off", "Of", false},    // no abbreviation
+      {"Off", "Off ", false},  // no trimming
+      {"[", "{", false},       // differ by the case bit but are no letters
+      {"@", "`", false},
+      {"\xC9", "\xE9", false},  // no folding beyond A-Z
+      {"Z", "z", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(equal_ignoring_case(c.a, c.b), c.equal) << c.a << " / " << c.b;
+    EXPECT_EQ(equal_ignoring_case(c.b, c.a), c.equal) << c.b << " / " << c.a;
+  }
+}
+
+TEST(ValueParsersParseNumber, AcceptsOnlyDigitsWithinLengthAndRange) {
+  struct Case {
+    std::string text;
+    int minimum, maximum;
+    std::size_t max_length;
+    int result;
+  };
+  const Case cases[] = {
+      {"30", 1, 100, 3, 30},
+      {"100", 1, 100, 3, 100},
+      {"007", 1, 100, 3, 7},
+      {"0", 1, 100, 3, 0},
+      {"101", 1, 100, 3, 0},
+      {"1000", 1, 100, 3, 0},
+      {"", 1, 100, 3, 0},
+      {"+5", 1, 100, 3, 0},
+      {"-1", 1, 100, 3, 0},
+      {"5a", 1, 100, 3, 0},
+      {"1.5", 1, 100, 3, 0},
+      {" 5", 1, 100, 3, 0},
+      {"49", -1, 49, 2, 49},
+      {"50", -1, 49, 2, -2},
+      {"9", 0, 9, 1, 9},
+      {"10", 0, 9, 1, -1},
+      {"9999", 0, 9999, 4, 9999},
+      {"5\xFF", 0, 9, 2, 5},  // a 0xFF after the first place ends the number
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    EXPECT_EQ(parse_number(text, c.minimum, c.maximum, c.max_length), c.result)
+        << "\"" << c.text << "\" " << c.minimum << ".." << c.maximum;
+    EXPECT_EQ(text, c.text) << "only a leading 0xFF rewrites the text";
+  }
+}
+
+TEST(ValueParsersParseNumber, LeadingFfByteStandsForMinusOneAndRewritesTheText) {
+  std::string text = "\xFF";
+  EXPECT_EQ(parse_number(text, -1, 49, 2), -1);
+  EXPECT_EQ(text, "-1");
+
+  // The text is rewritten before the range is tested.
+  std::string below = "\xFF";
+  EXPECT_EQ(parse_number(below, 0, 9, 1), -1);
+  EXPECT_EQ(below, "-1");
+
+  std::string with_digit =
+      "\xFF"
+      "3";
+  EXPECT_EQ(parse_number(with_digit, -1, 49, 2), -1);
+  EXPECT_EQ(with_digit, "-1");
+}
+
+TEST(ValueParsersLookup, OffOnAndOffDictionaryOnWords) {
+  struct Case {
+    std::string_view text;
+    int off_on, off_dictionary_on;
+  };
+  const Case cases[] = {
+      {"on", 1, 2},    {"ON", 1, 2},          {"oFF", 0, 0},
+      {"Yes", -1, -1}, {"True", -1, -1},      {"1", -1, -1},
+      {"On_", -1, -1}, {"dictionary", -1, 1}, {"Dictionary_Only", -1, -1},
+      {"", -1, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lookup_off_on(c.text), c.off_on) << c.text;
+    EXPECT_EQ(lookup_off_dictionary_on(c.text), c.off_dictionary_on) << c.text;
+  }
+}
+
+TEST(ValueParsersLookup, KeywordGivesTheFirstEqualPosition) {
+  constexpr std::array<std::string_view, 4> words = {"Move", "Off", "Click", "OFF"};
+  EXPECT_EQ(lookup_keyword(words, "click"), 2);
+  EXPECT_EQ(lookup_keyword(words, "off"), 1);
+  EXPECT_EQ(lookup_keyword(words, "Mov"), -1);
+  EXPECT_EQ(lookup_keyword({}, "Move"), -1);
+}
+
+TEST(ValueParsersReport, LineErrorAndWarningWritePrefixAndMessageAndCount) {
+  Job job = make_job(false);
+  report_line_error(job, "Value for %s must be between %d and %d.\n\n", "Screen_Rate", 1, 100);
+  EXPECT_EQ(job.log.text,
+            "Error: /t/app.t00 7: Value for Screen_Rate must be between 1 and 100.\r\n\r\n");
+  EXPECT_EQ(job.error_count, 1);
+  EXPECT_EQ(job.warning_count, 0);
+
+  job.line_number = 12;
+  report_line_warning(job, "%s is odd.\n", "Thing");
+  EXPECT_EQ(job.log.text,
+            "Error: /t/app.t00 7: Value for Screen_Rate must be between 1 and 100.\r\n\r\n"
+            "Warning: /t/app.t00 12: Thing is odd.\r\n");
+  EXPECT_EQ(job.error_count, 1);
+  EXPECT_EQ(job.warning_count, 1);
+}
+
+TEST(ValueParsersReport, PrefixAndMessageAreSeparateAppends) {
+  // With room for the prefix but not for the message, the log keeps the prefix alone.
+  Job job = make_job(false);
+  const std::string prefix = "Error: /t/app.t00 7: ";
+  job.log.text.assign(Log::kCapacity - prefix.size() - 5, 'x');
+  report_line_error(job, "%s", "a message longer than the room left");
+  EXPECT_EQ(job.log.text.substr(job.log.text.size() - prefix.size()), prefix);
+  EXPECT_EQ(job.log.text.size(), Log::kCapacity - 5);
+  EXPECT_EQ(job.error_count, 1);
+}
+
+TEST(ValueParsersReport, KeywordListErrorForms) {
+  constexpr std::array<std::string_view, 3> repeats = {"Off", "Say_Repeats", "Ignore"};
+  constexpr std::array<std::string_view, 1> single = {"Auto"};
+  constexpr KeywordListForm line_only = {true, "Value for %s must be ", "%s,", " or %s.\n\n"};
+  constexpr KeywordListForm should_be = {false, "Value for %s should be ", "%s, ", " or %s,\n\n"};
+  struct Case {
+    std::string_view name;
+    KeywordList list;
+    const KeywordListForm* form;
+    std::string log;
+  };
+  const Case cases[] = {
+      {"Repeat_Filter", repeats, &kMustBeList,
+       "Error: /t/app.t00 7: Value for Repeat_Filter must be Off, Say_Repeats,  or "
+       "Ignore.\r\n\r\n"},
+      {"Capitalization_Alert", repeats, &line_only,
+       "Error in line 7: Value for Capitalization_Alert must be Off,Say_Repeats, or "
+       "Ignore.\r\n\r\n"},
+      {"Global_Settings", repeats, &should_be,
+       "Error: /t/app.t00 7: Value for Global_Settings should be Off, Say_Repeats,  or "
+       "Ignore,\r\n\r\n"},
+      {"One", single, &kMustBeList, "Error: /t/app.t00 7: Value for One must be  or Auto.\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    Job job = make_job(false);
+    report_keyword_list_error(job, c.name, c.list, *c.form);
+    EXPECT_EQ(job.log.text, c.log) << c.name;
+    EXPECT_EQ(job.error_count, 1) << c.name;
+  }
+}
+
+TEST(ValueParsersReport, KeywordListErrorIsAppendedWordByWord) {
+  // Each piece is an append of its own: a full log keeps the pieces that still fit.
+  constexpr std::array<std::string_view, 3> repeats = {"Off", "Say_Repeats", "Ignore"};
+  Job job = make_job(false);
+  const std::string fits = "Error: /t/app.t00 7: Value for Repeat_Filter must be Off, ";
+  job.log.text.assign(Log::kCapacity - fits.size() - 3, 'x');
+  report_keyword_list_error(job, "Repeat_Filter", repeats, kMustBeList);
+  EXPECT_EQ(job.log.text.substr(Log::kCapacity - fits.size() - 3), fits);
+  EXPECT_EQ(job.error_count, 1);
+}
+
+SetImage patterned_image() {
+  SetImage image;
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7 + 3);
+  return image;
+}
+
+TEST(ValueParsersStoreOrCompare, CompileWritesEachFieldKindAndCountsNothing) {
+  Job job = make_job(false);
+  job.image = patterned_image();
+  SetImage expected = job.image;
+
+  store_or_compare(job, WordField{100}, -1);
+  expected[100] = 0xFF;
+  expected[101] = 0xFF;
+  store_or_compare(job, WordField{200}, 0x1234);
+  expected[200] = 0x34;
+  expected[201] = 0x12;
+  store_or_compare(job, ByteField{300}, 0x5A);
+  expected[300] = 0x5A;
+  store_or_compare(job, StringField{400, 6}, "abc");
+  expected[400] = 'a';
+  expected[401] = 'b';
+  expected[402] = 'c';
+  expected[403] = 0;  // bytes 404 and 405 keep what they held
+  job.image[500] = 0x81;
+  expected[500] = 0x81 | 0x04;
+  store_or_compare(job, FlagBit{500, 0x04}, true);
+  job.image[501] = 0xFF;
+  expected[501] = 0x7F;
+  store_or_compare(job, FlagBit{501, 0x80}, false);
+
+  EXPECT_EQ(job.image, expected);
+  EXPECT_EQ(job.match_count, 0);
+  EXPECT_EQ(job.error_count, 0);
+}
+
+TEST(ValueParsersStoreOrCompare, SearchCountsEqualFieldsAndNeverWrites) {
+  Job job = make_job(true);
+  job.image = patterned_image();
+  write_word(job.image, 100, -1);
+  write_word(job.image, 200, 73);
+  write_byte(job.image, 300, 0x5A);
+  write_text(job.image, 400, 6, "xyz");
+  write_byte(job.image, 500, 0x80);
+  const SetImage before = job.image;
+
+  struct Case {
+    const char* what;
+    void (*compare)(Job&);
+    bool matches;
+  };
+  const Case cases[] = {
+      {"word -1", [](Job& j) { store_or_compare(j, WordField{100}, -1); }, true},
+      {"word 0xFFFF as 16 bits", [](Job& j) { store_or_compare(j, WordField{100}, 0xFFFF); }, true},
+      {"word 73", [](Job& j) { store_or_compare(j, WordField{200}, 73); }, true},
+      {"word 74", [](Job& j) { store_or_compare(j, WordField{200}, 74); }, false},
+      {"byte equal", [](Job& j) { store_or_compare(j, ByteField{300}, 0x5A); }, true},
+      {"byte unequal", [](Job& j) { store_or_compare(j, ByteField{300}, 0x5B); }, false},
+      {"string other case",
+       [](Job& j) {
+         store_or_compare(j, StringField{400, 6}, "XYZ");
+       },
+       true},
+      {"string longer",
+       [](Job& j) {
+         store_or_compare(j, StringField{400, 6}, "xyzw");
+       },
+       false},
+      {"string shorter",
+       [](Job& j) {
+         store_or_compare(j, StringField{400, 6}, "xy");
+       },
+       false},
+      {"flag on, bit set",
+       [](Job& j) {
+         store_or_compare(j, FlagBit{500, 0x80}, true);
+       },
+       true},
+      {"flag off, bit set",
+       [](Job& j) {
+         store_or_compare(j, FlagBit{500, 0x80}, false);
+       },
+       false},
+      {"flag off, bit clear",
+       [](Job& j) {
+         store_or_compare(j, FlagBit{500, 0x04}, false);
+       },
+       true},
+      {"flag on, bit clear",
+       [](Job& j) {
+         store_or_compare(j, FlagBit{500, 0x04}, true);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    job.match_count = 0;
+    c.compare(job);
+    EXPECT_EQ(job.match_count, c.matches ? 1 : 0) << c.what;
+    EXPECT_EQ(job.image, before) << c.what;
+  }
+  EXPECT_EQ(job.error_count, 0);
+  EXPECT_TRUE(job.log.text.empty());
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,18 @@
+// The screen options: how the reader speaks text it reads from the screen. Each sets one field
+// of the screen block.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "driver/job.h"
+
+namespace tolvane {
+
+// Position is the option index passed by the dispatcher.
+extern const std::array<std::string_view, 26> kScreenOptionNames;
+
+void handle_screen_option(Job& job, int index, std::string& value);
+
+}  // namespace tolvane

@@ -1,0 +1,46 @@
+// The default values from which a new set file is made: a defaults area filled once at start-up
+// (one default record or block of each kind) and the initial hot key and cursor key tables.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "setfile/set_image.h"
+
+namespace tolvane {
+
+// Offsets inside the defaults area.
+namespace defaults_area {
+inline constexpr std::size_t kUserWindow = 0;           // 122 bytes
+inline constexpr std::size_t kHyperactiveWindow = 122;  // 266 bytes
+inline constexpr std::size_t kWindowTail = 388;         // 24 bytes
+inline constexpr std::size_t kScreenBlock = 412;        // 56 bytes
+inline constexpr std::size_t kKeyBlock = 468;           // 42 bytes
+inline constexpr std::size_t kMouseBlock = 510;         // 32 bytes
+inline constexpr std::size_t kGlobalBlock = 542;        // 36 bytes
+inline constexpr std::size_t kVerbosityBlock = 578;     // 202 bytes
+inline constexpr std::size_t kDictionaryNames = 780;    // 75 bytes
+inline constexpr std::size_t kSize = 855;
+}  // namespace defaults_area
+
+using DefaultsArea = std::array<std::uint8_t, defaults_area::kSize>;
+
+// Fills the whole area: the window defaults, then the block defaults.
+void set_startup_defaults(DefaultsArea& area);
+// Area offsets 0 to 411: the default user and hyperactive window records and the window tail.
+void init_window_defaults(DefaultsArea& area);
+// Area offsets 412 to 854: the five default blocks and the dictionary file names.
+void init_block_defaults(DefaultsArea& area);
+
+// The area as filled at start-up; read-only from then on.
+const DefaultsArea& startup_defaults();
+
+// The initial tables that a new set file gets, laid out as in the set file.
+const std::array<std::uint8_t, layout::kHotKeyTableSize>& default_hot_key_table();
+const std::array<std::uint8_t, layout::kCursorKeyTableSize>& default_cursor_key_table();
+
+// Builds the whole set image of a new set file: header, blocks, tables and window records.
+void build_default_image(SetImage& image);
+
+}  // namespace tolvane

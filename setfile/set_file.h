@@ -1,0 +1,55 @@
+// Reading a set file into the set image and writing the image back. A set file is replaced by
+// writing a fresh copy beside it and renaming that over it, so that it is never left half
+// written.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "driver/file_system.h"
+#include "setfile/set_image.h"
+
+namespace tolvane {
+
+// Reads the 26-byte header into the image and checks it, in this order: a short read, the
+// signature text with its NUL (case matters), the version 36, and the file size 20855. False
+// when the file is refused.
+bool check_set_file_header(SetImage& image, OpenFile& file, std::uint64_t file_size);
+
+// Without defaults, reads the nine blocks after the header from the file and moves back to its
+// start; returns how many blocks were read whole. With defaults, builds the whole image from
+// the default values and returns 9.
+int load_set_image(SetImage& image, OpenFile* file, bool use_defaults);
+
+// Writes the header and the nine blocks at the file's position; returns how many of the ten
+// pieces were written whole.
+int write_set_image(const SetImage& image, OpenFile& file);
+
+// A set file being written under a temporary name beside the file it will replace.
+struct PendingSetFile {
+  std::unique_ptr<OpenFile> file;
+  std::string temporary_path;
+  std::string final_path;  // the file itself, symbolic links followed
+};
+
+// Creates the temporary file beside the file that `path` names. False when the directory takes
+// no new file.
+bool begin_set_file(FileSystem& fs, const std::string& path, PendingSetFile& pending);
+
+// Writes the image into the temporary file, pushes it to the disk and renames it over the
+// final file, which keeps its permission bits and owner when `keep_attributes` is set. On any
+// failure the temporary file is removed and the final file is left as it was.
+bool commit_set_file(FileSystem& fs, PendingSetFile& pending, const SetImage& image,
+                     bool keep_attributes);
+
+// Removes the temporary file without touching the final file.
+void abandon_set_file(FileSystem& fs, PendingSetFile& pending);
+
+// Writes the image over an existing set file: beside it and renamed over it where the
+// directory takes a new file, otherwise over the open file's own bytes. True when every byte
+// was written.
+bool save_set_image(FileSystem& fs, const std::string& path, OpenFile& open_file,
+                    const SetImage& image);
+
+}  // namespace tolvane

@@ -1,0 +1,140 @@
+// The set image: one set file held in memory, laid out byte for byte like the file, so that a
+// field's place in the image is its file offset. Fields are reached only through the named
+// offsets below and the little-endian word, byte and text accessors.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace tolvane {
+
+inline constexpr std::size_t kSetFileSize = 20855;
+
+using SetImage = std::array<std::uint8_t, kSetFileSize>;
+
+// File offsets and sizes of the header, the blocks and the records inside them.
+namespace layout {
+inline constexpr std::size_t kSignature = 0;
+inline constexpr std::size_t kSignatureField = 22;     // signature text, NUL, bytes 17-21
+inline constexpr std::size_t kSignatureCompared = 17;  // the text and its NUL
+inline constexpr std::size_t kVersion = 22;            // 32-bit
+inline constexpr std::size_t kHeaderSize = 26;
+inline constexpr std::string_view kSignatureText = "Orvanex Set File";
+inline constexpr std::uint32_t kVersionNumber = 36;
+
+inline constexpr std::size_t kScreenBlock = 26;
+inline constexpr std::size_t kScreenBlockSize = 56;
+inline constexpr std::size_t kKeyBlock = 82;
+inline constexpr std::size_t kKeyBlockSize = 42;
+inline constexpr std::size_t kHotKeyTable = 124;
+inline constexpr std::size_t kHotKeyRecordSize = 18;
+inline constexpr std::size_t kHotKeyRecords = 270;
+inline constexpr std::size_t kHotKeyTableSize = kHotKeyRecordSize * kHotKeyRecords;
+inline constexpr std::size_t kCursorKeyTable = 4984;
+inline constexpr std::size_t kCursorKeyRecordSize = 54;
+inline constexpr std::size_t kCursorKeyRecords = 46;
+inline constexpr std::size_t kCursorKeyTableSize = kCursorKeyRecordSize * kCursorKeyRecords;
+inline constexpr std::size_t kMouseBlock = 7468;
+inline constexpr std::size_t kMouseBlockSize = 32;
+inline constexpr std::size_t kGlobalBlock = 7500;
+inline constexpr std::size_t kGlobalBlockSize = 36;
+inline constexpr std::size_t kVerbosityBlock = 7536;
+inline constexpr std::size_t kVerbosityBlockSize = 202;
+inline constexpr std::size_t kWindowBlock = 7738;
+inline constexpr std::size_t kWindowBlockSize = 13042;
+inline constexpr std::size_t kActiveStandardWindowId = 7738;
+inline constexpr std::size_t kUserWindows = 7740;
+inline constexpr std::size_t kUserWindowRecordSize = 122;
+inline constexpr std::size_t kUserWindowRecords = 50;
+inline constexpr std::size_t kHyperactiveWindows = 13840;
+inline constexpr std::size_t kHyperactiveWindowRecordSize = 266;
+inline constexpr std::size_t kHyperactiveWindowRecords = 26;
+inline constexpr std::size_t kWindowTail = 20756;
+inline constexpr std::size_t kWindowTailSize = 24;
+inline constexpr std::size_t kDictionaryNames = 20780;
+inline constexpr std::size_t kDictionaryNameField = 15;
+inline constexpr std::size_t kDictionaryNameFields = 5;
+inline constexpr std::size_t kDictionaryNamesSize = kDictionaryNameField * kDictionaryNameFields;
+
+struct Piece {
+  std::size_t offset;
+  std::size_t size;
+};
+
+// The ten pieces of a set file in file order: the header and the nine blocks.
+inline constexpr std::array<Piece, 10> kPieces = {{
+    {0, kHeaderSize},
+    {kScreenBlock, kScreenBlockSize},
+    {kKeyBlock, kKeyBlockSize},
+    {kHotKeyTable, kHotKeyTableSize},
+    {kCursorKeyTable, kCursorKeyTableSize},
+    {kMouseBlock, kMouseBlockSize},
+    {kGlobalBlock, kGlobalBlockSize},
+    {kVerbosityBlock, kVerbosityBlockSize},
+    {kWindowBlock, kWindowBlockSize},
+    {kDictionaryNames, kDictionaryNamesSize},
+}};
+
+inline constexpr std::size_t hot_key_record(std::size_t action) {
+  return kHotKeyTable + kHotKeyRecordSize * action;
+}
+inline constexpr std::size_t cursor_key_record(std::size_t index) {
+  return kCursorKeyTable + kCursorKeyRecordSize * index;
+}
+inline constexpr std::size_t user_window_record(std::size_t window) {
+  return kUserWindows + kUserWindowRecordSize * window;
+}
+inline constexpr std::size_t hyperactive_window_record(std::size_t record) {
+  return kHyperactiveWindows + kHyperactiveWindowRecordSize * record;
+}
+}  // namespace layout
+
+// A signed 16-bit little-endian word.
+inline int read_word(const SetImage& image, std::size_t offset) {
+  return static_cast<std::int16_t>(image[offset] | (image[offset + 1] << 8));
+}
+inline void write_word(SetImage& image, std::size_t offset, int value) {
+  image[offset] = static_cast<std::uint8_t>(value & 0xFF);
+  image[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+inline std::uint32_t read_long(const SetImage& image, std::size_t offset) {
+  return static_cast<std::uint32_t>(image[offset]) |
+         static_cast<std::uint32_t>(image[offset + 1]) << 8 |
+         static_cast<std::uint32_t>(image[offset + 2]) << 16 |
+         static_cast<std::uint32_t>(image[offset + 3]) << 24;
+}
+inline void write_long(SetImage& image, std::size_t offset, std::uint32_t value) {
+  for (std::size_t i = 0; i < 4; ++i)
+    image[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+inline std::uint8_t read_byte(const SetImage& image, std::size_t offset) {
+  return image[offset];
+}
+inline void write_byte(SetImage& image, std::size_t offset, int value) {
+  image[offset] = static_cast<std::uint8_t>(value & 0xFF);
+}
+
+// The NUL-terminated text at the start of a field of `width` bytes (the whole field when it
+// holds no NUL).
+inline std::string_view read_text(const SetImage& image, std::size_t offset, std::size_t width) {
+  const char* start = reinterpret_cast<const char*>(image.data() + offset);
+  std::size_t length = 0;
+  while (length < width && start[length] != '\0') ++length;
+  return {start, length};
+}
+
+// Copies the text and its NUL to the start of a field of `width` bytes; the bytes after the NUL
+// keep what they held. A text that does not leave room for its NUL is cut to fit.
+inline void write_text(SetImage& image, std::size_t offset, std::size_t width,
+                       std::string_view text) {
+  if (width == 0) return;
+  std::size_t length = text.size() < width ? text.size() : width - 1;
+  for (std::size_t i = 0; i < length; ++i) image[offset + i] = static_cast<std::uint8_t>(text[i]);
+  image[offset + length] = 0;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,140 @@
+#include "testing/test_support.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace tolvane::testing {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void write_file(const std::string& path, const std::string& contents) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool file_exists(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(path, ignored);
+}
+
+}  // namespace tolvane::testing
+
+#include <algorithm>
+
+#include "driver/run_job.h"
+#include "setfile/defaults.h"
+
+namespace tolvane::testing {
+
+namespace {
+
+// An open file whose writes stop after a number of bytes, as on a full disk.
+class LimitedFile : public OpenFile {
+ public:
+  LimitedFile(std::unique_ptr<OpenFile> inner, std::ptrdiff_t limit, std::ptrdiff_t read_limit = -1)
+      : inner_(std::move(inner)), left_(limit), read_left_(read_limit) {}
+  std::ptrdiff_t read(void* buffer, std::size_t size) override {
+    if (read_left_ < 0) return inner_->read(buffer, size);
+    if (read_left_ == 0) return -1;
+    std::ptrdiff_t got = inner_->read(buffer, std::min(size, static_cast<std::size_t>(read_left_)));
+    if (got > 0) read_left_ -= got;
+    return got;
+  }
+  std::size_t write(const void* data, std::size_t size) override {
+    if (left_ < 0) return inner_->write(data, size);
+    std::size_t allowed = std::min(size, static_cast<std::size_t>(left_));
+    std::size_t put = inner_->write(data, allowed);
+    left_ -= static_cast<std::ptrdiff_t>(put);
+    return put;
+  }
+  bool rewind() override { return inner_->rewind(); }
+  bool sync() override { return inner_->sync(); }
+  bool close() override { return inner_->close(); }
+
+ private:
+  std::unique_ptr<OpenFile> inner_;
+  std::ptrdiff_t left_;
+  std::ptrdiff_t read_left_;
+};
+
+}  // namespace
+
+std::string TestFileSystem::current_directory() {
+  return working_directory.empty() ? DiskFileSystem::current_directory() : working_directory;
+}
+
+std::unique_ptr<OpenFile> TestFileSystem::open(const std::string& path, OpenMode mode) {
+  std::unique_ptr<OpenFile> file = DiskFileSystem::open(path, mode);
+  if (!file) return file;
+  std::ptrdiff_t read_limit = path == failing_read_path ? failing_read_after : -1;
+  return std::make_unique<LimitedFile>(std::move(file), in_place_write_limit, read_limit);
+}
+
+std::unique_ptr<OpenFile> TestFileSystem::create_temporary(const std::string& directory,
+                                                           std::string& path) {
+  if (refuse_temporary) return nullptr;
+  std::unique_ptr<OpenFile> file = DiskFileSystem::create_temporary(directory, path);
+  if (!file) return file;
+  return std::make_unique<LimitedFile>(std::move(file), temporary_write_limit);
+}
+
+bool TestFileSystem::rename(const std::string& from, const std::string& to) {
+  return !refuse_rename && DiskFileSystem::rename(from, to);
+}
+
+std::string default_set_file_bytes() {
+  SetImage image;
+  build_default_image(image);
+  return std::string(image.begin(), image.end());
+}
+
+void write_set_file(const std::string& path, const SetImage& image) {
+  write_file(path, std::string(image.begin(), image.end()));
+}
+
+SetImage read_set_file(const std::string& path) {
+  std::string bytes = read_file(path);
+  SetImage image{};
+  if (bytes.size() != image.size()) throw std::runtime_error("not a set file: " + path);
+  std::copy(bytes.begin(), bytes.end(), image.begin());
+  return image;
+}
+
+JobRun run_test_job(TestFileSystem& fs, int run_mode, const std::string& input,
+                    const std::string& output) {
+  JobRun run;
+  QuietHost host;
+  run.result = run_job(*run.job, fs, host, run_mode, input, output);
+  run.log = log_console_text(run.job->log);
+  return run;
+}
+
+std::vector<std::string> directory_listing(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace tolvane::testing

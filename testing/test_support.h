@@ -1,0 +1,80 @@
+// Small fixtures shared by the tests: a fresh temporary directory and whole-file helpers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tolvane::testing {
+
+// A new, empty directory that is removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The path of a file in the directory.
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+void write_file(const std::string& path, const std::string& contents);
+std::string read_file(const std::string& path);
+bool file_exists(const std::string& path);
+
+}  // namespace tolvane::testing
+
+#include <cstddef>
+#include <memory>
+
+#include "driver/disk_file_system.h"
+#include "driver/host.h"
+#include "driver/job.h"
+#include "setfile/set_image.h"
+
+namespace tolvane::testing {
+
+// The real disk, with a working directory of the test's choosing and writes that can be made
+// to fail.
+class TestFileSystem : public DiskFileSystem {
+ public:
+  std::string working_directory;  // empty: the process's own
+  // Writes into temporary files stop after this many bytes (negative: never).
+  std::ptrdiff_t temporary_write_limit = -1;
+  bool refuse_temporary = false;  // the directory takes no new file
+  bool refuse_rename = false;
+  // Writes over a set file opened for reading and writing stop after this many bytes.
+  std::ptrdiff_t in_place_write_limit = -1;
+  // Reads of this file fail once this many bytes were read.
+  std::string failing_read_path;
+  std::ptrdiff_t failing_read_after = 0;
+
+  std::string current_directory() override;
+  std::unique_ptr<OpenFile> open(const std::string& path, OpenMode mode) override;
+  std::unique_ptr<OpenFile> create_temporary(const std::string& directory,
+                                             std::string& path) override;
+  bool rename(const std::string& from, const std::string& to) override;
+};
+
+// The bytes of a new set file.
+std::string default_set_file_bytes();
+void write_set_file(const std::string& path, const SetImage& image);
+SetImage read_set_file(const std::string& path);
+
+// Runs a job on the disk with no window system and returns the log as a console shows it.
+struct JobRun {
+  std::unique_ptr<Job> job = std::make_unique<Job>();
+  int result = 0;
+  std::string log;
+};
+JobRun run_test_job(TestFileSystem& fs, int run_mode, const std::string& input,
+                    const std::string& output = {});
+
+// Names of the files in a directory, sorted, hidden ones included.
+std::vector<std::string> directory_listing(const std::string& directory);
+
+}  // namespace tolvane::testing
