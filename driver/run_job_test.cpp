@@ -140,11 +140,9 @@ TEST_F(RunJobTest, TextFileFailuresEndTheJobBeforeAnySetFile) {
   EXPECT_FALSE(file_exists(p("app.000")));
 
   fs.failing_read_path.clear();
-  chmod(p("app.t00").c_str(), 0);
-  if (access(p("app.t00").c_str(), R_OK) != 0) {  // root reads anything
-    run = run_test_job(fs, kRunDerived, "app");
-    EXPECT_EQ(run.log, "Error: Cannot open file " + p("app.t00") + "\n");
-  }
+  fs.refuse_open_path = p("app.t00");
+  run = run_test_job(fs, kRunDerived, "app");
+  EXPECT_EQ(run.log, "Error: Cannot open file " + p("app.t00") + "\n");
 }
 
 TEST_F(RunJobTest, RefusedSetFilesAreReportedInOrderAndSkipped) {
@@ -370,13 +368,14 @@ TEST_F(RunJobTest, ReplacingASetFileKeepsItsPermissionsAndLinks) {
 }
 
 TEST_F(RunJobTest, ASetFileThatCannotBeOpenedIsCountedAndSkipped) {
-  if (geteuid() == 0) GTEST_SKIP() << "root opens every file";
   write_file(p("app.t00"), "");
   make_set_file("app.000");
-  chmod(p("app.000").c_str(), 0444);
+  make_set_file("app.001");
+  fs.refuse_open_path = p("app.000");
   JobRun run = run_test_job(fs, kRunDerived, p("app.t00"));
-  EXPECT_EQ(run.log,
-            "Error: Cannot open file " + p("app.000") + "\n0 out of 1 file(s) were compiled.\n");
+  EXPECT_EQ(run.log, "Error: Cannot open file " + p("app.000") + "\n" + p("app.t00") +
+                         " compiled to " + p("app.001") +
+                         " with 0 errors and 0 warnings.\n1 out of 2 file(s) were compiled.\n");
 }
 
 // The closing flag is looked at after every set file, before and after the window system

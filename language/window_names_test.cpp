@@ -22,12 +22,6 @@ TEST(WindowNamesParseWindowNumber, ReadsOneOrTwoDigitsOrOneLetter) {
   for (const Case& c : cases) EXPECT_EQ(parse_window_number(c.text), c.number) << c.text;
 }
 
-TEST(WindowNamesParseWindowNumber, LeavesTheCallersTextAlone) {
-  const std::string text = "b";
-  EXPECT_EQ(parse_window_number(text), 66);
-  EXPECT_EQ(text, "b");
-}
-
 TEST(WindowNamesOptionTable, NumbersTheOptionsInTableOrder) {
   ASSERT_EQ(kWindowOptionNames.size(), 49u);
   struct Case {
@@ -51,7 +45,9 @@ TEST(WindowNamesOptionTable, NumbersTheOptionsInTableOrder) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(kWindowOptionNames[c.number], c.name) << c.number;
-    if (c.number > 0) EXPECT_EQ(lookup_window_option(c.name), c.number) << c.name;
+    if (c.number > 0) {
+      EXPECT_EQ(lookup_window_option(c.name), c.number) << c.name;
+    }
   }
   for (std::size_t i = 0; i < kWindowOptionNames.size(); ++i)
     for (std::size_t j = i + 1; j < kWindowOptionNames.size(); ++j)

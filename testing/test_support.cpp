@@ -84,6 +84,7 @@ std::string TestFileSystem::current_directory() {
 }
 
 std::unique_ptr<OpenFile> TestFileSystem::open(const std::string& path, OpenMode mode) {
+  if (path == refuse_open_path) return nullptr;
   std::unique_ptr<OpenFile> file = DiskFileSystem::open(path, mode);
   if (!file) return file;
   std::ptrdiff_t read_limit = path == failing_read_path ? failing_read_after : -1;

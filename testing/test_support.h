@@ -49,6 +49,7 @@ class TestFileSystem : public DiskFileSystem {
   bool refuse_rename = false;
   // Writes over a set file opened for reading and writing stop after this many bytes.
   std::ptrdiff_t in_place_write_limit = -1;
+  std::string refuse_open_path;  // this file cannot be opened
   // Reads of this file fail once this many bytes were read.
   std::string failing_read_path;
   std::ptrdiff_t failing_read_after = 0;
