@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "driver/log.h"
+#include "driver/text_lines.h"
 #include "language/value_parsers.h"
 #include "language/window_names.h"
 
@@ -15,10 +16,6 @@ constexpr std::size_t kNameLimit = 99;
 
 constexpr int kLowestWindowId = 0;
 constexpr int kHighestWindowId = 49;
-
-bool is_blank(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 // The leading decimal number of the text: blanks skipped, an optional sign, then digits up to
 // the first other character. No digits read as 0; a number beyond int stops growing there.
