@@ -149,7 +149,15 @@ bool DiskFileSystem::copy_attributes(const std::string& from, const std::string&
 }
 
 bool DiskFileSystem::rename(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
+  if (::rename(from.c_str(), to.c_str()) != 0) return false;
+  // The new name is kept only once the directory that holds it is on the disk too.
+  std::string directory = std::filesystem::path(to).parent_path().string();
+  int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return true;
 }
 
 bool DiskFileSystem::remove(const std::string& path) {

@@ -26,6 +26,8 @@ static void format_into(std::string& out, const char* format, va_list args) {
 }
 
 void log_printf(Log& log, const char* format, ...) {
+  // A full log takes no more text: nothing need be formatted.
+  if (log.text.size() + 1 >= Log::kCapacity) return;
   va_list args;
   va_start(args, format);
   format_into(log.formatted, format, args);

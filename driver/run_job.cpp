@@ -156,8 +156,11 @@ void create_set_file(Job& job, FileSystem& fs) {
   start_set_file_counters(job);
   job.warning_count = 1;  // the warning that the file does not exist
 
+  // A name that still holds a wildcard, or that a directory already takes, names no file that
+  // can be made.
   PendingSetFile pending;
-  if (fs.is_directory(job.target_path) || !begin_set_file(fs, job.target_path, pending)) {
+  if (job.target_path.find_first_of("*?") != std::string::npos ||
+      fs.is_directory(job.target_path) || !begin_set_file(fs, job.target_path, pending)) {
     log_message(job.log, 2, job.target_path, {}, 0, 0);
   } else {
     load_set_image(job.image, nullptr, true);

@@ -341,6 +341,19 @@ TEST_F(RunJobTest, ADirectoryThatTakesNoNewFileIsWrittenInPlace) {
   EXPECT_FALSE(file_exists(p("new.000")));
 }
 
+TEST_F(RunJobTest, ANamedPatternWithQuestionMarksIsNeverCreated) {
+  write_file(p("app.t00"), "");
+  JobRun run = run_test_job(fs, kRunNamed, p("app.t00"), p("app.00?"));
+  EXPECT_EQ(run.log, "Warning: File " + p("app.00?") +
+                         " does not exist.  Creating with default values.\n"
+                         "Error: Cannot open file " +
+                         p("app.00?") + "\n0 out of 1 file(s) were compiled.\n");
+  EXPECT_EQ(directory_listing(dir.path()), std::vector<std::string>{"app.t00"});
+  make_set_file("app.004");
+  run = run_test_job(fs, kRunNamed, p("app.t00"), p("app.00?"));
+  EXPECT_EQ(run.result, 1) << run.log;
+}
+
 TEST_F(RunJobTest, ASetFileNameTakenByADirectoryCannotBeCreated) {
   write_file(p("app.t00"), "");
   std::filesystem::create_directory(p("app.000"));
