@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "setfile/set_image.h"
+#include "testing/test_support.h"
 
 namespace tolvane {
 namespace {
@@ -14,11 +15,7 @@ constexpr std::size_t kScreenRate = 28;
 constexpr std::size_t kReadParagraphStyle = 80;
 
 Job make_job(bool search_mode) {
-  Job job;
-  job.text_path = "/t/app.t00";
-  job.line_number = 12;
-  job.search_mode = search_mode;
-  return job;
+  return testing::line_job(search_mode, 12);
 }
 
 std::string line_error(std::string_view message) {

@@ -4,15 +4,13 @@
 
 #include <string>
 
+#include "testing/test_support.h"
+
 namespace tolvane {
 namespace {
 
 Job make_job(bool search_mode) {
-  Job job;
-  job.text_path = "/t/app.t00";
-  job.line_number = 3;
-  job.search_mode = search_mode;
-  return job;
+  return testing::line_job(search_mode, 3);
 }
 
 constexpr std::size_t kFlags = 1000;

@@ -6,15 +6,13 @@
 #include <string_view>
 
 #include "setfile/defaults.h"
+#include "testing/test_support.h"
 
 namespace tolvane {
 namespace {
 
 Job make_job(bool search_mode) {
-  Job job;
-  job.text_path = "/t/app.t00";
-  job.line_number = 7;
-  job.search_mode = search_mode;
+  Job job = testing::line_job(search_mode, 7);
   job.image.fill(0xAA);  // so that a stored 0 shows
   return job;
 }

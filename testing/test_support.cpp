@@ -103,6 +103,14 @@ bool TestFileSystem::rename(const std::string& from, const std::string& to) {
   return !refuse_rename && DiskFileSystem::rename(from, to);
 }
 
+Job line_job(bool search_mode, int line_number) {
+  Job job;
+  job.text_path = "/t/app.t00";
+  job.line_number = line_number;
+  job.search_mode = search_mode;
+  return job;
+}
+
 std::string default_set_file_bytes() {
   SetImage image;
   build_default_image(image);

@@ -61,6 +61,9 @@ class TestFileSystem : public DiskFileSystem {
   bool rename(const std::string& from, const std::string& to) override;
 };
 
+// A job as the line loop leaves it for one line of the text file /t/app.t00.
+Job line_job(bool search_mode, int line_number);
+
 // The bytes of a new set file.
 std::string default_set_file_bytes();
 void write_set_file(const std::string& path, const SetImage& image);
