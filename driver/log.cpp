@@ -26,12 +26,16 @@ static void format_into(std::string& out, const char* format, va_list args) {
 }
 
 void log_printf(Log& log, const char* format, ...) {
-  // A full log takes no more text: nothing need be formatted.
-  if (log.text.size() + 1 >= Log::kCapacity) return;
   va_list args;
   va_start(args, format);
-  format_into(log.formatted, format, args);
+  log_vprintf(log, format, args);
   va_end(args);
+}
+
+void log_vprintf(Log& log, const char* format, va_list args) {
+  // A full log takes no more text: nothing need be formatted.
+  if (log.text.size() + 1 >= Log::kCapacity) return;
+  format_into(log.formatted, format, args);
 
   log.converted.clear();
   for (char c : log.formatted) {

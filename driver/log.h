@@ -2,6 +2,7 @@
 // holds more than 44999 bytes: a message that does not fit is dropped whole.
 #pragma once
 
+#include <cstdarg>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@ void log_clear(Log& log);
 // Formats printf-style, turns every LF into CR LF and appends the result, unless the log would
 // then reach its capacity.
 void log_printf(Log& log, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void log_vprintf(Log& log, const char* format, va_list args);
 
 // Writes message `number` of the file-level catalogue; each message takes the arguments it
 // names and ignores the others.

@@ -61,24 +61,11 @@ static void write_line_prefix(Job& job, const char* kind) {
   log_printf(job.log, "%s: %s %d: ", kind, job.text_path.c_str(), job.line_number);
 }
 
-// Formats the message first so that it reaches the log as one append of its own.
-static void write_formatted(Job& job, const char* format, va_list args) {
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (length < 0) return;
-  std::string message(static_cast<std::size_t>(length) + 1, '\0');
-  std::vsnprintf(message.data(), message.size(), format, args);
-  message.resize(static_cast<std::size_t>(length));
-  log_printf(job.log, "%s", message.c_str());
-}
-
 void report_line_error(Job& job, const char* format, ...) {
   write_line_prefix(job, "Error");
   va_list args;
   va_start(args, format);
-  write_formatted(job, format, args);
+  log_vprintf(job.log, format, args);
   va_end(args);
   ++job.error_count;
 }
@@ -87,7 +74,7 @@ void report_line_warning(Job& job, const char* format, ...) {
   write_line_prefix(job, "Warning");
   va_list args;
   va_start(args, format);
-  write_formatted(job, format, args);
+  log_vprintf(job.log, format, args);
   va_end(args);
   ++job.warning_count;
 }
