@@ -380,6 +380,20 @@ TEST_F(RunJobTest, ReplacingASetFileKeepsItsPermissionsAndLinks) {
   EXPECT_EQ(directory_listing(p("real")), std::vector<std::string>{"app.000"});
 }
 
+TEST_F(RunJobTest, ReplacingASetFileKeepsItsOwnerWhereTheSystemAllows) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file away";
+  write_file(p("app.t00"), "Screen_Rate = 50\n");
+  make_set_file("app.000", 77);
+  ASSERT_EQ(chown(p("app.000").c_str(), 4321, 8765), 0);
+  JobRun run = run_test_job(fs, kRunDerived, p("app.t00"));
+  EXPECT_EQ(run.result, 1) << run.log;
+  struct stat info;
+  ASSERT_EQ(stat(p("app.000").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 4321u);
+  EXPECT_EQ(info.st_gid, 8765u);
+  EXPECT_EQ(read_word(read_set_file(p("app.000")), layout::kScreenBlock + 2), 50);
+}
+
 TEST_F(RunJobTest, ASetFileThatCannotBeOpenedIsCountedAndSkipped) {
   write_file(p("app.t00"), "");
   make_set_file("app.000");

@@ -78,7 +78,7 @@ struct HotKeyEntry {
   const char* combination;
 };
 
-// The actions that have a key combination in a new set file, as the description lists them.
+// The actions that have a key combination in a new set file, in the notation users write.
 const HotKeyEntry kDefaultHotKeyEntries[] = {
     {1, "Control-Numpad-Left_Arrow"},
     {4, "Control-Numpad-Right_Arrow"},
@@ -236,7 +236,7 @@ const HotKeyEntry kDefaultHotKeyEntries[] = {
     {219, "Alt-Shift-m"},
 };
 
-// The actions the description lists as having no key combination, as ranges [first, last].
+// The actions that have no key combination in a new set file, as ranges [first, last].
 const std::pair<int, int> kActionsWithoutKey[] = {
     {0, 0},     {2, 3},     {5, 6},     {8, 9},     {11, 12},   {14, 18},   {29, 40},
     {48, 51},   {54, 54},   {57, 57},   {60, 60},   {62, 64},   {66, 66},   {69, 70},
