@@ -9,10 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "driver/disk_file_system.h"
-#include "driver/host.h"
-#include "driver/job.h"
+#include "base/host.h"
+#include "base/job.h"
+#include "driver/option_language.h"
 #include "driver/run_job.h"
+#include "platform/disk_file_system.h"
 #include "setfile/defaults.h"
 
 namespace {
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
   write_bytes(dir + "/bench.t00", text);
 
   tolvane::SetImage image;
-  tolvane::build_default_image(image);
+  tolvane::build_default_image(image, tolvane::orvanex_defaults());
   const std::string set_bytes(image.begin(), image.end());
   for (int i = 0; i < set_files; ++i) {
     char name[32];
@@ -55,13 +56,13 @@ int main(int argc, char** argv) {
   tolvane::DiskFileSystem fs;
   tolvane::QuietHost host;
   auto job = std::make_unique<tolvane::Job>();
-  for (int mode : {tolvane::kRunDerived, tolvane::kRunSearch}) {
+  for (tolvane::RunMode mode : {tolvane::RunMode::derived, tolvane::RunMode::search}) {
     auto start = std::chrono::steady_clock::now();
     tolvane::run_job(*job, fs, host, mode, dir + "/bench.t00", dir + "/bench.0*");
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%s: %d lines x %d set files in %.3f s (%.1f million lines/s)\n",
-                mode == tolvane::kRunSearch ? "search " : "compile", lines, set_files, seconds,
+                mode == tolvane::RunMode::search ? "search " : "compile", lines, set_files, seconds,
                 static_cast<double>(lines) * set_files / seconds / 1e6);
   }
   std::filesystem::remove_all(dir);

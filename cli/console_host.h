@@ -2,7 +2,7 @@
 // window, so that an interrupted job stops before its next set file.
 #pragma once
 
-#include "driver/host.h"
+#include "base/host.h"
 
 namespace tolvane {
 

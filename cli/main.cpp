@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "base/version.h"
 #include "cli/console_host.h"
-#include "driver/disk_file_system.h"
-#include "driver/job.h"
+#include "driver/command_line.h"
 #include "driver/run_job.h"
+#include "platform/disk_file_system.h"
 
 namespace {
 
@@ -35,11 +35,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {
-    std::printf("tolvane %s\n", TOLVANE_VERSION);
+    std::printf("tolvane %s\n", tolvane::kVersion);
     return 0;
   }
 
-  tolvane::CommandLine line = tolvane::read_command_line(arguments);
+  const tolvane::CommandLine line = tolvane::read_command_line(arguments);
+  if (!line.usage_error.empty()) {
+    std::fprintf(stderr, "%s\n", line.usage_error.c_str());
+    return 2;
+  }
   tolvane::ConsoleHost host;
   tolvane::DiskFileSystem fs;
   auto job = std::make_unique<tolvane::Job>();
@@ -48,6 +52,6 @@ int main(int argc, char** argv) {
   std::string text = tolvane::log_console_text(job->log);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
-  if (job->stopped) return 128 + host.closing_signal();
+  if (job->totals.stopped) return 128 + host.closing_signal();
   return tolvane::job_exit_status(*job);
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "driver/option_language.h"
 #include "setfile/defaults.h"
 #include "testing/test_support.h"
 
@@ -128,7 +129,7 @@ TEST(ConsoleProgramTest, AnInterruptLeavesEverySetFileOldOrNew) {
   for (int i = 0; i < 20000; ++i) text += "Screen_Rate = 50\r\n";
   write_file(dir.file("app.t00"), text);
   SetImage old_image;
-  build_default_image(old_image);
+  build_default_image(old_image, orvanex_defaults());
   write_word(old_image, layout::kScreenBlock + 2, 77);
   SetImage new_image = old_image;
   write_word(new_image, layout::kScreenBlock + 2, 50);

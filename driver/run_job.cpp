@@ -1,5 +1,6 @@
 #include "driver/run_job.h"
 
+#include "driver/option_language.h"
 #include "driver/text_lines.h"
 #include "setfile/set_file.h"
 
@@ -7,33 +8,38 @@ namespace tolvane {
 
 namespace {
 
-// Splits an entry name into file name and extension: the extension runs from the last dot.
-void split_file_name(const std::string& entry, std::string& name, std::string& extension) {
-  std::size_t dot = entry.find_last_of('.');
-  if (dot == std::string::npos) {
-    name = entry;
-    extension.clear();
+// Every counter of one set file starts afresh; the set file counts as found.
+void start_set_file(Job& job) {
+  ++job.totals.files_found;
+  job.file = SetFileCounts{};
+  job.line = LineState{};
+}
+
+// The set file's result: compiled or not, or whether it holds every item searched for.
+void report_set_file(Job& job) {
+  if (!job.search_mode) {
+    log_message(job.log, job.file.error_count == 0 ? kMessageCompiled : kMessageNotCompiled,
+                job.text_path, job.target_path, job.file.error_count, job.file.warning_count);
+  } else if (job.file.found_line_count == job.file.option_line_count) {
+    log_file_message(job.log, kMessageAllItems, job.target_path);
+    if (job.file.error_count == 0) ++job.totals.files_containing_all;
   } else {
-    name = entry.substr(0, dot);
-    extension = entry.substr(dot);
+    log_file_message(job.log, kMessageNotAllItems, job.target_path);
   }
 }
 
-void start_set_file_counters(Job& job) {
-  ++job.files_found;
-  job.line_number = 1;
-  job.option_line_count = 0;
-  job.match_count = 0;
-  job.saved_match_count = 0;
-  job.found_line_count = 0;
-  job.error_count = 0;
-  job.warning_count = 0;
-  job.listed = false;
-}
-
-void report_compiled(Job& job) {
-  log_message(job.log, job.error_count == 0 ? 7 : 8, job.text_path, job.target_path,
-              job.error_count, job.warning_count);
+// The tail that a found set file and a created one share, once the lines have run: a compile
+// without errors writes the image back, and a write that fails is one more error; the file
+// counts as compiled when it ends without errors, and its result is reported.
+template <class WriteBack>
+void finish_set_file(Job& job, WriteBack write_back) {
+  if (job.file.error_count == 0 && !job.search_mode && !write_back()) {
+    // The set file keeps its old contents, or a new one is not made; it is not compiled.
+    log_file_message(job.log, kMessageNotClosedProperly, job.target_path);
+    ++job.file.error_count;
+  }
+  if (job.file.error_count == 0) ++job.totals.compiled_files;
+  report_set_file(job);
 }
 
 // Run mode 2: the set files are named after the text file, with its extension's letters
@@ -55,54 +61,37 @@ bool derive_target_pattern(Job& job, FileSystem& fs) {
 // Run modes 3 and 4: the output name, with the text file's name and ".0*" standing in for the
 // pieces it lacks.
 void named_target_pattern(Job& job, FileSystem& fs, const std::string& output_name) {
-  complete_path(job, fs, output_name);
-  if (job.pieces.name.empty()) job.pieces.name = job.text.name;
-  if (job.pieces.extension.empty()) job.pieces.extension = ".0*";
-  job.target = job.pieces;
+  job.target = complete_path(fs, output_name);
+  if (job.target.name.empty()) job.target.name = job.text.name;
+  if (job.target.extension.empty()) job.target.extension = ".0*";
   job.target_path = build_path(job.target);
 }
 
 // Opens and checks one found set file, runs the lines over it, writes it back in compile mode
 // and reports the result.
 void process_set_file(Job& job, FileSystem& fs, const FoundFile& entry) {
-  start_set_file_counters(job);
+  start_set_file(job);
   split_file_name(entry.name, job.target.name, job.target.extension);
   job.target_path = build_path(job.target);
 
   std::unique_ptr<OpenFile> file =
       fs.open(job.target_path, job.search_mode ? OpenMode::read : OpenMode::read_write);
   if (!file) {
-    log_message(job.log, 2, job.target_path, {}, 0, 0);
+    log_file_message(job.log, kMessageCannotOpen, job.target_path);
     return;
   }
   if (!check_set_file_header(job.image, *file, entry.size)) {
-    log_message(job.log, 5, job.target_path, {}, 0, 0);
+    log_file_message(job.log, kMessageWrongFormat, job.target_path);
     return;
   }
-  if (load_set_image(job.image, file.get(), false) < 9) {
-    log_message(job.log, 4, job.target_path, {}, 0, 0);
+  if (load_set_image(job.image, file.get(), nullptr) < 9) {
+    log_file_message(job.log, kMessageNotFullyRead, job.target_path);
     return;
   }
 
-  process_lines(job);
-
-  if (job.error_count == 0 && !job.search_mode &&
-      !save_set_image(fs, job.target_path, *file, job.image)) {
-    // The set file keeps its old contents; it is not compiled.
-    log_message(job.log, 6, job.target_path, {}, 0, 0);
-    ++job.error_count;
-  }
-  if (job.error_count == 0) ++job.compiled_files;
-
-  if (!job.search_mode) {
-    report_compiled(job);
-  } else if (job.found_line_count == job.option_line_count) {
-    log_message(job.log, 10, job.target_path, {}, 0, 0);
-    if (job.error_count == 0) ++job.files_containing_all;
-  } else {
-    log_message(job.log, 9, job.target_path, {}, 0, 0);
-  }
-  file->close();
+  process_lines(job, orvanex_language());
+  finish_set_file(job, [&] { return save_set_image(fs, job.target_path, file, job.image); });
+  if (file) file->close();
 }
 
 // The wait between two set files: the window system gets one message, and a closing program
@@ -113,133 +102,114 @@ bool keep_going(Job& job, Host& host) {
     host.pump_message();
     if (!host.closing()) return true;
   }
-  job.stopped = true;
+  job.totals.stopped = true;
   return false;
 }
 
-void reset_job(Job& job, int run_mode) {
+void start_job(Job& job, RunMode run_mode) {
   log_clear(job.log);
   job.run_mode = run_mode;
-  job.search_mode = run_mode == kRunSearch;
-  job.files_found = 0;
-  job.compiled_files = 0;
-  job.files_containing_all = 0;
-  job.stopped = false;
+  job.search_mode = run_mode == RunMode::search;
+  job.totals = JobTotals{};
   job.text_bytes.clear();
 }
 
-}  // namespace
-
-std::string build_path(const NamePieces& pieces) {
-  std::string path = pieces.drive + pieces.directory;
-  if (!pieces.directory.empty() && path.back() != '/') path += '/';
-  return path + pieces.name + pieces.extension;
+bool is_run_mode(RunMode run_mode) {
+  return run_mode == RunMode::derived || run_mode == RunMode::named || run_mode == RunMode::search;
 }
 
-void complete_path(Job& job, FileSystem& fs, const std::string& name) {
-  std::string text = name;
-  for (char& c : text)
-    if (c == '\\') c = '/';
-  NamePieces& pieces = job.pieces;
-  pieces.drive.clear();
-  std::size_t slash = text.find_last_of('/');
-  std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-  pieces.directory = text.substr(0, start);
-  split_file_name(text.substr(start), pieces.name, pieces.extension);
-  if (pieces.directory.empty()) {
-    pieces.directory = fs.current_directory();
-    if (pieces.directory.empty() || pieces.directory.back() != '/') pieces.directory += '/';
-  }
-}
-
-void create_set_file(Job& job, FileSystem& fs) {
-  start_set_file_counters(job);
-  job.warning_count = 1;  // the warning that the file does not exist
-
-  // A name that still holds a wildcard, or that a directory already takes, names no file that
-  // can be made.
-  PendingSetFile pending;
-  if (job.target_path.find_first_of("*?") != std::string::npos ||
-      fs.is_directory(job.target_path) || !begin_set_file(fs, job.target_path, pending)) {
-    log_message(job.log, 2, job.target_path, {}, 0, 0);
-  } else {
-    load_set_image(job.image, nullptr, true);
-    process_lines(job);
-    if (job.error_count != 0) {
-      abandon_set_file(fs, pending);
-    } else if (commit_set_file(fs, pending, job.image, false)) {
-      ++job.compiled_files;
-    } else {
-      log_message(job.log, 6, job.target_path, {}, 0, 0);
-      ++job.error_count;
-    }
-    report_compiled(job);
-  }
-  log_message(job.log, 11, {}, {}, job.compiled_files, job.files_found);
-}
-
-int run_job(Job& job, FileSystem& fs, Host& host, int run_mode, const std::string& input_name,
-            const std::string& output_name) {
-  reset_job(job, run_mode);
-  if (run_mode != kRunDerived && run_mode != kRunNamed && run_mode != kRunSearch) return 0;
-
-  // The text file.
-  complete_path(job, fs, input_name);
-  if (job.pieces.extension.empty()) job.pieces.extension = ".t00";
-  job.text = job.pieces;
+// Finds, opens and loads the text file; false, with its message written, when the job cannot
+// go on.
+bool load_text(Job& job, FileSystem& fs, const std::string& input_name) {
+  job.text = complete_path(fs, input_name);
+  if (job.text.extension.empty()) job.text.extension = ".t00";
   job.text_path = build_path(job.text);
   if (job.text_path.find('*') != std::string::npos) {
-    log_message(job.log, 0, {}, {}, 0, 0);
-    return 0;
+    log_message(job.log, kMessageNoInputName, {}, {}, 0, 0);
+    return false;
   }
   std::vector<FoundFile> texts =
       fs.find_files(job.text.directory, job.text.name + job.text.extension);
   if (texts.empty()) {
-    log_message(job.log, 1, job.text_path, {}, 0, 0);
-    return 0;
+    log_file_message(job.log, kMessageNotFound, job.text_path);
+    return false;
   }
   split_file_name(texts.front().name, job.text.name, job.text.extension);
   job.text_path = build_path(job.text);
   std::unique_ptr<OpenFile> text_file = fs.open(job.text_path, OpenMode::read);
   if (!text_file) {
-    log_message(job.log, 2, job.text_path, {}, 0, 0);
-    return 0;
+    log_file_message(job.log, kMessageCannotOpen, job.text_path);
+    return false;
   }
   if (!load_text_file(job, *text_file)) {
-    log_message(job.log, 4, job.text_path, {}, 0, 0);
-    return 0;
+    log_file_message(job.log, kMessageNotFullyRead, job.text_path);
+    return false;
   }
   text_file->close();
+  return true;
+}
 
-  // The target pattern and the set files it finds.
-  if (run_mode == kRunDerived) {
-    if (!derive_target_pattern(job, fs)) {
-      log_message(job.log, 3, job.target_path, {}, 0, 0);
-      create_set_file(job, fs);
-      return 0;
-    }
-  } else {
-    named_target_pattern(job, fs, output_name);
+void write_summary(Job& job) {
+  log_message(job.log, job.search_mode ? kMessageSearchedSummary : kMessageCompiledSummary, {}, {},
+              job.totals.compiled_files, job.totals.files_found);
+}
+
+}  // namespace
+
+void create_set_file(Job& job, FileSystem& fs) {
+  start_set_file(job);
+  job.file.warning_count = 1;  // the warning that the file does not exist
+
+  // A name that still holds a wildcard, or that a directory already takes, names no file that
+  // can be made.
+  PendingSetFile pending;
+  if (has_wildcard(job.target_path) || fs.is_directory(job.target_path) ||
+      !begin_set_file(fs, job.target_path, pending)) {
+    log_file_message(job.log, kMessageCannotOpen, job.target_path);
+    return;
   }
-  std::vector<FoundFile> set_files =
-      fs.find_files(job.target.directory, job.target.name + job.target.extension);
+  load_set_image(job.image, nullptr, &orvanex_defaults());
+  process_lines(job, orvanex_language());
+  finish_set_file(job, [&] { return commit_set_file(fs, pending, job.image, false); });
+  // Lines with errors make no set file.
+  if (pending.file) abandon_set_file(fs, pending);
+}
+
+int run_job(Job& job, FileSystem& fs, Host& host, RunMode run_mode, const std::string& input_name,
+            const std::string& output_name) {
+  start_job(job, run_mode);
+  if (!is_run_mode(run_mode)) return 0;
+  if (!load_text(job, fs, input_name)) return 0;
+
+  // The target pattern and the set files it finds. A missing set file is made when the job
+  // compiles and its name is no pattern.
+  bool create = false;
+  std::vector<FoundFile> set_files;
+  if (run_mode == RunMode::derived && !derive_target_pattern(job, fs)) {
+    create = true;
+  } else {
+    if (run_mode != RunMode::derived) named_target_pattern(job, fs, output_name);
+    set_files = fs.find_files(job.target.directory, job.target.name + job.target.extension);
+    create =
+        set_files.empty() && job.target_path.find('*') == std::string::npos && !job.search_mode;
+  }
+  if (create) {
+    log_file_message(job.log, kMessageCreatingFromDefaults, job.target_path);
+    create_set_file(job, fs);
+    write_summary(job);
+    return 0;
+  }
   if (set_files.empty()) {
-    if (job.target_path.find('*') == std::string::npos && !job.search_mode) {
-      log_message(job.log, 3, job.target_path, {}, 0, 0);
-      create_set_file(job, fs);
-      return 0;
-    }
-    log_message(job.log, 13, job.target_path, {}, 0, 0);
+    log_file_message(job.log, kMessageDoesNotExist, job.target_path);
     return 0;
   }
 
   for (const FoundFile& entry : set_files) {
     process_set_file(job, fs, entry);
-    if (!keep_going(job, host)) return job.search_mode ? 0 : job.compiled_files;
+    if (!keep_going(job, host)) return job.search_mode ? 0 : job.totals.compiled_files;
   }
-
-  log_message(job.log, job.search_mode ? 12 : 11, {}, {}, job.compiled_files, job.files_found);
-  return job.search_mode ? 0 : job.compiled_files;
+  write_summary(job);
+  return job.search_mode ? 0 : job.totals.compiled_files;
 }
 
 }  // namespace tolvane

@@ -5,8 +5,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "driver/file_system.h"
-#include "driver/job.h"
+#include "base/file_system.h"
+#include "base/job.h"
+#include "language/dispatcher.h"
 
 namespace tolvane {
 
@@ -17,14 +18,8 @@ inline constexpr std::size_t kLineLimit = 99;
 // read.
 bool load_text_file(Job& job, OpenFile& file);
 
-// Runs the line loop over the loaded text for the current set file.
-void process_lines(Job& job);
-
-// Blanks: HT, LF, VT, FF, CR and space.
-bool is_blank(char c);
-
-// The text without its leading and trailing blanks; a text of blanks only comes back
-// unchanged.
-std::string_view trim_blanks(std::string_view text);
+// Runs the line loop over the loaded text for the current set file, dispatching every option
+// line in the language given.
+void process_lines(Job& job, const OptionLanguage& language);
 
 }  // namespace tolvane

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/option_language.h"
+
 namespace tolvane {
 namespace {
 
@@ -9,21 +11,6 @@ namespace {
 template <std::size_t N>
 std::string bytes(const char (&text)[N]) {
   return std::string(text, N - 1);
-}
-
-TEST(TrimBlanksTest, CutsTheSixBlankCharactersAtBothEnds) {
-  struct Case {
-    std::string text, expected;
-  };
-  const Case cases[] = {
-      {"  a b  ", "a b"},
-      {"\t\v\f\r\nx\t\v\f\r\n ", "x"},
-      {"x", "x"},
-      {"", ""},
-      {"   ", "   "},              // blanks only: unchanged
-      {"\xA0x\xA0", "\xA0x\xA0"},  // no byte of 128 or more is a blank
-  };
-  for (const Case& c : cases) EXPECT_EQ(trim_blanks(c.text), c.expected) << "[" << c.text << "]";
 }
 
 class LineLoopTest : public ::testing::Test {
@@ -34,7 +21,7 @@ class LineLoopTest : public ::testing::Test {
     job.text_path = "/t/app.t00";
     job.search_mode = search;
     job.text_bytes = text;
-    process_lines(job);
+    process_lines(job, orvanex_language());
     return log_console_text(job.log);
   }
   static std::string not_an_option(int line, const std::string& name) {
@@ -73,9 +60,9 @@ TEST_F(LineLoopTest, EveryLineEndGivesTheSameLinesAndLineNumbers) {
       }
       SCOPED_TRACE(testing::PrintToString(text));
       EXPECT_EQ(run(text), expected);
-      EXPECT_EQ(job.option_line_count, 4);
-      EXPECT_EQ(job.error_count, 7);
-      EXPECT_EQ(job.line_number, 12);
+      EXPECT_EQ(job.file.option_line_count, 4);
+      EXPECT_EQ(job.file.error_count, 7);
+      EXPECT_EQ(job.file.line_number, 12);
     }
   }
 }
@@ -84,7 +71,7 @@ TEST_F(LineLoopTest, TheLastLineCountsWithoutALineEnd) {
   EXPECT_EQ(run("a=1\r\nb=2"), not_an_option(1, "a") + not_an_option(2, "b"));
   EXPECT_EQ(run("x"), "Error: x is not a orvanex option.\n");
   EXPECT_EQ(run(""), "");
-  EXPECT_EQ(job.option_line_count, 0);
+  EXPECT_EQ(job.file.option_line_count, 0);
 }
 
 TEST_F(LineLoopTest, OnlyTheFirstNinetyNineCharactersOfALineAreRead) {
@@ -100,10 +87,10 @@ TEST_F(LineLoopTest, OnlyTheFirstNinetyNineCharactersOfALineAreRead) {
 TEST_F(LineLoopTest, ANulByteEndsTheReadingOfTheText) {
   EXPECT_EQ(run(bytes("a=1\nb\0=2\nc=3\n")),
             not_an_option(1, "a") + "Error: /t/app.t00 is not a text file.\n");
-  EXPECT_EQ(job.error_count, 2);
+  EXPECT_EQ(job.file.error_count, 2);
   EXPECT_EQ(run(bytes("\0\x01\x02 binary\r\nd=1")), "Error: /t/app.t00 is not a text file.\n");
-  EXPECT_EQ(job.error_count, 1);
-  EXPECT_EQ(job.option_line_count, 0);
+  EXPECT_EQ(job.file.error_count, 1);
+  EXPECT_EQ(job.file.option_line_count, 0);
 }
 
 TEST_F(LineLoopTest, LineNumbersDoNotWrapAfterSixteenBits) {
@@ -115,7 +102,7 @@ TEST_F(LineLoopTest, LineNumbersDoNotWrapAfterSixteenBits) {
 TEST_F(LineLoopTest, ASearchWithNoMatchSaysSo) {
   EXPECT_EQ(run("", true), "No matches found.\n");
   EXPECT_EQ(run("odd = 1\n", true), not_an_option(1, "odd") + "No matches found.\n");
-  EXPECT_EQ(job.found_line_count, 0);
+  EXPECT_EQ(job.file.found_line_count, 0);
   EXPECT_EQ(run(bytes("\0"), true), "Error: /t/app.t00 is not a text file.\nNo matches found.\n");
 }
 

@@ -1,12 +1,10 @@
 #include "language/dispatcher.h"
 
-#include <climits>
 #include <cstddef>
 
-#include "driver/log.h"
-#include "driver/text_lines.h"
-#include "language/value_parsers.h"
-#include "language/window_names.h"
+#include "base/ascii.h"
+#include "base/line_errors.h"
+#include "values/value_parsers.h"
 
 namespace tolvane {
 namespace {
@@ -17,29 +15,9 @@ constexpr std::size_t kNameLimit = 99;
 constexpr int kLowestWindowId = 0;
 constexpr int kHighestWindowId = 49;
 
-// The leading decimal number of the text: blanks skipped, an optional sign, then digits up to
-// the first other character. No digits read as 0; a number beyond int stops growing there.
-int read_leading_number(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && is_blank(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  long long number = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    number = number * 10 + (text[i] - '0');
-    if (number > INT_MAX) number = INT_MAX;
-  }
-  return static_cast<int>(negative ? -number : number);
-}
-
-void report_not_legal_option(Job& job, std::string_view name) {
-  log_printf(job.log, "Error %s %d.\n", job.text_path.c_str(), job.line_number);
-  log_printf(job.log, "'%s' is not a legal Orvanex option.\n\n", std::string(name).c_str());
-  ++job.error_count;
-}
-
-bool dispatch_to_group(Job& job, std::string_view name, std::string& value) {
-  for (const OptionGroup& group : option_groups()) {
+bool dispatch_to_group(Job& job, const OptionLanguage& language, std::string_view name,
+                       std::string& value) {
+  for (const OptionGroup& group : language.groups) {
     for (std::size_t index = 0; index < group.names.size(); ++index) {
       if (equal_ignoring_case(group.names[index], name)) {
         group.handler(job, static_cast<int>(index), value);
@@ -60,15 +38,19 @@ void set_active_standard_window(Job& job, std::string& value) {
   store_or_compare(job, WordField{layout::kActiveStandardWindowId}, window);
 }
 
-void dispatch_key_name(std::string_view rest) {
+void dispatch_key_name(Job& job, const OptionLanguage& language, std::string_view rest,
+                       std::string& value) {
   const KeyName key = take_apart_key_name(rest);
-  // The cursor key handlers take key.record or key.delay_text with the value once they are
-  // built; until then the line is taken apart and goes no further.
-  (void)key;
+  if (key.delay) {
+    if (language.cursor_key_delay != nullptr) language.cursor_key_delay(job, key.delay_text, value);
+  } else if (language.cursor_key != nullptr) {
+    language.cursor_key(job, key.record, value);
+  }
 }
 
-void dispatch_window_name(Job& job, std::string_view rest) {
-  const WindowName window = take_apart_window_name(rest);
+void dispatch_window_name(Job& job, const OptionLanguage& language, std::string_view rest,
+                          std::string& value) {
+  const WindowName window = take_apart_window_name(language.window_options, rest);
   switch (window.error) {
     case WindowNameError::kNoUnderscore:
       report_line_error(job, "Invalid window option entered\n");
@@ -81,8 +63,8 @@ void dispatch_window_name(Job& job, std::string_view rest) {
                         std::string(window.option_text).c_str());
       return;
     case WindowNameError::kNone:
-      // The window handler takes window.option and window.range with the value once it is
-      // built; until then the line is taken apart and goes no further.
+      if (language.window_option != nullptr)
+        language.window_option(job, window.option, window.range, value);
       return;
   }
 }
@@ -100,21 +82,23 @@ KeyName take_apart_key_name(std::string_view rest) {
   return key;
 }
 
-void dispatch_option(Job& job, std::string_view name, std::string& value) {
+void dispatch_option(Job& job, const OptionLanguage& language, std::string_view name,
+                     std::string& value) {
   const std::string_view copy = name.substr(0, kNameLimit);
   const std::size_t hash = copy.find('#');
   if (hash != std::string_view::npos) {
     const std::string_view prefix = copy.substr(0, hash);
     const std::string_view rest = copy.substr(hash + 1);
-    if (equal_ignoring_case(prefix, "Key")) return dispatch_key_name(rest);
-    if (equal_ignoring_case(prefix, "Window")) return dispatch_window_name(job, rest);
+    if (equal_ignoring_case(prefix, "Key")) return dispatch_key_name(job, language, rest, value);
+    if (equal_ignoring_case(prefix, "Window"))
+      return dispatch_window_name(job, language, rest, value);
   }
 
-  if (dispatch_to_group(job, name, value)) return;
-  if (equal_ignoring_case(name, kWindowOptionNames[0]))
+  if (dispatch_to_group(job, language, name, value)) return;
+  if (!language.window_options.empty() && equal_ignoring_case(name, language.window_options[0]))
     return set_active_standard_window(job, value);
   if (equal_ignoring_case(name, "Cursor_Key")) {
-    // The cursor key handler takes record -1 with the value once it is built.
+    if (language.cursor_key != nullptr) language.cursor_key(job, -1, value);
     return;
   }
   report_not_legal_option(job, name);

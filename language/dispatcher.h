@@ -1,18 +1,17 @@
 // The option dispatcher: decides which option a line's name stands for and hands the value to
 // the handler of that option's group. Takes apart the names that carry an argument, Key#... and
-// Window#..., and handles Active_Standard_Window_ID itself.
+// Window#..., and handles Active_Standard_Window_ID itself. It knows no group: the groups and
+// handlers it routes to are given to it as one OptionLanguage.
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "driver/job.h"
+#include "base/job.h"
+#include "language/window_names.h"
 
 namespace tolvane {
-
-// name: lower-cased and trimmed by the line loop; value: trimmed, changeable in place.
-void dispatch_option(Job& job, std::string_view name, std::string& value);
 
 // One option group: its table of names (position is the option index) and its handler.
 using GroupHandler = void (*)(Job& job, int index, std::string& value);
@@ -21,8 +20,26 @@ struct OptionGroup {
   GroupHandler handler;
 };
 
-// The groups in the order the dispatcher searches them.
-std::span<const OptionGroup> option_groups();
+// A window option (1 to 48) for every window of a range.
+using WindowHandler = void (*)(Job& job, int option, const WindowRange& range, std::string& value);
+// One cursor key record (the number after "Key#" less one), or -1 for Cursor_Key.
+using CursorKeyHandler = void (*)(Job& job, int record, std::string& value);
+// The delay of the cursor keys that the text after "Key#" names.
+using CursorKeyDelayHandler = void (*)(Job& job, std::string_view text, std::string& value);
+
+// Everything the dispatcher routes to. A handler left null takes its lines apart and goes no
+// further.
+struct OptionLanguage {
+  std::span<const OptionGroup> groups;  // in the order the dispatcher searches them
+  WindowOptionNames window_options;     // position 0: Active_Standard_Window_ID
+  WindowHandler window_option = nullptr;
+  CursorKeyHandler cursor_key = nullptr;
+  CursorKeyDelayHandler cursor_key_delay = nullptr;
+};
+
+// name: lower-cased and trimmed by the line loop; value: trimmed, changeable in place.
+void dispatch_option(Job& job, const OptionLanguage& language, std::string_view name,
+                     std::string& value);
 
 // What a Key# name asks for: one cursor key record, or the delay of the keys the text names.
 struct KeyName {

@@ -4,15 +4,56 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "setfile/set_image.h"
+#include "base/set_image.h"
 #include "testing/test_support.h"
+#include "windows/window_options.h"
 
 namespace tolvane {
 namespace {
 
-constexpr std::size_t kScreenRate = 28;
-constexpr std::size_t kReadParagraphStyle = 80;
+// A language of two small groups and handlers that write down every call they get, so that
+// what the dispatcher routes where can be read back.
+std::vector<std::string> calls;
+
+std::string describe(std::string_view who, int number, const std::string& value) {
+  return std::string(who) + " " + std::to_string(number) + " " + value;
+}
+void first_group(Job&, int index, std::string& value) {
+  calls.push_back(describe("first", index, value));
+}
+void second_group(Job&, int index, std::string& value) {
+  calls.push_back(describe("second", index, value));
+}
+void window_option(Job&, int option, const WindowRange& range, std::string& value) {
+  calls.push_back(describe("window", option, value) + " " + std::to_string(range.first) + "-" +
+                  std::to_string(range.end) + (range.user ? " user" : "") +
+                  (range.hyperactive ? " hyperactive" : ""));
+}
+void cursor_key(Job&, int record, std::string& value) {
+  calls.push_back(describe("key", record, value));
+}
+void cursor_key_delay(Job&, std::string_view text, std::string& value) {
+  calls.push_back("delay " + std::string(text) + " " + value);
+}
+
+// Each: position is the option index.
+constexpr std::string_view kFirstNames[] = {"Alpha", "Beta_Two"};
+constexpr std::string_view kSecondNames[] = {"Gamma", "Delta"};
+constexpr OptionGroup kGroups[] = {{kFirstNames, first_group}, {kSecondNames, second_group}};
+const OptionLanguage kLanguage = {kGroups, kWindowOptionNames, window_option, cursor_key,
+                                  cursor_key_delay};
+// The same groups with no window or cursor key handlers.
+const OptionLanguage kWithoutHandlers = {kGroups, kWindowOptionNames};
+
+// Dispatches one line and gives the calls it made.
+std::vector<std::string> dispatch(Job& job, std::string_view name, std::string value,
+                                  const OptionLanguage& language = kLanguage) {
+  calls.clear();
+  dispatch_option(job, language, name, value);
+  return calls;
+}
 
 Job make_job(bool search_mode) {
   return testing::line_job(search_mode, 12);
@@ -27,46 +68,47 @@ std::string not_legal(std::string_view name) {
          "' is not a legal Orvanex option.\r\n\r\n";
 }
 
-TEST(DispatcherWindowNames, ReportsEachBadFormAndPassesTheRest) {
+TEST(DispatcherWindowNames, ReportsEachBadFormAndPassesTheRestWithItsRange) {
   struct Case {
     std::string_view name;
-    std::string log;  // empty: the line reaches the window handler
+    std::string log;   // empty: the line reaches the window handler
+    std::string call;  // what the window handler was given
   };
   const std::string out_of_range = line_error("Window is out of range.\r\n");
   const Case cases[] = {
-      {"window#5_left", ""},
-      {"Window#*H_Left", ""},
-      {"Window#*s_Left", ""},
-      {"Window#05_Left", ""},
-      {"Window#49_Left", ""},
-      {"Window#3-7_Left", ""},
-      {"Window#a-c_Left", ""},
-      {"Window#C_Left", ""},
-      {"Window#7-3_Left", ""},
-      {"WINDOW#2_Left", ""},
-      {"Window#50_Left", out_of_range},
-      {"Window#123_Left", out_of_range},
-      {"Window#3-x9_Left", out_of_range},
-      {"Window#_Left", out_of_range},
-      {"Window#-3_Left", out_of_range},
-      {"Window#3-B_Left", out_of_range},
-      {"Window#B-3_Left", out_of_range},
-      {"Window#0123456789_Left", out_of_range},
-      {"Window#50_Sizes", out_of_range},
-      {"Window#3", line_error("Invalid window option entered\r\n")},
-      {"Window#", line_error("Invalid window option entered\r\n")},
-      {"Window#3_", line_error(" is not a user window option.\r\n")},
-      {"Window#3_Sizes", line_error("Sizes is not a user window option.\r\n")},
-      {"Window#a_Sizes", line_error("Sizes is not a user window option.\r\n")},
+      {"window#5_left", "", "window 1 10 5-6 user"},
+      {"Window#*H_Left", "", "window 1 10 65-91 hyperactive"},
+      {"Window#*s_Left", "", "window 1 10 0-50 user"},
+      {"Window#05_Left", "", "window 1 10 5-6 user"},
+      {"Window#49_Left", "", "window 1 10 49-50 user"},
+      {"Window#3-7_Left", "", "window 1 10 3-8 user"},
+      {"Window#a-c_Left", "", "window 1 10 65-68 hyperactive"},
+      {"Window#C_Left", "", "window 1 10 67-68 hyperactive"},
+      {"Window#7-3_Left", "", "window 1 10 7-4 user"},
+      {"WINDOW#2_Trigger_On", "", "window 38 10 2-3 user"},
+      {"Window#50_Left", out_of_range, ""},
+      {"Window#123_Left", out_of_range, ""},
+      {"Window#3-x9_Left", out_of_range, ""},
+      {"Window#_Left", out_of_range, ""},
+      {"Window#-3_Left", out_of_range, ""},
+      {"Window#3-B_Left", out_of_range, ""},
+      {"Window#B-3_Left", out_of_range, ""},
+      {"Window#0123456789_Left", out_of_range, ""},
+      {"Window#50_Sizes", out_of_range, ""},
+      {"Window#3", line_error("Invalid window option entered\r\n"), ""},
+      {"Window#", line_error("Invalid window option entered\r\n"), ""},
+      {"Window#3_", line_error(" is not a user window option.\r\n"), ""},
+      {"Window#3_Sizes", line_error("Sizes is not a user window option.\r\n"), ""},
+      {"Window#a_Sizes", line_error("Sizes is not a user window option.\r\n"), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name));
     Job job = make_job(false);
     const SetImage before = job.image;
-    std::string value = "10";
-    dispatch_option(job, c.name, value);
+    const std::vector<std::string> made = dispatch(job, c.name, "10");
+    EXPECT_EQ(made, c.call.empty() ? std::vector<std::string>{} : std::vector{c.call});
     EXPECT_EQ(job.log.text, c.log);
-    EXPECT_EQ(job.error_count, c.log.empty() ? 0 : 1);
+    EXPECT_EQ(job.file.error_count, c.log.empty() ? 0 : 1);
     EXPECT_EQ(job.image, before);
   }
 }
@@ -97,57 +139,66 @@ TEST(DispatcherKeyNames, HugeNumbersDoNotOverflow) {
   EXPECT_LT(take_apart_key_name("-99999999999999999999").record, -1000000);
 }
 
-TEST(DispatcherKeyNames, CursorKeyNamesAreLegalAndChangeNothingYet) {
-  for (std::string_view name :
-       {"Key#07", "key#07_delay", "Key#0", "Key#", "Key#x", "KEY#-3", "Cursor_Key", "cursor_key"}) {
-    SCOPED_TRACE(std::string(name));
+TEST(DispatcherKeyNames, CursorKeyNamesReachTheirHandlers) {
+  struct Case {
+    std::string_view name;
+    std::string call;
+  };
+  const Case cases[] = {
+      {"Key#07", "key 6 v"},
+      {"key#07_delay", "delay 07_delay v"},
+      {"Key#0", "key -1 v"},
+      {"Key#", "key -1 v"},
+      {"Key#x", "key -1 v"},
+      {"KEY#-3", "key -4 v"},
+      {"Cursor_Key", "key -1 v"},
+      {"cursor_key", "key -1 v"},
+      {"key#12_speed", "delay 12_speed v"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
     Job job = make_job(false);
-    const SetImage before = job.image;
-    std::string value = "Prior_Character";
-    dispatch_option(job, name, value);
+    EXPECT_EQ(dispatch(job, c.name, "v"), std::vector{c.call});
     EXPECT_EQ(job.log.text, "");
-    EXPECT_EQ(job.error_count, 0);
-    EXPECT_EQ(job.image, before);
+    // Without handlers the same names are legal and go no further.
+    EXPECT_EQ(dispatch(job, c.name, "v", kWithoutHandlers), std::vector<std::string>{});
+    EXPECT_EQ(job.log.text, "");
+    EXPECT_EQ(job.file.error_count, 0);
   }
 }
 
 TEST(DispatcherNotLegal, ReportsTheNameAsReceived) {
-  for (std::string_view name :
-       {"Windows#1_Left", "Foo#1", "Screen_Voices", "screen_voices", "#5", "Key", "Window",
-        "Cursor_Key#1", "Active_Standard_Window", "Left", "Screen_Voice#1"}) {
+  for (std::string_view name : {"Windows#1_Left", "Foo#1", "Alphas", "alph", "#5", "Key", "Window",
+                                "Cursor_Key#1", "Active_Standard_Window", "Left", "Alpha#1"}) {
     SCOPED_TRACE(std::string(name));
     Job job = make_job(false);
     const SetImage before = job.image;
-    std::string value = "On";
-    dispatch_option(job, name, value);
+    EXPECT_EQ(dispatch(job, name, "On"), std::vector<std::string>{});
     EXPECT_EQ(job.log.text, not_legal(name));
-    EXPECT_EQ(job.error_count, 1);
+    EXPECT_EQ(job.file.error_count, 1);
     EXPECT_EQ(job.image, before);
   }
 }
 
-TEST(DispatcherGroups, SendsTheOptionIndexToTheGroupHandler) {
-  Job job = make_job(false);
-  std::string rate = "50";
-  dispatch_option(job, "screen_rate", rate);
-  EXPECT_EQ(read_word(job.image, kScreenRate), 50);
-
-  std::string style = "On";
-  dispatch_option(job, "READ_PARAGRAPH_STYLE", style);
-  EXPECT_EQ(read_word(job.image, kReadParagraphStyle), 2);
-
-  EXPECT_EQ(job.log.text, "");
-  EXPECT_EQ(job.error_count, 0);
-}
-
-TEST(DispatcherGroups, SearchModeComparesThroughTheGroupHandler) {
-  Job job = make_job(true);
-  write_word(job.image, kScreenRate, 50);
-  const SetImage before = job.image;
-  std::string rate = "50";
-  dispatch_option(job, "screen_rate", rate);
-  EXPECT_EQ(job.match_count, 1);
-  EXPECT_EQ(job.image, before);
+TEST(DispatcherGroups, SendsTheOptionIndexToTheFirstGroupThatHoldsTheName) {
+  struct Case {
+    std::string_view name;
+    std::string call;
+  };
+  const Case cases[] = {
+      {"alpha", "first 0 On"},
+      {"BETA_TWO", "first 1 On"},
+      {"gamma", "second 0 On"},
+      {"Delta", "second 1 On"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    for (bool search : {false, true}) {
+      Job job = make_job(search);
+      EXPECT_EQ(dispatch(job, c.name, "On"), std::vector{c.call});
+      EXPECT_EQ(job.log.text, "");
+    }
+  }
 }
 
 TEST(DispatcherActiveStandardWindow, StoresAValidWindowNumber) {
@@ -161,10 +212,10 @@ TEST(DispatcherActiveStandardWindow, StoresAValidWindowNumber) {
     Job job = make_job(false);
     write_word(job.image, layout::kActiveStandardWindowId, 3);
     std::string value = c.value;
-    dispatch_option(job, "active_standard_window_id", value);
+    dispatch_option(job, kLanguage, "active_standard_window_id", value);
     EXPECT_EQ(read_word(job.image, layout::kActiveStandardWindowId), c.stored);
     EXPECT_EQ(job.log.text, "");
-    EXPECT_EQ(job.error_count, 0);
+    EXPECT_EQ(job.file.error_count, 0);
   }
 }
 
@@ -178,10 +229,10 @@ TEST(DispatcherActiveStandardWindow, RejectsOtherValuesInBothModes) {
       write_word(job.image, layout::kActiveStandardWindowId, 3);
       const SetImage before = job.image;
       std::string value = text;
-      dispatch_option(job, "Active_Standard_Window_ID", value);
+      dispatch_option(job, kLanguage, "Active_Standard_Window_ID", value);
       EXPECT_EQ(job.log.text, message);
-      EXPECT_EQ(job.error_count, 1);
-      EXPECT_EQ(job.match_count, 0);
+      EXPECT_EQ(job.file.error_count, 1);
+      EXPECT_EQ(job.file.match_count, 0);
       EXPECT_EQ(job.image, before);
     }
   }
@@ -198,9 +249,9 @@ TEST(DispatcherActiveStandardWindow, SearchCountsAnEqualWordAndChangesNothing) {
     write_word(job.image, layout::kActiveStandardWindowId, c.stored);
     const SetImage before = job.image;
     std::string value = "7";
-    dispatch_option(job, "active_standard_window_id", value);
-    EXPECT_EQ(job.match_count, c.matches);
-    EXPECT_EQ(job.error_count, 0);
+    dispatch_option(job, kLanguage, "active_standard_window_id", value);
+    EXPECT_EQ(job.file.match_count, c.matches);
+    EXPECT_EQ(job.file.error_count, 0);
     EXPECT_EQ(job.log.text, "");
     EXPECT_EQ(job.image, before);
   }

@@ -1,38 +1,18 @@
-// The window names: the window option table, the window numbers and letters of a selector, and
-// the taking-apart of a Window# name into its option and its range of windows.
+// The taking-apart of a Window# name into its range of windows and its window option.
 #pragma once
 
-#include <array>
+#include <span>
 #include <string_view>
+
+#include "values/window_numbers.h"
 
 namespace tolvane {
 
-// Position is the option number; 0 is handled by the dispatcher, 1 to 48 by the window handler.
-extern const std::array<std::string_view, 49> kWindowOptionNames;
+// The window option table: position is the option number; position 0 is no window option.
+using WindowOptionNames = std::span<const std::string_view>;
 
-inline constexpr int kFirstWindowOption = 1;
-inline constexpr int kUserWindowCount = 50;
-inline constexpr int kFirstHyperactiveWindow = 'A';
-inline constexpr int kEndHyperactiveWindow = 'Z' + 1;
-
-// One window number (1 or 2 digits, below 50) or letter (either case, given as the code of the
-// upper-case letter); -1 when the text is neither.
-int parse_window_number(std::string_view text);
-
-// The window option at positions 1 to 48 equal to the text, or -1.
-int lookup_window_option(std::string_view text);
-
-// A window range: first window and one past the last, and which kind of window they are.
-struct WindowRange {
-  bool valid = false;
-  int first = 0;
-  int end = 0;
-  bool user = false;
-  bool hyperactive = false;
-};
-
-// Reads a window selector: "*s", "*h", one window, or two windows joined by "-".
-WindowRange parse_window_selector(std::string_view selector);
+// The window option at positions 1 and up equal to the text, or -1.
+int lookup_window_option(WindowOptionNames names, std::string_view text);
 
 enum class WindowNameError {
   kNone,
@@ -50,6 +30,6 @@ struct WindowName {
 };
 
 // Takes apart the text after "Window#": the selector, "_" and the window option.
-WindowName take_apart_window_name(std::string_view rest);
+WindowName take_apart_window_name(WindowOptionNames names, std::string_view rest);
 
 }  // namespace tolvane

@@ -5,63 +5,22 @@
 #include <string>
 #include <string_view>
 
+#include "windows/window_options.h"
+
 namespace tolvane {
 namespace {
 
-TEST(WindowNamesParseWindowNumber, ReadsOneOrTwoDigitsOrOneLetter) {
-  struct Case {
-    std::string_view text;
-    int number;
-  };
-  const Case cases[] = {
-      {"0", 0},    {"9", 9},   {"07", 7},  {"00", 0},  {"49", 49}, {"50", -1}, {"99", -1},
-      {"123", -1}, {"", -1},   {"a", 65},  {"A", 65},  {"c", 67},  {"Z", 90},  {"z", 90},
-      {"ab", -1},  {"0a", -1}, {"a0", -1}, {"*", -1},  {"-", -1},  {"@", -1},  {"[", -1},
-      {"`", -1},   {"{", -1},  {" 5", -1}, {"-1", -1},
-  };
-  for (const Case& c : cases) EXPECT_EQ(parse_window_number(c.text), c.number) << c.text;
-}
-
-TEST(WindowNamesOptionTable, NumbersTheOptionsInTableOrder) {
-  ASSERT_EQ(kWindowOptionNames.size(), 49u);
-  struct Case {
-    int number;
-    std::string_view name;
-  };
-  const Case cases[] = {
-      {0, "Active_Standard_Window_ID"},
-      {1, "Left"},
-      {3, "Right"},
-      {5, "Top"},
-      {8, "Offset_From_Bottom"},
-      {17, "Chain_Read"},
-      {26, "Bar_Track"},
-      {27, "Float_Left_Position"},
-      {34, "Float_Bottom_String"},
-      {35, "Status"},
-      {38, "Trigger_On"},
-      {45, "Search_For_String"},
-      {48, "Third_Command"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(kWindowOptionNames[c.number], c.name) << c.number;
-    if (c.number > 0) {
-      EXPECT_EQ(lookup_window_option(c.name), c.number) << c.name;
-    }
-  }
-  for (std::size_t i = 0; i < kWindowOptionNames.size(); ++i)
-    for (std::size_t j = i + 1; j < kWindowOptionNames.size(); ++j)
-      EXPECT_NE(kWindowOptionNames[i], kWindowOptionNames[j]) << i << " and " << j;
-}
-
 TEST(WindowNamesOptionTable, LookupIgnoresCaseMatchesWholeNamesAndSkipsPositionZero) {
-  EXPECT_EQ(lookup_window_option("offset_from_left"), 2);
-  EXPECT_EQ(lookup_window_option("THIRD_COMMAND"), 48);
-  EXPECT_EQ(lookup_window_option("Active_Standard_Window_ID"), -1);
-  EXPECT_EQ(lookup_window_option("Lef"), -1);
-  EXPECT_EQ(lookup_window_option("Left_"), -1);
-  EXPECT_EQ(lookup_window_option("Sizes"), -1);
-  EXPECT_EQ(lookup_window_option(""), -1);
+  EXPECT_EQ(lookup_window_option(kWindowOptionNames, "offset_from_left"), 2);
+  EXPECT_EQ(lookup_window_option(kWindowOptionNames, "THIRD_COMMAND"), 48);
+  EXPECT_EQ(lookup_window_option(kWindowOptionNames, "Active_Standard_Window_ID"), -1);
+  EXPECT_EQ(lookup_window_option(kWindowOptionNames, "Lef"), -1);
+  EXPECT_EQ(lookup_window_option(kWindowOptionNames, "Left_"), -1);
+  EXPECT_EQ(lookup_window_option(kWindowOptionNames, "Sizes"), -1);
+  EXPECT_EQ(lookup_window_option(kWindowOptionNames, ""), -1);
+  // Every window option is found at its own position.
+  for (std::size_t k = 1; k < kWindowOptionNames.size(); ++k)
+    EXPECT_EQ(lookup_window_option(kWindowOptionNames, kWindowOptionNames[k]), static_cast<int>(k));
 }
 
 TEST(WindowNamesTakeApart, ResolvesEverySelectorForm) {
@@ -113,7 +72,7 @@ TEST(WindowNamesTakeApart, ResolvesEverySelectorForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rest));
-    const WindowName name = take_apart_window_name(c.rest);
+    const WindowName name = take_apart_window_name(kWindowOptionNames, c.rest);
     EXPECT_EQ(name.error, c.error);
     EXPECT_EQ(name.option, c.option);
     EXPECT_EQ(name.option_text, c.option_text);

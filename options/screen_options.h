@@ -6,10 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "driver/job.h"
+#include "base/job.h"
+#include "values/option_rules.h"
 
 namespace tolvane {
 
+// Position is the option index passed by the dispatcher.
+extern const std::array<OptionRule, 26> kScreenRules;
 // Position is the option index passed by the dispatcher.
 extern const std::array<std::string_view, 26> kScreenOptionNames;
 

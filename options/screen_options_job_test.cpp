@@ -1,6 +1,7 @@
 // Screen options through whole jobs on real files: compiled into a set file, then searched for.
 #include <gtest/gtest.h>
 
+#include "driver/option_language.h"
 #include "driver/run_job.h"
 #include "setfile/defaults.h"
 #include "testing/test_support.h"
@@ -65,26 +66,26 @@ TEST_F(ScreenOptionsJobTest, EveryOptionCompilesIntoASetFileAndIsFoundAgain) {
   text += "   line_filter_characters   =   ABC  \r\n";
   write_file(p("app.t00"), text);
 
-  JobRun compile = run_test_job(fs, kRunDerived, p("app.t00"));
+  JobRun compile = run_test_job(fs, RunMode::derived, p("app.t00"));
   EXPECT_EQ(compile.log, "Warning: File " + p("app.000") +
                              " does not exist.  Creating with default values.\n" + p("app.t00") +
                              " compiled to " + p("app.000") +
                              " with 0 errors and 1 warning.\n1 out of 1 file(s) were compiled.\n");
   SetImage image = read_set_file(p("app.000"));
   SetImage expected;
-  build_default_image(expected);
+  build_default_image(expected, orvanex_defaults());
   for (const Setting& s : kSettings) write_word(expected, s.offset, s.stored);
   write_text(expected, 64, 6, "abc");
   EXPECT_EQ(image, expected);
 
-  JobRun search = run_test_job(fs, kRunSearch, p("app.t00"), p("app.000"));
+  JobRun search = run_test_job(fs, RunMode::search, p("app.t00"), p("app.000"));
   std::string listing = p("app.000") + " contains the following options:\n";
   for (const Setting& s : kSettings) listing += std::string(s.listed) + "\n";
   listing += "line_filter_characters = ABC\n";
   EXPECT_EQ(search.log, listing + p("app.000") +
                             " contains all of the items searched for.\n"
                             "1 out of 1 file(s) were searched.\n");
-  EXPECT_EQ(search.job->files_containing_all, 1);
+  EXPECT_EQ(search.job->totals.files_containing_all, 1);
   EXPECT_EQ(read_set_file(p("app.000")), expected);
 }
 
@@ -96,7 +97,7 @@ TEST_F(ScreenOptionsJobTest, ASearchListsOnlyTheLinesThatMatch) {
              "Screen_Pitch = 3\n"      // default: match
              "Screen_Tone = i\n"       // default 73: match, listed as written after the check
              "Screen_Volume = 10\n");  // an error: never a match
-  JobRun search = run_test_job(fs, kRunSearch, p("app.t00"), p("*.000"));
+  JobRun search = run_test_job(fs, RunMode::search, p("app.t00"), p("*.000"));
   std::string per_file_error =
       "Error: " + p("app.t00") + " 4: Value for Screen_Volume must be between 0 and 9.\n\n";
   auto report = [&](const std::string& set_file) {
@@ -105,13 +106,13 @@ TEST_F(ScreenOptionsJobTest, ASearchListsOnlyTheLinesThatMatch) {
   };
   EXPECT_EQ(search.log,
             report(p("app.000")) + report(p("other.000")) + "0 out of 2 file(s) were searched.\n");
-  EXPECT_EQ(search.job->files_containing_all, 0);
+  EXPECT_EQ(search.job->totals.files_containing_all, 0);
 }
 
 TEST_F(ScreenOptionsJobTest, ASearchWithoutMatchesSaysSo) {
   write_file(p("app.000"), testing::default_set_file_bytes());
   write_file(p("app.t00"), "Screen_Rate = 55\nLine_Filter_Characters = xyz\n");
-  JobRun search = run_test_job(fs, kRunSearch, p("app.t00"), p("app.000"));
+  JobRun search = run_test_job(fs, RunMode::search, p("app.t00"), p("app.000"));
   EXPECT_EQ(search.log, "No matches found.\n" + p("app.000") +
                             " does not contain all of the items searched for.\n"
                             "1 out of 1 file(s) were searched.\n");
@@ -144,14 +145,14 @@ TEST_F(ScreenOptionsJobTest, ErrorsAreReportedAlikeWhenCompilingAndSearching) {
   const std::string string_error = "Error: " + t + " 9: String must be less than 6 characters.\n";
 
   write_file(p("app.000"), testing::default_set_file_bytes());
-  JobRun compile = run_test_job(fs, kRunDerived, t);
+  JobRun compile = run_test_job(fs, RunMode::derived, t);
   EXPECT_EQ(compile.log, errors + string_error + t + " was not compiled to " + p("app.000") +
                              " due to 9 errors and 0 warnings.\n"
                              "0 out of 1 file(s) were compiled.\n");
   EXPECT_EQ(read_file(p("app.000")), testing::default_set_file_bytes());
 
   // Searching tests no string length: the too long string simply does not match.
-  JobRun search = run_test_job(fs, kRunSearch, t, p("app.000"));
+  JobRun search = run_test_job(fs, RunMode::search, t, p("app.000"));
   EXPECT_EQ(search.log, errors + "No matches found.\n" + p("app.000") +
                             " does not contain all of the items searched for.\n"
                             "0 out of 1 file(s) were searched.\n");

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "driver/option_language.h"
 #include "setfile/defaults.h"
 #include "testing/test_support.h"
 
@@ -84,8 +85,8 @@ TEST(ScreenOptionsCompile, StoresEachAcceptedValueInItsOwnWordOnly) {
     std::string value = c.value;
     handle_screen_option(job, index, value);
     EXPECT_EQ(job.image, expected) << c.name << " = " << c.value;
-    EXPECT_EQ(job.error_count, 0) << c.name << " = " << c.value;
-    EXPECT_EQ(job.match_count, 0) << c.name << " = " << c.value;
+    EXPECT_EQ(job.file.error_count, 0) << c.name << " = " << c.value;
+    EXPECT_EQ(job.file.match_count, 0) << c.name << " = " << c.value;
     EXPECT_TRUE(job.log.text.empty()) << c.name << " = " << c.value;
   }
 }
@@ -100,9 +101,9 @@ TEST(ScreenOptionsSearch, CountsOneMatchForAnEqualWordAndNoneOtherwise) {
       const SetImage before = job.image;
       std::string value = c.value;
       handle_screen_option(job, index, value);
-      EXPECT_EQ(job.match_count, held == c.stored ? 1 : 0) << c.name << " = " << c.value;
+      EXPECT_EQ(job.file.match_count, held == c.stored ? 1 : 0) << c.name << " = " << c.value;
       EXPECT_EQ(job.image, before) << c.name << " = " << c.value;
-      EXPECT_EQ(job.error_count, 0) << c.name << " = " << c.value;
+      EXPECT_EQ(job.file.error_count, 0) << c.name << " = " << c.value;
       EXPECT_TRUE(job.log.text.empty()) << c.name << " = " << c.value;
     }
   }
@@ -192,8 +193,8 @@ TEST(ScreenOptionsErrors, ReportedAlikeInBothModesAndChangeNothing) {
       std::string value = c.value;
       handle_screen_option(job, index, value);
       EXPECT_EQ(job.log.text, c.log) << c.name << " = " << c.value << " search " << search_mode;
-      EXPECT_EQ(job.error_count, 1) << c.name << " = " << c.value;
-      EXPECT_EQ(job.match_count, 0) << c.name << " = " << c.value;
+      EXPECT_EQ(job.file.error_count, 1) << c.name << " = " << c.value;
+      EXPECT_EQ(job.file.match_count, 0) << c.name << " = " << c.value;
       EXPECT_EQ(job.image, before) << c.name << " = " << c.value;
     }
   }
@@ -207,13 +208,13 @@ TEST(ScreenOptionsTone, RaisesALowerCaseLetterInTheValueText) {
     handle_screen_option(job, screen_index("Screen_Tone"), value);
     EXPECT_EQ(value, "I");
     EXPECT_EQ(read_word(job.image, 32), 73);
-    EXPECT_EQ(job.match_count, search_mode ? 1 : 0);
+    EXPECT_EQ(job.file.match_count, search_mode ? 1 : 0);
 
     // Only the first character is raised, even when the value is then rejected.
     std::string longer = "ab";
     handle_screen_option(job, screen_index("Screen_Tone"), longer);
     EXPECT_EQ(longer, "Ab");
-    EXPECT_EQ(job.error_count, 1);
+    EXPECT_EQ(job.file.error_count, 1);
   }
 }
 
@@ -235,7 +236,7 @@ TEST(ScreenOptionsLineFilterCharacters, CompileStoresLowerCaseTextAndItsNulOnly)
     std::string value = c.value;
     handle_screen_option(job, screen_index("Line_Filter_Characters"), value);
     EXPECT_EQ(job.image, expected) << c.value;
-    EXPECT_EQ(job.error_count, 0) << c.value;
+    EXPECT_EQ(job.file.error_count, 0) << c.value;
     EXPECT_TRUE(job.log.text.empty()) << c.value;
   }
 }
@@ -247,7 +248,7 @@ TEST(ScreenOptionsLineFilterCharacters, CompileRejectsSixOrMoreCharacters) {
   std::string value = "abcdef";
   handle_screen_option(job, screen_index("Line_Filter_Characters"), value);
   EXPECT_EQ(job.log.text, "Error: /t/app.t00 7: String must be less than 6 characters.\r\n");
-  EXPECT_EQ(job.error_count, 1);
+  EXPECT_EQ(job.file.error_count, 1);
   EXPECT_EQ(job.image, before);
 }
 
@@ -267,8 +268,8 @@ TEST(ScreenOptionsLineFilterCharacters, SearchComparesIgnoringCaseWithoutLengthT
     const SetImage before = job.image;
     std::string value = c.value;
     handle_screen_option(job, screen_index("Line_Filter_Characters"), value);
-    EXPECT_EQ(job.match_count, c.matches) << c.held << " / " << c.value;
-    EXPECT_EQ(job.error_count, 0) << c.held << " / " << c.value;
+    EXPECT_EQ(job.file.match_count, c.matches) << c.held << " / " << c.value;
+    EXPECT_EQ(job.file.error_count, 0) << c.held << " / " << c.value;
     EXPECT_TRUE(job.log.text.empty()) << c.held << " / " << c.value;
     EXPECT_EQ(job.image, before) << c.held << " / " << c.value;
     EXPECT_EQ(value, c.value);  // the listing shows the text as written
@@ -296,17 +297,17 @@ TEST(ScreenOptionsSearch, NewSetFileHoldsTheDefaultValues) {
       {"Read_Paragraph_Style", "Auto"},
   };
   Job job = make_job(true);
-  build_default_image(job.image);
+  build_default_image(job.image, orvanex_defaults());
   for (const Case& c : cases) {
     std::string value = c.value;
-    const int before = job.match_count;
+    const int before = job.file.match_count;
     handle_screen_option(job, screen_index(c.name), value);
-    EXPECT_EQ(job.match_count, before + 1) << c.name << " = " << c.value;
+    EXPECT_EQ(job.file.match_count, before + 1) << c.name << " = " << c.value;
   }
   std::string other = "31";
   handle_screen_option(job, screen_index("Screen_Rate"), other);
-  EXPECT_EQ(job.match_count, 13);
-  EXPECT_EQ(job.error_count, 0);
+  EXPECT_EQ(job.file.match_count, 13);
+  EXPECT_EQ(job.file.error_count, 0);
 }
 
 TEST(ScreenOptionsIndex, OutsideTheTableChangesNothing) {
@@ -316,7 +317,7 @@ TEST(ScreenOptionsIndex, OutsideTheTableChangesNothing) {
     std::string value = "On";
     handle_screen_option(job, index, value);
     EXPECT_EQ(job.image, before);
-    EXPECT_EQ(job.error_count, 0);
+    EXPECT_EQ(job.file.error_count, 0);
     EXPECT_TRUE(job.log.text.empty());
   }
 }

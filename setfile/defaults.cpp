@@ -95,19 +95,6 @@ struct WordDefault {
   int value;
 };
 
-// Non-zero words of the screen block.
-constexpr WordDefault kScreenDefaults[] = {
-    {26, 1},   // Screen_Voice On
-    {28, 30},  // Screen_Rate
-    {30, 3},   // Screen_Pitch
-    {32, 73},  // Screen_Tone I
-    {34, 9},   // Screen_Volume
-    {48, 1},   // Screen_Numbers On
-    {54, 10},  // Format_Alert_Offset
-    {72, 3},   // Repeat_Value
-    {80, 1},   // Read_Paragraph_Style Auto
-};
-
 // Non-zero words of the key block.
 constexpr WordDefault kKeyDefaults[] = {
     {82, 1},   // Key_Voice On
@@ -519,9 +506,9 @@ void copy_into_image(SetImage& image, std::size_t offset, std::span<const std::u
   for (std::size_t i = 0; i < bytes.size(); ++i) write_byte(image, offset + i, bytes[i]);
 }
 
-void copy_area_part(SetImage& image, std::size_t offset, std::size_t area_offset,
-                    std::size_t size) {
-  copy_into_image(image, offset, std::span(startup_defaults()).subspan(area_offset, size));
+void copy_area_part(SetImage& image, const DefaultsArea& area, std::size_t offset,
+                    std::size_t area_offset, std::size_t size) {
+  copy_into_image(image, offset, std::span(area).subspan(area_offset, size));
 }
 
 // The signature text and its NUL, zero bytes up to the version, and the version.
@@ -546,9 +533,11 @@ void init_window_defaults(DefaultsArea& area) {
   put_edge_offset_flags(bytes.subspan(defaults_area::kWindowTail, layout::kWindowTailSize));
 }
 
-void init_block_defaults(DefaultsArea& area) {
-  init_block(area, defaults_area::kScreenBlock, {layout::kScreenBlock, layout::kScreenBlockSize},
-             kScreenDefaults);
+void init_block_defaults(DefaultsArea& area, const OptionBlockRules& rules) {
+  clear_range(area, defaults_area::kScreenBlock,
+              defaults_area::kScreenBlock + layout::kScreenBlockSize);
+  write_rule_defaults(
+      std::span(area).subspan(defaults_area::kScreenBlock, layout::kScreenBlockSize), rules.screen);
   init_block(area, defaults_area::kKeyBlock, {layout::kKeyBlock, layout::kKeyBlockSize},
              kKeyDefaults);
   init_block(area, defaults_area::kMouseBlock, {layout::kMouseBlock, layout::kMouseBlockSize},
@@ -566,18 +555,9 @@ void init_block_defaults(DefaultsArea& area) {
   }
 }
 
-void set_startup_defaults(DefaultsArea& area) {
+void set_startup_defaults(DefaultsArea& area, const OptionBlockRules& rules) {
   init_window_defaults(area);
-  init_block_defaults(area);
-}
-
-const DefaultsArea& startup_defaults() {
-  static const DefaultsArea area = [] {
-    DefaultsArea filled{};
-    set_startup_defaults(filled);
-    return filled;
-  }();
-  return area;
+  init_block_defaults(area, rules);
 }
 
 const std::array<std::uint8_t, layout::kHotKeyTableSize>& default_hot_key_table() {
@@ -591,34 +571,36 @@ const std::array<std::uint8_t, layout::kCursorKeyTableSize>& default_cursor_key_
   return table;
 }
 
-void build_default_image(SetImage& image) {
+void build_default_image(SetImage& image, const DefaultsArea& area) {
   write_default_header(image);
 
-  copy_area_part(image, layout::kScreenBlock, defaults_area::kScreenBlock,
+  copy_area_part(image, area, layout::kScreenBlock, defaults_area::kScreenBlock,
                  layout::kScreenBlockSize);
-  copy_area_part(image, layout::kKeyBlock, defaults_area::kKeyBlock, layout::kKeyBlockSize);
+  copy_area_part(image, area, layout::kKeyBlock, defaults_area::kKeyBlock, layout::kKeyBlockSize);
 
   copy_into_image(image, layout::kHotKeyTable, default_hot_key_table());
   copy_into_image(image, layout::kCursorKeyTable, default_cursor_key_table());
 
-  copy_area_part(image, layout::kMouseBlock, defaults_area::kMouseBlock, layout::kMouseBlockSize);
-  copy_area_part(image, layout::kGlobalBlock, defaults_area::kGlobalBlock,
+  copy_area_part(image, area, layout::kMouseBlock, defaults_area::kMouseBlock,
+                 layout::kMouseBlockSize);
+  copy_area_part(image, area, layout::kGlobalBlock, defaults_area::kGlobalBlock,
                  layout::kGlobalBlockSize);
-  copy_area_part(image, layout::kVerbosityBlock, defaults_area::kVerbosityBlock,
+  copy_area_part(image, area, layout::kVerbosityBlock, defaults_area::kVerbosityBlock,
                  layout::kVerbosityBlockSize);
 
   write_word(image, layout::kActiveStandardWindowId, 0);
   for (std::size_t window = 0; window < layout::kUserWindowRecords; ++window) {
-    copy_area_part(image, layout::user_window_record(window), defaults_area::kUserWindow,
+    copy_area_part(image, area, layout::user_window_record(window), defaults_area::kUserWindow,
                    layout::kUserWindowRecordSize);
   }
   for (std::size_t record = 0; record < layout::kHyperactiveWindowRecords; ++record) {
-    copy_area_part(image, layout::hyperactive_window_record(record),
+    copy_area_part(image, area, layout::hyperactive_window_record(record),
                    defaults_area::kHyperactiveWindow, layout::kHyperactiveWindowRecordSize);
   }
 
-  copy_area_part(image, layout::kWindowTail, defaults_area::kWindowTail, layout::kWindowTailSize);
-  copy_area_part(image, layout::kDictionaryNames, defaults_area::kDictionaryNames,
+  copy_area_part(image, area, layout::kWindowTail, defaults_area::kWindowTail,
+                 layout::kWindowTailSize);
+  copy_area_part(image, area, layout::kDictionaryNames, defaults_area::kDictionaryNames,
                  layout::kDictionaryNamesSize);
 }
 

@@ -5,8 +5,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
-#include "setfile/set_image.h"
+#include "base/set_image.h"
+#include "values/option_rules.h"
 
 namespace tolvane {
 
@@ -26,21 +28,25 @@ inline constexpr std::size_t kSize = 855;
 
 using DefaultsArea = std::array<std::uint8_t, defaults_area::kSize>;
 
+// The rule tables of the option groups whose defaults fill the option blocks of the area; each
+// rule's field is its offset inside its block.
+struct OptionBlockRules {
+  std::span<const OptionRule> screen;
+};
+
 // Fills the whole area: the window defaults, then the block defaults.
-void set_startup_defaults(DefaultsArea& area);
+void set_startup_defaults(DefaultsArea& area, const OptionBlockRules& rules);
 // Area offsets 0 to 411: the default user and hyperactive window records and the window tail.
 void init_window_defaults(DefaultsArea& area);
 // Area offsets 412 to 854: the five default blocks and the dictionary file names.
-void init_block_defaults(DefaultsArea& area);
-
-// The area as filled at start-up; read-only from then on.
-const DefaultsArea& startup_defaults();
+void init_block_defaults(DefaultsArea& area, const OptionBlockRules& rules);
 
 // The initial tables that a new set file gets, laid out as in the set file.
 const std::array<std::uint8_t, layout::kHotKeyTableSize>& default_hot_key_table();
 const std::array<std::uint8_t, layout::kCursorKeyTableSize>& default_cursor_key_table();
 
-// Builds the whole set image of a new set file: header, blocks, tables and window records.
-void build_default_image(SetImage& image);
+// Builds the whole set image of a new set file from the filled area: header, blocks, tables and
+// window records.
+void build_default_image(SetImage& image, const DefaultsArea& area);
 
 }  // namespace tolvane

@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "driver/option_language.h"
+#include "options/screen_options.h"
+
 namespace tolvane {
 namespace {
 
@@ -416,7 +419,7 @@ std::string differences(const SetImage& actual, const SetImage& expected) {
 SetImage built_image(std::uint8_t fill) {
   SetImage image;
   image.fill(fill);
-  build_default_image(image);
+  build_default_image(image, orvanex_defaults());
   return image;
 }
 
@@ -578,9 +581,10 @@ TEST(DefaultsCursorKeyTable, DefinesRecordsOneToFourteenOnly) {
 }
 
 TEST(DefaultsArea, EachInitFillsItsOwnPartWhole) {
-  const DefaultsArea& filled = startup_defaults();
+  const DefaultsArea& filled = orvanex_defaults();
+  const OptionBlockRules rules{kScreenRules};
   DefaultsArea fresh{};
-  set_startup_defaults(fresh);
+  set_startup_defaults(fresh, rules);
   EXPECT_EQ(fresh, filled);
 
   DefaultsArea windows;
@@ -588,7 +592,7 @@ TEST(DefaultsArea, EachInitFillsItsOwnPartWhole) {
   init_window_defaults(windows);
   DefaultsArea blocks;
   blocks.fill(0xAB);
-  init_block_defaults(blocks);
+  init_block_defaults(blocks, rules);
   for (std::size_t i = 0; i < defaults_area::kSize; ++i) {
     const bool window_part = i < defaults_area::kScreenBlock;
     EXPECT_EQ(windows[i], window_part ? filled[i] : 0xAB) << "window init, area offset " << i;

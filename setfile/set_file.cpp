@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "setfile/defaults.h"
+#include "base/paths.h"
 
 namespace tolvane {
 
@@ -19,10 +19,10 @@ bool check_set_file_header(SetImage& image, OpenFile& file, std::uint64_t file_s
   return file_size == kSetFileSize;
 }
 
-int load_set_image(SetImage& image, OpenFile* file, bool use_defaults) {
-  if (use_defaults || file == nullptr) {
-    build_default_image(image);
-    return 9;
+int load_set_image(SetImage& image, OpenFile* file, const DefaultsArea* defaults) {
+  if (defaults != nullptr || file == nullptr) {
+    if (defaults != nullptr) build_default_image(image, *defaults);
+    return defaults != nullptr ? 9 : 0;
   }
   // The nine blocks lie back to back after the header: one read takes them all, and each block
   // counts when every byte of it arrived.
@@ -45,11 +45,6 @@ int write_set_image(const SetImage& image, OpenFile& file) {
     ++written;
   }
   return written;
-}
-
-static std::string directory_of(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 bool begin_set_file(FileSystem& fs, const std::string& path, PendingSetFile& pending) {
@@ -76,13 +71,17 @@ void abandon_set_file(FileSystem& fs, PendingSetFile& pending) {
   fs.remove(pending.temporary_path);
 }
 
-bool save_set_image(FileSystem& fs, const std::string& path, OpenFile& open_file,
+bool save_set_image(FileSystem& fs, const std::string& path, std::unique_ptr<OpenFile>& open_file,
                     const SetImage& image) {
   PendingSetFile pending;
-  if (begin_set_file(fs, path, pending)) return commit_set_file(fs, pending, image, true);
-  return open_file.rewind() &&
-         write_set_image(image, open_file) == static_cast<int>(layout::kPieces.size()) &&
-         open_file.sync();
+  if (begin_set_file(fs, path, pending)) {
+    open_file->close();
+    open_file.reset();
+    return commit_set_file(fs, pending, image, true);
+  }
+  return open_file->rewind() &&
+         write_set_image(image, *open_file) == static_cast<int>(layout::kPieces.size()) &&
+         open_file->sync();
 }
 
 }  // namespace tolvane

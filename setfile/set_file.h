@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "driver/file_system.h"
-#include "setfile/set_image.h"
+#include "base/file_system.h"
+#include "base/set_image.h"
+#include "setfile/defaults.h"
 
 namespace tolvane {
 
@@ -19,8 +20,8 @@ bool check_set_file_header(SetImage& image, OpenFile& file, std::uint64_t file_s
 
 // Without defaults, reads the nine blocks after the header from the file and moves back to its
 // start; returns how many blocks were read whole. With defaults, builds the whole image from
-// the default values and returns 9.
-int load_set_image(SetImage& image, OpenFile* file, bool use_defaults);
+// them and returns 9.
+int load_set_image(SetImage& image, OpenFile* file, const DefaultsArea* defaults);
 
 // Writes the header and the nine blocks at the file's position; returns how many of the ten
 // pieces were written whole.
@@ -47,9 +48,10 @@ bool commit_set_file(FileSystem& fs, PendingSetFile& pending, const SetImage& im
 void abandon_set_file(FileSystem& fs, PendingSetFile& pending);
 
 // Writes the image over an existing set file: beside it and renamed over it where the
-// directory takes a new file, otherwise over the open file's own bytes. True when every byte
-// was written.
-bool save_set_image(FileSystem& fs, const std::string& path, OpenFile& open_file,
+// directory takes a new file, the open set file being closed first (a file cannot be renamed
+// over while it is open everywhere), otherwise over the open file's own bytes. True when every
+// byte was written.
+bool save_set_image(FileSystem& fs, const std::string& path, std::unique_ptr<OpenFile>& open_file,
                     const SetImage& image);
 
 }  // namespace tolvane

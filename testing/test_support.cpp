@@ -41,6 +41,7 @@ bool file_exists(const std::string& path) {
 
 #include <algorithm>
 
+#include "driver/option_language.h"
 #include "driver/run_job.h"
 #include "setfile/defaults.h"
 
@@ -106,14 +107,14 @@ bool TestFileSystem::rename(const std::string& from, const std::string& to) {
 Job line_job(bool search_mode, int line_number) {
   Job job;
   job.text_path = "/t/app.t00";
-  job.line_number = line_number;
+  job.file.line_number = line_number;
   job.search_mode = search_mode;
   return job;
 }
 
 std::string default_set_file_bytes() {
   SetImage image;
-  build_default_image(image);
+  build_default_image(image, orvanex_defaults());
   return std::string(image.begin(), image.end());
 }
 
@@ -129,7 +130,7 @@ SetImage read_set_file(const std::string& path) {
   return image;
 }
 
-JobRun run_test_job(TestFileSystem& fs, int run_mode, const std::string& input,
+JobRun run_test_job(TestFileSystem& fs, RunMode run_mode, const std::string& input,
                     const std::string& output) {
   JobRun run;
   QuietHost host;

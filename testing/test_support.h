@@ -31,10 +31,10 @@ bool file_exists(const std::string& path);
 #include <cstddef>
 #include <memory>
 
-#include "driver/disk_file_system.h"
-#include "driver/host.h"
-#include "driver/job.h"
-#include "setfile/set_image.h"
+#include "base/host.h"
+#include "base/job.h"
+#include "base/set_image.h"
+#include "platform/disk_file_system.h"
 
 namespace tolvane::testing {
 
@@ -75,7 +75,7 @@ struct JobRun {
   int result = 0;
   std::string log;
 };
-JobRun run_test_job(TestFileSystem& fs, int run_mode, const std::string& input,
+JobRun run_test_job(TestFileSystem& fs, RunMode run_mode, const std::string& input,
                     const std::string& output = {});
 
 // Names of the files in a directory, sorted, hidden ones included.

@@ -1,7 +1,7 @@
 // The real file system: the disk as the operating system gives it.
 #pragma once
 
-#include "driver/file_system.h"
+#include "base/file_system.h"
 
 namespace tolvane {
 

@@ -1,9 +1,9 @@
-#include "driver/log.h"
+#include "base/log.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "driver/job.h"
+#include "base/job.h"
 
 namespace tolvane {
 
@@ -49,55 +49,55 @@ void log_message(Log& log, int number, const std::string& path, const std::strin
                  int b) {
   const char* p = path.c_str();
   switch (number) {
-    case 0:
+    case kMessageNoInputName:
       log_printf(log, "Error: Input file name must be specified.\n");
       return;
-    case 1:
+    case kMessageNotFound:
       log_printf(log, "Error: File %s could not be found.\n", p);
       return;
-    case 2:
+    case kMessageCannotOpen:
       log_printf(log, "Error: Cannot open file %s\n", p);
       return;
-    case 3:
+    case kMessageCreatingFromDefaults:
       log_printf(log, "Warning: File %s does not exist.  Creating with default values.\n", p);
       return;
-    case 4:
+    case kMessageNotFullyRead:
       log_printf(log, "Error: File %s could not be fully read into memory.\n", p);
       return;
-    case 5:
+    case kMessageWrongFormat:
       log_printf(log, "Error: File %s does not match Orvanex version %s format.\n", p, "4.5");
       return;
-    case 6:
+    case kMessageNotClosedProperly:
       log_printf(log, "Error: File %s was not closed properly.\n", p);
       return;
-    case 7:
-    case 8:
-      if (number == 7)
+    case kMessageCompiled:
+    case kMessageNotCompiled:
+      if (number == kMessageCompiled)
         log_printf(log, "%s compiled to %s with %d ", p, text.c_str(), a);
       else
         log_printf(log, "%s was not compiled to %s due to %d ", p, text.c_str(), a);
       log_printf(log, a == 1 ? "error and %d " : "errors and %d ", b);
       log_printf(log, b == 1 ? "warning.\n" : "warnings.\n");
       return;
-    case 9:
+    case kMessageNotAllItems:
       log_printf(log, "%s does not contain all of the items searched for.\n", p);
       return;
-    case 10:
+    case kMessageAllItems:
       log_printf(log, "%s contains all of the items searched for.\n", p);
       return;
-    case 11:
+    case kMessageCompiledSummary:
       log_printf(log, "%d out of %d file(s) were compiled.\n", a, b);
       return;
-    case 12:
+    case kMessageSearchedSummary:
       log_printf(log, "%d out of %d file(s) were searched.\n", a, b);
       return;
-    case 13:
+    case kMessageDoesNotExist:
       log_printf(log, "Error: The file %s does not exist.\n", p);
       return;
-    case 14:
+    case kMessageNotAnOption:
       log_printf(log, "Error: %s is not a orvanex option.\n", p);
       return;
-    case 15:
+    case kMessageNotATextFile:
       log_printf(log, "Error: %s is not a text file.\n", p);
       return;
     default:
@@ -106,11 +106,15 @@ void log_message(Log& log, int number, const std::string& path, const std::strin
   }
 }
 
+void log_file_message(Log& log, Message number, const std::string& path) {
+  log_message(log, number, path, {}, 0, 0);
+}
+
 void list_match(Job& job, std::string_view name, std::string_view value) {
   if (!job.search_mode) return;
-  if (job.match_count == 1)
+  if (job.file.match_count == 1)
     log_printf(job.log, "%s contains the following options:\n", job.target_path.c_str());
-  if (job.match_count != job.saved_match_count)
+  if (job.file.match_count != job.line.saved_match_count)
     log_printf(job.log, "%.*s = %.*s\n", static_cast<int>(name.size()), name.data(),
                static_cast<int>(value.size()), value.data());
 }

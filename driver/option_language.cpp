@@ -1,5 +1,7 @@
-#include "language/dispatcher.h"
+#include "driver/option_language.h"
+
 #include "options/screen_options.h"
+#include "windows/window_options.h"
 
 namespace tolvane {
 namespace {
@@ -13,8 +15,18 @@ constexpr OptionGroup kOptionGroups[] = {
 
 }  // namespace
 
-std::span<const OptionGroup> option_groups() {
-  return kOptionGroups;
+const OptionLanguage& orvanex_language() {
+  static const OptionLanguage language = {kOptionGroups, kWindowOptionNames};
+  return language;
+}
+
+const DefaultsArea& orvanex_defaults() {
+  static const DefaultsArea area = [] {
+    DefaultsArea filled{};
+    set_startup_defaults(filled, OptionBlockRules{kScreenRules});
+    return filled;
+  }();
+  return area;
 }
 
 }  // namespace tolvane

@@ -9,13 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "driver/job.h"
+#include "base/ascii.h"
+#include "base/job.h"
+#include "base/line_errors.h"
 
 namespace tolvane {
-
-// Two texts are equal when they have the same length and each pair of bytes is equal after the
-// ASCII letters A-Z are turned into a-z. Nothing else is folded.
-bool equal_ignoring_case(std::string_view a, std::string_view b);
 
 // Reads a decimal number of 1 to `max_length` characters between `minimum` and `maximum`.
 // Returns minimum - 1 when the text is no such number. A first byte 0xFF stands for -1 and the
@@ -29,14 +27,6 @@ using KeywordList = std::span<const std::string_view>;
 int lookup_keyword(KeywordList list, std::string_view text);
 int lookup_off_on(std::string_view text);             // "Off" 0, "On" 1
 int lookup_off_dictionary_on(std::string_view text);  // "Off" 0, "Dictionary" 1, "On" 2
-
-// Writes "Error: <text file> <line>: " and then the formatted message, as two appends, and
-// counts one error.
-void report_line_error(Job& job, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-// Writes "Warning: <text file> <line>: " and then the formatted message, as two appends, and
-// counts one warning.
-void report_line_warning(Job& job, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // How the error for a value that is no word of the option's list is written.
 struct KeywordListForm {

@@ -1,4 +1,4 @@
-#include "driver/disk_file_system.h"
+#include "platform/disk_file_system.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "language/value_parsers.h"
+#include "values/value_parsers.h"
 
 #include <gtest/gtest.h>
 
@@ -118,16 +118,16 @@ TEST(ValueParsersReport, LineErrorAndWarningWritePrefixAndMessageAndCount) {
   report_line_error(job, "Value for %s must be between %d and %d.\n\n", "Screen_Rate", 1, 100);
   EXPECT_EQ(job.log.text,
             "Error: /t/app.t00 7: Value for Screen_Rate must be between 1 and 100.\r\n\r\n");
-  EXPECT_EQ(job.error_count, 1);
-  EXPECT_EQ(job.warning_count, 0);
+  EXPECT_EQ(job.file.error_count, 1);
+  EXPECT_EQ(job.file.warning_count, 0);
 
-  job.line_number = 12;
+  job.file.line_number = 12;
   report_line_warning(job, "%s is odd.\n", "Thing");
   EXPECT_EQ(job.log.text,
             "Error: /t/app.t00 7: Value for Screen_Rate must be between 1 and 100.\r\n\r\n"
             "Warning: /t/app.t00 12: Thing is odd.\r\n");
-  EXPECT_EQ(job.error_count, 1);
-  EXPECT_EQ(job.warning_count, 1);
+  EXPECT_EQ(job.file.error_count, 1);
+  EXPECT_EQ(job.file.warning_count, 1);
 }
 
 TEST(ValueParsersReport, PrefixAndMessageAreSeparateAppends) {
@@ -138,7 +138,7 @@ TEST(ValueParsersReport, PrefixAndMessageAreSeparateAppends) {
   report_line_error(job, "%s", "a message longer than the room left");
   EXPECT_EQ(job.log.text.substr(job.log.text.size() - prefix.size()), prefix);
   EXPECT_EQ(job.log.text.size(), Log::kCapacity - 5);
-  EXPECT_EQ(job.error_count, 1);
+  EXPECT_EQ(job.file.error_count, 1);
 }
 
 TEST(ValueParsersReport, KeywordListErrorForms) {
@@ -168,7 +168,7 @@ TEST(ValueParsersReport, KeywordListErrorForms) {
     Job job = make_job(false);
     report_keyword_list_error(job, c.name, c.list, *c.form);
     EXPECT_EQ(job.log.text, c.log) << c.name;
-    EXPECT_EQ(job.error_count, 1) << c.name;
+    EXPECT_EQ(job.file.error_count, 1) << c.name;
   }
 }
 
@@ -180,7 +180,7 @@ TEST(ValueParsersReport, KeywordListErrorIsAppendedWordByWord) {
   job.log.text.assign(Log::kCapacity - fits.size() - 3, 'x');
   report_keyword_list_error(job, "Repeat_Filter", repeats, kMustBeList);
   EXPECT_EQ(job.log.text.substr(Log::kCapacity - fits.size() - 3), fits);
-  EXPECT_EQ(job.error_count, 1);
+  EXPECT_EQ(job.file.error_count, 1);
 }
 
 SetImage patterned_image() {
@@ -215,8 +215,8 @@ TEST(ValueParsersStoreOrCompare, CompileWritesEachFieldKindAndCountsNothing) {
   store_or_compare(job, FlagBit{501, 0x80}, false);
 
   EXPECT_EQ(job.image, expected);
-  EXPECT_EQ(job.match_count, 0);
-  EXPECT_EQ(job.error_count, 0);
+  EXPECT_EQ(job.file.match_count, 0);
+  EXPECT_EQ(job.file.error_count, 0);
 }
 
 TEST(ValueParsersStoreOrCompare, SearchCountsEqualFieldsAndNeverWrites) {
@@ -278,12 +278,12 @@ TEST(ValueParsersStoreOrCompare, SearchCountsEqualFieldsAndNeverWrites) {
        false},
   };
   for (const Case& c : cases) {
-    job.match_count = 0;
+    job.file.match_count = 0;
     c.compare(job);
-    EXPECT_EQ(job.match_count, c.matches ? 1 : 0) << c.what;
+    EXPECT_EQ(job.file.match_count, c.matches ? 1 : 0) << c.what;
     EXPECT_EQ(job.image, before) << c.what;
   }
-  EXPECT_EQ(job.error_count, 0);
+  EXPECT_EQ(job.file.error_count, 0);
   EXPECT_TRUE(job.log.text.empty());
 }
 

@@ -58,6 +58,38 @@ inline constexpr std::size_t kDictionaryNameField = 15;
 inline constexpr std::size_t kDictionaryNameFields = 5;
 inline constexpr std::size_t kDictionaryNamesSize = kDictionaryNameField * kDictionaryNameFields;
 
+// Fields of the screen block, by their offset inside it: one word each, but for the six bytes
+// of the line filter characters.
+namespace screen {
+inline constexpr std::size_t kVoice = 0;
+inline constexpr std::size_t kRate = 2;
+inline constexpr std::size_t kPitch = 4;
+inline constexpr std::size_t kTone = 6;
+inline constexpr std::size_t kVolume = 8;
+inline constexpr std::size_t kTextual = 10;
+inline constexpr std::size_t kMath = 12;
+inline constexpr std::size_t kMiscellaneous = 14;
+inline constexpr std::size_t kSpace = 16;
+inline constexpr std::size_t kControl = 18;
+inline constexpr std::size_t kEnhanced = 20;
+inline constexpr std::size_t kNumbers = 22;
+inline constexpr std::size_t kCapitalizationAlert = 24;
+inline constexpr std::size_t kFormatAlert = 26;
+inline constexpr std::size_t kFormatAlertOffset = 28;
+inline constexpr std::size_t kSpellAlphaNumeric = 30;
+inline constexpr std::size_t kSplitMixedCase = 32;
+inline constexpr std::size_t kLineFilterStatus = 34;
+inline constexpr std::size_t kLineFilterPosition = 36;
+inline constexpr std::size_t kLineFilterCharacters = 38;
+inline constexpr std::size_t kLineFilterCharactersWidth = 6;
+inline constexpr std::size_t kRepeatFilter = 44;
+inline constexpr std::size_t kRepeatValue = 46;
+inline constexpr std::size_t kBlankLines = 48;
+inline constexpr std::size_t kSignalCaretPosition = 50;
+inline constexpr std::size_t kAttributeChanges = 52;
+inline constexpr std::size_t kReadParagraphStyle = 54;
+}  // namespace screen
+
 struct Piece {
   std::size_t offset;
   std::size_t size;

@@ -1,23 +1,8 @@
-#include "language/value_parsers.h"
+#include "values/value_parsers.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
-
-#include "driver/log.h"
+#include "base/log.h"
 
 namespace tolvane {
-
-static char fold_ascii_letter(char c) {
-  return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (fold_ascii_letter(a[i]) != fold_ascii_letter(b[i])) return false;
-  return true;
-}
 
 // The byte that stands for -1 at the start of a number text.
 static constexpr char kMinusOneByte = static_cast<char>(0xFF);
@@ -33,9 +18,9 @@ int parse_number(std::string& text, int minimum, int maximum, std::size_t max_le
     if (!is_number_character(c)) return failure;
   if (text.front() == kMinusOneByte) text = "-1";
   // Digits up to the first other character: a 0xFF after the first place ends the number.
-  const long number = std::strtol(text.c_str(), nullptr, 10);
+  const int number = read_leading_number(text);
   if (number < minimum || number > maximum) return failure;
-  return static_cast<int>(number);
+  return number;
 }
 
 int lookup_keyword(KeywordList list, std::string_view text) {
@@ -57,28 +42,6 @@ int lookup_off_dictionary_on(std::string_view text) {
   return lookup_keyword(kOffDictionaryOnWords, text);
 }
 
-static void write_line_prefix(Job& job, const char* kind) {
-  log_printf(job.log, "%s: %s %d: ", kind, job.text_path.c_str(), job.line_number);
-}
-
-void report_line_error(Job& job, const char* format, ...) {
-  write_line_prefix(job, "Error");
-  va_list args;
-  va_start(args, format);
-  log_vprintf(job.log, format, args);
-  va_end(args);
-  ++job.error_count;
-}
-
-void report_line_warning(Job& job, const char* format, ...) {
-  write_line_prefix(job, "Warning");
-  va_list args;
-  va_start(args, format);
-  log_vprintf(job.log, format, args);
-  va_end(args);
-  ++job.warning_count;
-}
-
 // The pieces are formats of the form's own, each taking one word or the option name.
 static void write_piece(Job& job, const char* piece, std::string_view word) {
   const std::string text(word);
@@ -88,13 +51,13 @@ static void write_piece(Job& job, const char* piece, std::string_view word) {
 void report_keyword_list_error(Job& job, std::string_view option_name, KeywordList list,
                                const KeywordListForm& form) {
   if (form.line_only_prefix)
-    log_printf(job.log, "Error in line %d: ", job.line_number);
+    write_line_only_error_prefix(job);
   else
-    write_line_prefix(job, "Error");
+    write_error_prefix(job);
   write_piece(job, form.opening, option_name);
   for (std::size_t i = 0; i + 1 < list.size(); ++i) write_piece(job, form.separator, list[i]);
   if (!list.empty()) write_piece(job, form.closing, list.back());
-  ++job.error_count;
+  ++job.file.error_count;
 }
 
 void store_or_compare(Job& job, WordField field, int value) {
@@ -102,7 +65,8 @@ void store_or_compare(Job& job, WordField field, int value) {
     write_word(job.image, field.offset, value);
     return;
   }
-  if (read_word(job.image, field.offset) == static_cast<std::int16_t>(value)) ++job.match_count;
+  if (read_word(job.image, field.offset) == static_cast<std::int16_t>(value))
+    ++job.file.match_count;
 }
 
 void store_or_compare(Job& job, ByteField field, int value) {
@@ -110,7 +74,8 @@ void store_or_compare(Job& job, ByteField field, int value) {
     write_byte(job.image, field.offset, value);
     return;
   }
-  if (read_byte(job.image, field.offset) == static_cast<std::uint8_t>(value)) ++job.match_count;
+  if (read_byte(job.image, field.offset) == static_cast<std::uint8_t>(value))
+    ++job.file.match_count;
 }
 
 void store_or_compare(Job& job, StringField field, std::string_view value) {
@@ -119,7 +84,7 @@ void store_or_compare(Job& job, StringField field, std::string_view value) {
     return;
   }
   if (equal_ignoring_case(read_text(job.image, field.offset, field.width), value))
-    ++job.match_count;
+    ++job.file.match_count;
 }
 
 void store_or_compare(Job& job, FlagBit field, bool on) {
@@ -128,7 +93,7 @@ void store_or_compare(Job& job, FlagBit field, bool on) {
     write_byte(job.image, field.offset, on ? (byte | field.mask) : (byte & ~field.mask));
     return;
   }
-  if (((byte & field.mask) != 0) == on) ++job.match_count;
+  if (((byte & field.mask) != 0) == on) ++job.file.match_count;
 }
 
 }  // namespace tolvane

@@ -1,8 +1,8 @@
-#include "driver/log.h"
+#include "base/log.h"
 
 #include <gtest/gtest.h>
 
-#include "driver/job.h"
+#include "base/job.h"
 
 namespace tolvane {
 namespace {
@@ -95,13 +95,13 @@ TEST(LogTest, SearchListingHeadsTheFilesFirstMatch) {
   Job job;
   job.search_mode = true;
   job.target_path = "/s/app.000";
-  job.saved_match_count = 0;
-  job.match_count = 1;
+  job.line.saved_match_count = 0;
+  job.file.match_count = 1;
   list_match(job, "screen_rate", "30");
-  job.saved_match_count = 1;
-  job.match_count = 2;
+  job.line.saved_match_count = 1;
+  job.file.match_count = 2;
   list_match(job, "screen_pitch", "3");
-  job.saved_match_count = 2;  // this line matched nothing
+  job.line.saved_match_count = 2;  // this line matched nothing
   list_match(job, "screen_tone", "A");
   EXPECT_EQ(log_console_text(job.log),
             "/s/app.000 contains the following options:\n"
@@ -109,7 +109,7 @@ TEST(LogTest, SearchListingHeadsTheFilesFirstMatch) {
             "screen_pitch = 3\n");
 
   Job compiling;
-  compiling.match_count = 1;
+  compiling.file.match_count = 1;
   list_match(compiling, "screen_rate", "30");
   EXPECT_EQ(compiling.log.text, "");
 }

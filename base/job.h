@@ -1,0 +1,68 @@
+// The state of one job: what it runs, on which files, its counters and flags, the set image and
+// the log. One record, passed by reference to everything that needs it. Its counters are
+// grouped by how long they live: the whole job, the set file being processed, the current line;
+// each group is reset in one place by assigning it afresh.
+#pragma once
+
+#include <string>
+
+#include "base/log.h"
+#include "base/paths.h"
+#include "base/set_image.h"
+
+namespace tolvane {
+
+// Run modes as the shell gives them; their numbers are the ones callers pass.
+enum class RunMode : int {
+  derived = 2,  // input alone: set files named after the text file
+  named = 3,    // compile into a named set file or pattern
+  search = 4,   // search the named set files
+};
+
+// Counters of the whole job, from its start to its summary.
+struct JobTotals {
+  int files_found = 0;
+  int compiled_files = 0;
+  int files_containing_all = 0;  // searched without errors, every line found
+  bool stopped = false;          // the host's closing flag ended the job early
+};
+
+// Counters of the set file being processed, from its start to its report.
+struct SetFileCounts {
+  int error_count = 0;
+  int warning_count = 0;
+  int match_count = 0;
+  int option_line_count = 0;
+  int found_line_count = 0;  // search mode: option lines whose items the set file holds
+  int line_number = 1;
+};
+
+// What the line loop and a handler share about the line being dispatched.
+struct LineState {
+  int saved_match_count = 0;  // the match count before the line went to the dispatcher
+  // Search mode: the matches the line needs to count as found; a handler whose line covers
+  // several records (a window range) sets it to their number.
+  int line_matches_needed = 1;
+  bool listed = false;  // the handler listed the line's matches itself
+};
+
+struct Job {
+  RunMode run_mode = RunMode::derived;
+  bool search_mode = false;
+
+  NamePieces text;
+  std::string text_path;  // quoted by every line error
+  NamePieces target;
+  std::string target_path;  // the target pattern, then the set file being processed
+
+  std::string text_bytes;  // the whole text file, loaded once per job
+
+  JobTotals totals;
+  SetFileCounts file;
+  LineState line;
+
+  SetImage image{};
+  Log log;
+};
+
+}  // namespace tolvane

@@ -1,0 +1,63 @@
+// The log of a job: every message the compiler writes goes here, with CR LF line ends. It never
+// holds more than 44999 bytes: a message that does not fit is dropped whole.
+#pragma once
+
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+namespace tolvane {
+
+struct Job;
+
+struct Log {
+  static constexpr std::size_t kCapacity = 45000;
+
+  std::string text;       // what was written so far; its size is the used length
+  std::string formatted;  // one message while it is formatted
+  std::string converted;  // the same message with its LFs turned into CR LF
+};
+
+void log_clear(Log& log);
+
+// Formats printf-style, turns every LF into CR LF and appends the result, unless the log would
+// then reach its capacity.
+void log_printf(Log& log, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void log_vprintf(Log& log, const char* format, va_list args);
+
+// The file-level messages of the catalogue; position is the message number.
+enum Message : int {
+  kMessageNoInputName = 0,           // "Error: Input file name must be specified."
+  kMessageNotFound = 1,              // "Error: File %s could not be found." (path)
+  kMessageCannotOpen = 2,            // "Error: Cannot open file %s" (path)
+  kMessageCreatingFromDefaults = 3,  // "Warning: File %s does not exist. ..." (path)
+  kMessageNotFullyRead = 4,          // "Error: File %s could not be fully read into memory."
+  kMessageWrongFormat = 5,           // "Error: File %s does not match Orvanex version 4.5 format."
+  kMessageNotClosedProperly = 6,     // "Error: File %s was not closed properly."
+  kMessageCompiled = 7,              // "%s compiled to %s with %d errors and %d warnings."
+  kMessageNotCompiled = 8,           // "%s was not compiled to %s due to ..."
+  kMessageNotAllItems = 9,           // "%s does not contain all of the items searched for."
+  kMessageAllItems = 10,             // "%s contains all of the items searched for."
+  kMessageCompiledSummary = 11,      // "%d out of %d file(s) were compiled."
+  kMessageSearchedSummary = 12,      // "%d out of %d file(s) were searched."
+  kMessageDoesNotExist = 13,         // "Error: The file %s does not exist." (path)
+  kMessageNotAnOption = 14,          // "Error: %s is not a orvanex option." (the line)
+  kMessageNotATextFile = 15,         // "Error: %s is not a text file." (path)
+};
+
+// Writes message `number` of the file-level catalogue (any other number writes "An unknown
+// error has occurred."); each message takes the arguments it names and ignores the others.
+void log_message(Log& log, int number, const std::string& path, const std::string& text, int a,
+                 int b);
+
+// The messages that name one file only.
+void log_file_message(Log& log, Message number, const std::string& path);
+
+// The search listing for one matched line: the file's heading before its first match, then
+// "name = value".
+void list_match(Job& job, std::string_view name, std::string_view value);
+
+// The log text as a console shows it: CR LF written as LF.
+std::string log_console_text(const Log& log);
+
+}  // namespace tolvane

@@ -1,0 +1,140 @@
+// The value rules that the option groups share. One record per option names it, says how its
+// value is checked, where its field lies inside its block or record, and what a new set file
+// holds there. Checking a value text gives the value to store or the error to report; applying
+// it stores or compares at a base offset (a block, or one record of a range) plus the field's
+// offset, so that one table serves a block and every record of a range alike.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/job.h"
+#include "values/value_parsers.h"
+
+namespace tolvane {
+
+enum class RuleKind : std::uint8_t {
+  kOffOn,            // "Off" 0, "On" 1
+  kOffDictionaryOn,  // "Off" 0, "Dictionary" 1, "On" 2
+  kNumber,           // minimum to maximum, at most max_length characters
+  kLetter,       // one letter A-Z, a lower-case one raised in the value text, stored as its code
+  kKeywordList,  // position in the keyword list
+  kLowerCaseString,  // fewer than width characters, stored in lower case with its NUL
+  kFlag,             // "On" sets the mask bits of the byte, "Off" clears them
+};
+
+// How the checked value sits in the set image.
+enum class Storage : std::uint8_t {
+  kWord,  // a signed 16-bit little-endian word
+  kByte,
+  kBit,   // the mask bits of a byte
+  kText,  // a NUL-terminated text in a field of max_length bytes
+};
+
+struct OptionRule {
+  std::string_view name;  // as messages spell it
+  RuleKind kind;
+  std::size_t field;  // offset of the field inside its block or record
+  int default_value;  // what a new set file holds: the number, position, letter code or flag
+  int minimum = 0;
+  int maximum = 0;
+  std::size_t max_length = 0;  // number: most characters; string: field width with the NUL
+  KeywordList keywords = {};
+  const KeywordListForm* list_form = nullptr;
+  // Replaces the rule's usual message when set; a flag is reported only when it has one. Takes
+  // the option name (numbers: then the minimum and the maximum; strings: the width alone).
+  const char* message = nullptr;
+  std::uint8_t mask = 0;  // flag: the bits of the byte at field
+  Storage storage = Storage::kWord;
+  std::string_view default_text = {};  // string: what a new set file holds
+};
+
+// The usual messages of the rules.
+inline constexpr const char* kOffOnMessage = "Value for %s should be On or Off.\n\n";
+inline constexpr const char* kOffDictionaryOnMessage =
+    "Value for %s should be On,Dictionary, or Off.\n\n";
+inline constexpr const char* kRangeMessage = "Value for %s must be between %d and %d.\n\n";
+inline constexpr const char* kLetterMessage = "Value for %s must be between A and Z.\n\n";
+// Takes the field width.
+inline constexpr const char* kStringLengthMessage = "String must be less than %d characters.\n";
+
+constexpr OptionRule off_on_rule(std::string_view name, std::size_t field, int default_value) {
+  return {name, RuleKind::kOffOn, field, default_value};
+}
+constexpr OptionRule off_dictionary_on_rule(std::string_view name, std::size_t field,
+                                            int default_value) {
+  return {name, RuleKind::kOffDictionaryOn, field, default_value};
+}
+constexpr OptionRule number_rule(std::string_view name, std::size_t field, int default_value,
+                                 int minimum, int maximum, std::size_t max_length) {
+  return {name, RuleKind::kNumber, field, default_value, minimum, maximum, max_length};
+}
+constexpr OptionRule letter_rule(std::string_view name, std::size_t field, int default_value,
+                                 const char* message = kLetterMessage) {
+  return {name, RuleKind::kLetter, field, default_value, 0, 0, 0, {}, nullptr, message};
+}
+constexpr OptionRule keyword_list_rule(std::string_view name, std::size_t field, int default_value,
+                                       KeywordList keywords,
+                                       const KeywordListForm& form = kMustBeList) {
+  return {name, RuleKind::kKeywordList, field, default_value, 0, 0, 0, keywords, &form};
+}
+constexpr OptionRule lower_case_string_rule(std::string_view name, std::size_t field,
+                                            std::size_t width, std::string_view default_text = {},
+                                            const char* too_long_message = kStringLengthMessage) {
+  return {name,        RuleKind::kLowerCaseString,
+          field,       0,
+          0,           0,
+          width,       {},
+          nullptr,     too_long_message,
+          0,           Storage::kText,
+          default_text};
+}
+// A flag value that is neither word writes `message` when one is given, else changes nothing.
+constexpr OptionRule flag_rule(std::string_view name, std::size_t field, std::uint8_t mask,
+                               int default_value, const char* message = nullptr) {
+  return {name,    RuleKind::kFlag, field, default_value, 0, 0, 0, {},
+          nullptr, message,         mask,  Storage::kBit};
+}
+
+// What checking a value text gives: a valid value to store or compare, or an error.
+struct RuleValue {
+  bool valid = false;
+  int number = 0;  // word, byte, flag (1 for On) or letter code
+  // A text to store or compare; it lives in `text_copy`, or is the value text itself.
+  std::string_view text;
+  std::array<char, 100> text_copy;  // a lower-cased value (the value text stays as written)
+};
+
+// Checks the value by the rule; nothing is written or counted. The letter rule raises a
+// lower-case first letter in `value` itself, and parse_number may rewrite a leading 0xFF.
+// String lengths are tested only when compiling: a searched value is compared whatever its
+// length.
+void check_rule_value(const OptionRule& rule, std::string& value, bool search_mode,
+                      RuleValue& checked);
+
+// Writes the rule's error for an invalid value and counts it; a flag without a message of its
+// own is silent.
+void report_rule_error(Job& job, const OptionRule& rule);
+
+// Stores (compile mode) or compares (search mode) a valid value at base + the rule's field.
+void apply_rule_value(Job& job, const OptionRule& rule, std::size_t base, const RuleValue& checked);
+
+// Checks, then applies at base or reports.
+void apply_option_rule(Job& job, const OptionRule& rule, std::size_t base, std::string& value);
+
+// Writes every rule's default into a block or record laid out from offset 0 of `bytes`.
+void write_rule_defaults(std::span<std::uint8_t> bytes, std::span<const OptionRule> rules);
+
+// The names of a rule table, in its order.
+template <std::size_t N>
+constexpr std::array<std::string_view, N> rule_names(const std::array<OptionRule, N>& rules) {
+  std::array<std::string_view, N> names{};
+  for (std::size_t i = 0; i < N; ++i) names[i] = rules[i].name;
+  return names;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,156 @@
+#include "values/option_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/test_support.h"
+
+namespace tolvane {
+namespace {
+
+Job make_job(bool search_mode) {
+  return testing::line_job(search_mode, 3);
+}
+
+constexpr std::size_t kFlags = 1000;
+
+TEST(OptionRulesFlag, OnSetsAndOffClearsOnlyItsBits) {
+  Job job = make_job(false);
+  write_byte(job.image, kFlags, 0x81);
+  const OptionRule bold = flag_rule("Bold", 0, 0x08, 0);
+  const OptionRule highlight = flag_rule("Highlight", 0, 0x80, 0);
+  std::string on = "on", off = "OFF";
+  apply_option_rule(job, bold, kFlags, on);
+  EXPECT_EQ(read_byte(job.image, kFlags), 0x89);
+  apply_option_rule(job, highlight, kFlags, off);
+  EXPECT_EQ(read_byte(job.image, kFlags), 0x09);
+  EXPECT_EQ(job.file.error_count, 0);
+}
+
+TEST(OptionRulesFlag, SearchMatchesBySetOrClearBit) {
+  struct Case {
+    std::uint8_t mask;
+    std::string value;
+    int matches;
+  };
+  const Case cases[] = {{0x04, "Off", 1}, {0x80, "Off", 0}, {0x80, "On", 1}, {0x04, "On", 0}};
+  for (const Case& c : cases) {
+    Job job = make_job(true);
+    write_byte(job.image, kFlags, 0x80);
+    std::string value = c.value;
+    apply_option_rule(job, flag_rule("Flag", 0, c.mask, 0), kFlags, value);
+    EXPECT_EQ(job.file.match_count, c.matches) << int(c.mask) << " " << c.value;
+    EXPECT_EQ(read_byte(job.image, kFlags), 0x80);
+  }
+}
+
+TEST(OptionRulesFlag, OtherWordsAreReportedOnlyWithAMessage) {
+  for (bool search_mode : {false, true}) {
+    Job job = make_job(search_mode);
+    write_byte(job.image, kFlags, 0x08);
+    std::string value = "Yes";
+    apply_option_rule(job, flag_rule("Bold", 0, 0x08, 0), kFlags, value);
+    EXPECT_EQ(job.file.error_count, 0);
+    EXPECT_EQ(job.file.match_count, 0);
+    EXPECT_TRUE(job.log.text.empty());
+
+    apply_option_rule(job, flag_rule("Bold", 0, 0x08, 0, kOffOnMessage), kFlags, value);
+    EXPECT_EQ(job.log.text, "Error: /t/app.t00 3: Value for Bold should be On or Off.\r\n\r\n");
+    EXPECT_EQ(job.file.error_count, 1);
+    EXPECT_EQ(job.file.match_count, 0);
+    EXPECT_EQ(read_byte(job.image, kFlags), 0x08);
+  }
+}
+
+TEST(OptionRulesMessages, AGivenMessageReplacesTheUsualOne) {
+  struct Case {
+    OptionRule rule;
+    std::string value;
+    std::string log;
+  };
+  static constexpr std::string_view kMarked[] = {"Auto", "Light_Bar"};
+  const Case cases[] = {
+      {letter_rule("Key_Tone", 10, 73, "Value for %s must be between A and Z.\n"), "5",
+       "Error: /t/app.t00 3: Value for Key_Tone must be between A and Z.\r\n"},
+      {{"Marked_Text", RuleKind::kKeywordList, 10, 0, 0, 0, 0, kMarked, nullptr,
+        "Value for %s should be Auto or Light_Bar.\n\n"},
+       "Box",
+       "Error: /t/app.t00 3: Value for Marked_Text should be Auto or Light_Bar.\r\n\r\n"},
+      {{"Window_Box",
+        RuleKind::kNumber,
+        10,
+        0,
+        -1,
+        49,
+        2,
+        {},
+        nullptr,
+        "Value for %s must be None or between %d and %d.\n\n"},
+       "50",
+       "Error: /t/app.t00 3: Value for Window_Box must be None or between -1 and 49.\r\n\r\n"},
+      {lower_case_string_rule("Title", 10, 11), "abcdefghijk",
+       "Error: /t/app.t00 3: String must be less than 11 characters.\r\n"},
+      {lower_case_string_rule("Title", 10, 26, "", "Title is too long.\n"), std::string(26, 'a'),
+       "Error: /t/app.t00 3: Title is too long.\r\n"},
+  };
+  for (const Case& c : cases) {
+    Job job = make_job(false);
+    const SetImage before = job.image;
+    std::string value = c.value;
+    apply_option_rule(job, c.rule, 0, value);
+    EXPECT_EQ(job.log.text, c.log) << c.rule.name;
+    EXPECT_EQ(job.file.error_count, 1) << c.rule.name;
+    EXPECT_EQ(job.image, before) << c.rule.name;
+  }
+}
+
+// One rule serves every record of a range: checked once, applied at each record's base, and
+// reported once for each record that it fails for.
+TEST(OptionRulesOffsets, OneCheckedValueIsAppliedAtEveryBase) {
+  constexpr std::size_t kRecords[] = {2000, 2122, 2244};
+  const OptionRule rate = number_rule("Rate", 4, 30, 1, 100, 3);
+  for (bool search_mode : {false, true}) {
+    Job job = make_job(search_mode);
+    write_word(job.image, kRecords[1] + 4, 55);
+    std::string value = "55";
+    RuleValue checked;
+    check_rule_value(rate, value, search_mode, checked);
+    ASSERT_TRUE(checked.valid);
+    for (std::size_t base : kRecords) apply_rule_value(job, rate, base, checked);
+    if (search_mode) {
+      EXPECT_EQ(job.file.match_count, 1);
+      EXPECT_EQ(read_word(job.image, kRecords[0] + 4), 0);
+    } else {
+      for (std::size_t base : kRecords) EXPECT_EQ(read_word(job.image, base + 4), 55) << base;
+    }
+
+    std::string bad = "101";
+    check_rule_value(rate, bad, search_mode, checked);
+    EXPECT_FALSE(checked.valid);
+    for (std::size_t i = 0; i < std::size(kRecords); ++i) report_rule_error(job, rate);
+    EXPECT_EQ(job.file.error_count, 3);
+  }
+}
+
+TEST(OptionRulesDefaults, EachRuleWritesItsDefaultIntoItsOwnField) {
+  static constexpr std::string_view kWords[] = {"Off", "Auto", "On"};
+  const OptionRule rules[] = {
+      number_rule("Rate", 0, 30, 1, 100, 3),
+      letter_rule("Tone", 2, 'I'),
+      keyword_list_rule("Style", 4, 1, kWords),
+      number_rule("Box", 6, -1, -1, 49, 2),
+      lower_case_string_rule("Chars", 8, 6, "ab"),
+      flag_rule("Bold", 14, 0x08, 1),
+      flag_rule("Italic", 14, 0x02, 0),
+  };
+  std::array<std::uint8_t, 16> bytes;
+  bytes.fill(0xA2);
+  write_rule_defaults(bytes, rules);
+  const std::array<std::uint8_t, 16> expected = {30,  0,   'I', 0,    1,    0,    0xFF, 0xFF,
+                                                 'a', 'b', 0,   0xA2, 0xA2, 0xA2, 0xA8, 0xA2};
+  EXPECT_EQ(bytes, expected);
+}
+
+}  // namespace
+}  // namespace tolvane
