@@ -1,10 +1,10 @@
 #include "base/file_system.h"
 
-namespace tolvane {
+#include <algorithm>
 
-static char lower_ascii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
+#include "base/ascii.h"
+
+namespace tolvane {
 
 bool wildcard_match(const std::string& pattern, const std::string& name) {
   std::size_t p = 0, n = 0;
@@ -14,7 +14,7 @@ bool wildcard_match(const std::string& pattern, const std::string& name) {
       star = p++;
       resume = n;
     } else if (p < pattern.size() &&
-               (pattern[p] == '?' || lower_ascii(pattern[p]) == lower_ascii(name[n]))) {
+               (pattern[p] == '?' || to_lower_ascii(pattern[p]) == to_lower_ascii(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::string::npos) {
@@ -26,6 +26,22 @@ bool wildcard_match(const std::string& pattern, const std::string& name) {
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
+}
+
+bool comes_first_in_search(const std::string& a, const std::string& b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const char la = to_lower_ascii(a[i]), lb = to_lower_ascii(b[i]);
+    if (la != lb) return static_cast<unsigned char>(la) < static_cast<unsigned char>(lb);
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+void sort_in_search_order(std::vector<FoundFile>& found) {
+  std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
+    return comes_first_in_search(a.name, b.name);
+  });
 }
 
 std::ptrdiff_t read_fully(OpenFile& file, void* buffer, std::size_t size) {

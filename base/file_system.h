@@ -47,8 +47,8 @@ class FileSystem {
 
   // The regular files in `directory` (symbolic links followed) whose names match `pattern`
   // without regard to the case of ASCII letters ("*" any run, "?" one character), leaving out
-  // names that begin with ".", in ascending order of their lower-cased names. An empty
-  // directory means the current one.
+  // names that begin with ".", in search order (sort_in_search_order). An empty directory means
+  // the current one.
   virtual std::vector<FoundFile> find_files(const std::string& directory,
                                             const std::string& pattern) = 0;
 
@@ -78,6 +78,11 @@ class FileSystem {
 // Whether `name` matches the wildcard `pattern` without regard to the case of ASCII letters:
 // "*" matches any run of characters (dots included), "?" exactly one.
 bool wildcard_match(const std::string& pattern, const std::string& name);
+
+// The order in which the file search yields what it finds: by the lower-cased names, and names
+// that differ only in case by the names as they are, so that every run takes them alike.
+bool comes_first_in_search(const std::string& a, const std::string& b);
+void sort_in_search_order(std::vector<FoundFile>& found);
 
 // Reads until `size` bytes are read or the file ends; -1 when a read failed.
 std::ptrdiff_t read_fully(OpenFile& file, void* buffer, std::size_t size);

@@ -130,7 +130,7 @@ SetImage read_set_file(const std::string& path) {
   return image;
 }
 
-JobRun run_test_job(TestFileSystem& fs, RunMode run_mode, const std::string& input,
+JobRun run_test_job(FileSystem& fs, RunMode run_mode, const std::string& input,
                     const std::string& output) {
   JobRun run;
   QuietHost host;

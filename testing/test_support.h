@@ -75,7 +75,7 @@ struct JobRun {
   int result = 0;
   std::string log;
 };
-JobRun run_test_job(TestFileSystem& fs, RunMode run_mode, const std::string& input,
+JobRun run_test_job(FileSystem& fs, RunMode run_mode, const std::string& input,
                     const std::string& output = {});
 
 // Names of the files in a directory, sorted, hidden ones included.

@@ -51,12 +51,6 @@ class DiskFile : public OpenFile {
   int fd_;
 };
 
-std::string lower_ascii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return text;
-}
-
 }  // namespace
 
 std::string DiskFileSystem::current_directory() {
@@ -79,9 +73,7 @@ std::vector<FoundFile> DiskFileSystem::find_files(const std::string& directory,
     if (entry_error) continue;
     found.push_back({name, size});
   }
-  std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
-    return lower_ascii(a.name) < lower_ascii(b.name);
-  });
+  sort_in_search_order(found);
   return found;
 }
 

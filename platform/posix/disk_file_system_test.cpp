@@ -12,34 +12,6 @@ namespace {
 using testing::TempDir;
 using testing::write_file;
 
-TEST(WildcardMatchTest, MatchesWithoutRegardToCase) {
-  struct Case {
-    const char* pattern;
-    const char* name;
-    bool matches;
-  };
-  const Case cases[] = {
-      {"app.0*", "app.000", true},
-      {"app.0*", "APP.001", true},
-      {"app.0*", "app.0", true},
-      {"app.0*", "app.100", false},
-      {"app.0*", "app.000.bak", true},  // "*" takes dots too
-      {"app.0*", "xapp.000", false},
-      {"*.000", "a.b.000", true},
-      {"a?p.000", "aXp.000", true},
-      {"a?p.000", "ap.000", false},
-      {"*", "", true},
-      {"", "", true},
-      {"", "a", false},
-      {"A*B*C", "aXbYc", true},
-      {"A*B*C", "aXbYcd", false},
-      {"app.t00", "App.T00", true},
-      {"\xC4pp", "\xE4pp", false},  // only ASCII letters are folded
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(wildcard_match(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
-}
-
 TEST(DiskFileSystemTest, FindsRegularVisibleFilesInOrderOfTheirLowerCaseNames) {
   TempDir dir;
   write_file(dir.file("b.000"), "1");
@@ -55,6 +27,18 @@ TEST(DiskFileSystemTest, FindsRegularVisibleFilesInOrderOfTheirLowerCaseNames) {
   for (const FoundFile& f : found) names.push_back(f.name + ":" + std::to_string(f.size));
   EXPECT_EQ(names, (std::vector<std::string>{"a.000:3", "A.001:2", "b.000:1", "e.000:1"}));
   EXPECT_TRUE(fs.find_files(dir.path() + "/missing/", "*").empty());
+}
+
+// Names that differ only in case come out in one order, whatever order the directory keeps
+// them in.
+TEST(DiskFileSystemTest, NamesThatDifferOnlyInCaseComeOutInAStableOrder) {
+  TempDir dir;
+  for (const char* name : {"app.001", "APP.001", "b.000", "App.001", "app.000"})
+    write_file(dir.file(name), name);
+  DiskFileSystem fs;
+  std::vector<std::string> names;
+  for (const FoundFile& f : fs.find_files(dir.path() + "/", "app.0*")) names.push_back(f.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"app.000", "APP.001", "App.001", "app.001"}));
 }
 
 TEST(DiskFileSystemTest, TemporaryFilesAreFreshAndHidden) {

@@ -1,0 +1,161 @@
+#include "testing/memory_file_system.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "base/paths.h"
+
+namespace tolvane::testing {
+namespace {
+
+// A directory's path with exactly one closing "/".
+std::string as_directory(const std::string& path) {
+  std::string directory = path;
+  while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  return directory == "/" ? directory : directory + "/";
+}
+
+// An open file over the bytes of one file: reads and writes at its own position, writes
+// stopping after a limit, reads failing after one.
+class MemoryFile : public OpenFile {
+ public:
+  MemoryFile(std::shared_ptr<std::string> bytes, std::ptrdiff_t write_limit,
+             std::ptrdiff_t read_limit)
+      : bytes_(std::move(bytes)), write_left_(write_limit), read_left_(read_limit) {}
+
+  std::ptrdiff_t read(void* buffer, std::size_t size) override {
+    if (read_left_ == 0) return -1;
+    if (read_left_ > 0) size = std::min(size, static_cast<std::size_t>(read_left_));
+    const std::size_t got =
+        position_ < bytes_->size() ? std::min(size, bytes_->size() - position_) : 0;
+    std::copy_n(bytes_->data() + position_, got, static_cast<char*>(buffer));
+    position_ += got;
+    if (read_left_ > 0) read_left_ -= static_cast<std::ptrdiff_t>(got);
+    return static_cast<std::ptrdiff_t>(got);
+  }
+  std::size_t write(const void* data, std::size_t size) override {
+    if (write_left_ >= 0) size = std::min(size, static_cast<std::size_t>(write_left_));
+    if (bytes_->size() < position_ + size) bytes_->resize(position_ + size);
+    std::copy_n(static_cast<const char*>(data), size, bytes_->data() + position_);
+    position_ += size;
+    if (write_left_ >= 0) write_left_ -= static_cast<std::ptrdiff_t>(size);
+    return size;
+  }
+  bool rewind() override {
+    position_ = 0;
+    return true;
+  }
+  bool sync() override { return true; }
+  bool close() override { return true; }
+
+ private:
+  std::shared_ptr<std::string> bytes_;
+  std::size_t position_ = 0;
+  std::ptrdiff_t write_left_;
+  std::ptrdiff_t read_left_;
+};
+
+}  // namespace
+
+MemoryFileSystem::MemoryFileSystem() {
+  add_directory("/");
+  add_directory(working_directory);
+}
+
+void MemoryFileSystem::add_directory(const std::string& path) {
+  std::string directory = as_directory(path);
+  while (!directory.empty()) {
+    directories_.insert(directory);
+    if (directory == "/") break;
+    directory = directory_of(directory.substr(0, directory.size() - 1));
+  }
+}
+
+void MemoryFileSystem::write(const std::string& path, const std::string& bytes) {
+  add_directory(directory_of(path));
+  files_[path] = std::make_shared<std::string>(bytes);
+}
+
+std::string MemoryFileSystem::read(const std::string& path) const {
+  auto it = files_.find(path);
+  if (it == files_.end()) throw std::runtime_error("no file " + path);
+  return *it->second;
+}
+
+bool MemoryFileSystem::exists(const std::string& path) const {
+  return files_.count(path) != 0 || directories_.count(as_directory(path)) != 0;
+}
+
+std::vector<std::string> MemoryFileSystem::listing(const std::string& directory) const {
+  const std::string parent = as_directory(directory);
+  std::vector<std::string> names;
+  for (const auto& [path, bytes] : files_)
+    if (directory_of(path) == parent) names.push_back(path.substr(parent.size()));
+  for (const std::string& path : directories_)
+    if (path != parent && path != "/" && directory_of(path.substr(0, path.size() - 1)) == parent)
+      names.push_back(path.substr(parent.size(), path.size() - parent.size() - 1));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string MemoryFileSystem::current_directory() {
+  return working_directory;
+}
+
+std::vector<FoundFile> MemoryFileSystem::find_files(const std::string& directory,
+                                                    const std::string& pattern) {
+  const std::string parent = as_directory(directory.empty() ? working_directory : directory);
+  std::vector<FoundFile> found;
+  for (const auto& [path, bytes] : files_) {
+    if (directory_of(path) != parent) continue;
+    const std::string name = path.substr(parent.size());
+    if (name.empty() || name[0] == '.' || !wildcard_match(pattern, name)) continue;
+    found.push_back({name, bytes->size()});
+  }
+  sort_in_search_order(found);
+  return found;
+}
+
+std::unique_ptr<OpenFile> MemoryFileSystem::open(const std::string& path, OpenMode mode) {
+  auto it = files_.find(path);
+  if (it == files_.end() || path == refuse_open_path) return nullptr;
+  const std::ptrdiff_t read_limit = path == failing_read_path ? failing_read_after : -1;
+  const std::ptrdiff_t write_limit = mode == OpenMode::read_write ? in_place_write_limit : 0;
+  return std::make_unique<MemoryFile>(it->second, write_limit, read_limit);
+}
+
+std::unique_ptr<OpenFile> MemoryFileSystem::create_temporary(const std::string& directory,
+                                                             std::string& path) {
+  path.clear();
+  if (refuse_temporary || directories_.count(as_directory(directory)) == 0) return nullptr;
+  path = as_directory(directory) + ".tolvane-" + std::to_string(++temporaries_made_);
+  auto bytes = std::make_shared<std::string>();
+  files_[path] = bytes;
+  return std::make_unique<MemoryFile>(bytes, temporary_write_limit, -1);
+}
+
+bool MemoryFileSystem::is_directory(const std::string& path) {
+  return directories_.count(as_directory(path)) != 0;
+}
+
+std::string MemoryFileSystem::resolve_links(const std::string& path) {
+  return path;
+}
+
+bool MemoryFileSystem::copy_attributes(const std::string& from, const std::string& to) {
+  return files_.count(from) != 0 && files_.count(to) != 0;
+}
+
+bool MemoryFileSystem::rename(const std::string& from, const std::string& to) {
+  auto it = files_.find(from);
+  if (refuse_rename || it == files_.end() || is_directory(to)) return false;
+  files_[to] = it->second;
+  files_.erase(from);
+  return true;
+}
+
+bool MemoryFileSystem::remove(const std::string& path) {
+  return files_.erase(path) != 0;
+}
+
+}  // namespace tolvane::testing

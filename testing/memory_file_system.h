@@ -1,0 +1,59 @@
+// A file system held in memory for the tests of the job: files and directories by their full
+// path, and switches that make an operation fail as a full disk, a refused rename or a
+// directory that takes no new file would.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/file_system.h"
+
+namespace tolvane::testing {
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  // Starts with the root directory "/" and the working directory "/work/".
+  MemoryFileSystem();
+
+  // Fault switches.
+  std::ptrdiff_t temporary_write_limit = -1;  // writes into temporary files stop after this many
+  bool refuse_temporary = false;              // no directory takes a new file
+  bool refuse_rename = false;
+  std::ptrdiff_t in_place_write_limit = -1;  // writes over an opened file stop after this many
+  std::string refuse_open_path;              // this file cannot be opened
+  std::string failing_read_path;             // reads of this file fail once...
+  std::ptrdiff_t failing_read_after = 0;     // ...this many bytes were read
+
+  std::string working_directory = "/work";
+
+  // Setting up and looking at the files. A file's directories are made as needed.
+  void add_directory(const std::string& path);
+  void write(const std::string& path, const std::string& bytes);
+  std::string read(const std::string& path) const;
+  bool exists(const std::string& path) const;
+  // The names in a directory (with its closing "/"), hidden ones included, sorted.
+  std::vector<std::string> listing(const std::string& directory) const;
+
+  std::string current_directory() override;
+  std::vector<FoundFile> find_files(const std::string& directory,
+                                    const std::string& pattern) override;
+  std::unique_ptr<OpenFile> open(const std::string& path, OpenMode mode) override;
+  std::unique_ptr<OpenFile> create_temporary(const std::string& directory,
+                                             std::string& path) override;
+  bool is_directory(const std::string& path) override;
+  std::string resolve_links(const std::string& path) override;
+  bool copy_attributes(const std::string& from, const std::string& to) override;
+  bool rename(const std::string& from, const std::string& to) override;
+  bool remove(const std::string& path) override;
+
+ private:
+  std::map<std::string, std::shared_ptr<std::string>> files_;
+  std::set<std::string> directories_;  // each with its closing "/"
+  int temporaries_made_ = 0;
+};
+
+}  // namespace tolvane::testing
