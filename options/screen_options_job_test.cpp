@@ -17,6 +17,13 @@ using testing::TempDir;
 using testing::TestFileSystem;
 using testing::write_file;
 
+namespace screen = layout::screen;
+
+// The file offset of a field of the screen block.
+constexpr std::size_t at(std::size_t field) {
+  return layout::kScreenBlock + field;
+}
+
 struct Setting {
   const char* line;
   std::size_t offset;  // the word it sets
@@ -26,31 +33,37 @@ struct Setting {
 
 // Every screen option with a value other than its default.
 const Setting kSettings[] = {
-    {"Screen_Voice = off", 26, 0, "screen_voice = off"},
-    {"Screen_Rate = 100", 28, 100, "screen_rate = 100"},
-    {"Screen_Pitch = 9", 30, 9, "screen_pitch = 9"},
-    {"Screen_Tone = k", 32, 75, "screen_tone = K"},
-    {"Screen_Volume = 0", 34, 0, "screen_volume = 0"},
-    {"Screen_Textual = dictionary", 36, 1, "screen_textual = dictionary"},
-    {"Screen_Math = On", 38, 2, "screen_math = On"},
-    {"Screen_Miscellaneous = Dictionary", 40, 1, "screen_miscellaneous = Dictionary"},
-    {"Screen_Space = ON", 42, 2, "screen_space = ON"},
-    {"Screen_Control = ascii", 44, 2, "screen_control = ascii"},
-    {"Screen_Enhanced = Describe", 46, 3, "screen_enhanced = Describe"},
-    {"Screen_Numbers = Off", 48, 0, "screen_numbers = Off"},
-    {"Capitalization_Alert = Say_Caps", 50, 1, "capitalization_alert = Say_Caps"},
-    {"Format_Alert = On", 52, 1, "format_alert = On"},
-    {"Format_Alert_Offset = 9999", 54, 9999, "format_alert_offset = 9999"},
-    {"Spell_Alpha_Numeric = On", 56, 1, "spell_alpha_numeric = On"},
-    {"Split_Mixed_Case = On_With_Acronyms", 58, 2, "split_mixed_case = On_With_Acronyms"},
-    {"Line_Filter_Status = Read_To_End", 60, 2, "line_filter_status = Read_To_End"},
-    {"Line_Filter_Position = 4", 62, 4, "line_filter_position = 4"},
-    {"Repeat_Filter = Ignore", 70, 2, "repeat_filter = Ignore"},
-    {"Repeat_Value = 0007", 72, 7, "repeat_value = 0007"},
-    {"Blank_Lines = Read_To_End_Off", 74, 2, "blank_lines = Read_To_End_Off"},
-    {"Signal_Caret_Position = on", 76, 1, "signal_caret_position = on"},
-    {"Attribute_Changes = On", 78, 1, "attribute_changes = On"},
-    {"Read_Paragraph_Style = On", 80, 2, "read_paragraph_style = On"},
+    {"Screen_Voice = off", at(screen::kVoice), 0, "screen_voice = off"},
+    {"Screen_Rate = 100", at(screen::kRate), 100, "screen_rate = 100"},
+    {"Screen_Pitch = 9", at(screen::kPitch), 9, "screen_pitch = 9"},
+    {"Screen_Tone = k", at(screen::kTone), 75, "screen_tone = K"},
+    {"Screen_Volume = 0", at(screen::kVolume), 0, "screen_volume = 0"},
+    {"Screen_Textual = dictionary", at(screen::kTextual), 1, "screen_textual = dictionary"},
+    {"Screen_Math = On", at(screen::kMath), 2, "screen_math = On"},
+    {"Screen_Miscellaneous = Dictionary", at(screen::kMiscellaneous), 1,
+     "screen_miscellaneous = Dictionary"},
+    {"Screen_Space = ON", at(screen::kSpace), 2, "screen_space = ON"},
+    {"Screen_Control = ascii", at(screen::kControl), 2, "screen_control = ascii"},
+    {"Screen_Enhanced = Describe", at(screen::kEnhanced), 3, "screen_enhanced = Describe"},
+    {"Screen_Numbers = Off", at(screen::kNumbers), 0, "screen_numbers = Off"},
+    {"Capitalization_Alert = Say_Caps", at(screen::kCapitalizationAlert), 1,
+     "capitalization_alert = Say_Caps"},
+    {"Format_Alert = On", at(screen::kFormatAlert), 1, "format_alert = On"},
+    {"Format_Alert_Offset = 9999", at(screen::kFormatAlertOffset), 9999,
+     "format_alert_offset = 9999"},
+    {"Spell_Alpha_Numeric = On", at(screen::kSpellAlphaNumeric), 1, "spell_alpha_numeric = On"},
+    {"Split_Mixed_Case = On_With_Acronyms", at(screen::kSplitMixedCase), 2,
+     "split_mixed_case = On_With_Acronyms"},
+    {"Line_Filter_Status = Read_To_End", at(screen::kLineFilterStatus), 2,
+     "line_filter_status = Read_To_End"},
+    {"Line_Filter_Position = 4", at(screen::kLineFilterPosition), 4, "line_filter_position = 4"},
+    {"Repeat_Filter = Ignore", at(screen::kRepeatFilter), 2, "repeat_filter = Ignore"},
+    {"Repeat_Value = 0007", at(screen::kRepeatValue), 7, "repeat_value = 0007"},
+    {"Blank_Lines = Read_To_End_Off", at(screen::kBlankLines), 2, "blank_lines = Read_To_End_Off"},
+    {"Signal_Caret_Position = on", at(screen::kSignalCaretPosition), 1,
+     "signal_caret_position = on"},
+    {"Attribute_Changes = On", at(screen::kAttributeChanges), 1, "attribute_changes = On"},
+    {"Read_Paragraph_Style = On", at(screen::kReadParagraphStyle), 2, "read_paragraph_style = On"},
 };
 
 class ScreenOptionsJobTest : public ::testing::Test {
@@ -75,7 +88,8 @@ TEST_F(ScreenOptionsJobTest, EveryOptionCompilesIntoASetFileAndIsFoundAgain) {
   SetImage expected;
   build_default_image(expected, orvanex_defaults());
   for (const Setting& s : kSettings) write_word(expected, s.offset, s.stored);
-  write_text(expected, 64, 6, "abc");
+  write_text(expected, at(screen::kLineFilterCharacters), screen::kLineFilterCharactersWidth,
+             "abc");
   EXPECT_EQ(image, expected);
 
   JobRun search = run_test_job(fs, RunMode::search, p("app.t00"), p("app.000"));

@@ -12,6 +12,13 @@
 namespace tolvane {
 namespace {
 
+namespace screen = layout::screen;
+
+// The file offset of a field of the screen block.
+constexpr std::size_t at(std::size_t field) {
+  return layout::kScreenBlock + field;
+}
+
 Job make_job(bool search_mode) {
   Job job = testing::line_job(search_mode, 7);
   job.image.fill(0xAA);  // so that a stored 0 shows
@@ -34,45 +41,45 @@ struct Accepted {
 
 // At least one accepted value for every word option, with the field it must land in.
 const Accepted kAccepted[] = {
-    {"Screen_Voice", 26, "on", 1},
-    {"Screen_Voice", 26, "OFF", 0},
-    {"Screen_Rate", 28, "100", 100},
-    {"Screen_Rate", 28, "1", 1},
-    {"Screen_Rate", 28, "007", 7},
-    {"Screen_Pitch", 30, "9", 9},
-    {"Screen_Pitch", 30, "0", 0},
-    {"Screen_Tone", 32, "i", 73},
-    {"Screen_Tone", 32, "Z", 90},
-    {"Screen_Tone", 32, "a", 65},
-    {"Screen_Volume", 34, "5", 5},
-    {"Screen_Textual", 36, "dictionary", 1},
-    {"Screen_Textual", 36, "ON", 2},
-    {"Screen_Math", 38, "Dictionary", 1},
-    {"Screen_Miscellaneous", 40, "on", 2},
-    {"Screen_Space", 42, "off", 0},
-    {"Screen_Control", 44, "ascii", 2},
-    {"Screen_Control", 44, "say_control", 3},
-    {"Screen_Enhanced", 46, "Describe", 3},
-    {"Screen_Enhanced", 46, "dictionary_only", 1},
-    {"Screen_Numbers", 48, "On", 1},
-    {"Capitalization_Alert", 50, "pitch", 2},
-    {"Capitalization_Alert", 50, "Say_Caps", 1},
-    {"Format_Alert", 52, "on", 1},
-    {"Format_Alert_Offset", 54, "9999", 9999},
-    {"Format_Alert_Offset", 54, "0", 0},
-    {"Spell_Alpha_Numeric", 56, "On", 1},
-    {"Split_Mixed_Case", 58, "on_with_acronyms", 2},
-    {"Line_Filter_Status", 60, "Read_To_End", 2},
-    {"Line_Filter_Position", 62, "4", 4},
-    {"Repeat_Filter", 70, "ignore", 2},
-    {"Repeat_Filter", 70, "Say_Repeats", 1},
-    {"Repeat_Value", 72, "1", 1},
-    {"Repeat_Value", 72, "9999", 9999},
-    {"Blank_Lines", 74, "read_to_end_off", 2},
-    {"Signal_Caret_Position", 76, "on", 1},
-    {"Attribute_Changes", 78, "ON", 1},
-    {"Read_Paragraph_Style", 80, "auto", 1},
-    {"Read_Paragraph_Style", 80, "On", 2},
+    {"Screen_Voice", at(screen::kVoice), "on", 1},
+    {"Screen_Voice", at(screen::kVoice), "OFF", 0},
+    {"Screen_Rate", at(screen::kRate), "100", 100},
+    {"Screen_Rate", at(screen::kRate), "1", 1},
+    {"Screen_Rate", at(screen::kRate), "007", 7},
+    {"Screen_Pitch", at(screen::kPitch), "9", 9},
+    {"Screen_Pitch", at(screen::kPitch), "0", 0},
+    {"Screen_Tone", at(screen::kTone), "i", 73},
+    {"Screen_Tone", at(screen::kTone), "Z", 90},
+    {"Screen_Tone", at(screen::kTone), "a", 65},
+    {"Screen_Volume", at(screen::kVolume), "5", 5},
+    {"Screen_Textual", at(screen::kTextual), "dictionary", 1},
+    {"Screen_Textual", at(screen::kTextual), "ON", 2},
+    {"Screen_Math", at(screen::kMath), "Dictionary", 1},
+    {"Screen_Miscellaneous", at(screen::kMiscellaneous), "on", 2},
+    {"Screen_Space", at(screen::kSpace), "off", 0},
+    {"Screen_Control", at(screen::kControl), "ascii", 2},
+    {"Screen_Control", at(screen::kControl), "say_control", 3},
+    {"Screen_Enhanced", at(screen::kEnhanced), "Describe", 3},
+    {"Screen_Enhanced", at(screen::kEnhanced), "dictionary_only", 1},
+    {"Screen_Numbers", at(screen::kNumbers), "On", 1},
+    {"Capitalization_Alert", at(screen::kCapitalizationAlert), "pitch", 2},
+    {"Capitalization_Alert", at(screen::kCapitalizationAlert), "Say_Caps", 1},
+    {"Format_Alert", at(screen::kFormatAlert), "on", 1},
+    {"Format_Alert_Offset", at(screen::kFormatAlertOffset), "9999", 9999},
+    {"Format_Alert_Offset", at(screen::kFormatAlertOffset), "0", 0},
+    {"Spell_Alpha_Numeric", at(screen::kSpellAlphaNumeric), "On", 1},
+    {"Split_Mixed_Case", at(screen::kSplitMixedCase), "on_with_acronyms", 2},
+    {"Line_Filter_Status", at(screen::kLineFilterStatus), "Read_To_End", 2},
+    {"Line_Filter_Position", at(screen::kLineFilterPosition), "4", 4},
+    {"Repeat_Filter", at(screen::kRepeatFilter), "ignore", 2},
+    {"Repeat_Filter", at(screen::kRepeatFilter), "Say_Repeats", 1},
+    {"Repeat_Value", at(screen::kRepeatValue), "1", 1},
+    {"Repeat_Value", at(screen::kRepeatValue), "9999", 9999},
+    {"Blank_Lines", at(screen::kBlankLines), "read_to_end_off", 2},
+    {"Signal_Caret_Position", at(screen::kSignalCaretPosition), "on", 1},
+    {"Attribute_Changes", at(screen::kAttributeChanges), "ON", 1},
+    {"Read_Paragraph_Style", at(screen::kReadParagraphStyle), "auto", 1},
+    {"Read_Paragraph_Style", at(screen::kReadParagraphStyle), "On", 2},
 };
 
 TEST(ScreenOptionsCompile, StoresEachAcceptedValueInItsOwnWordOnly) {
@@ -203,11 +210,11 @@ TEST(ScreenOptionsErrors, ReportedAlikeInBothModesAndChangeNothing) {
 TEST(ScreenOptionsTone, RaisesALowerCaseLetterInTheValueText) {
   for (bool search_mode : {false, true}) {
     Job job = make_job(search_mode);
-    write_word(job.image, 32, 73);
+    write_word(job.image, at(screen::kTone), 73);
     std::string value = "i";
     handle_screen_option(job, screen_index("Screen_Tone"), value);
     EXPECT_EQ(value, "I");
-    EXPECT_EQ(read_word(job.image, 32), 73);
+    EXPECT_EQ(read_word(job.image, at(screen::kTone)), 73);
     EXPECT_EQ(job.file.match_count, search_mode ? 1 : 0);
 
     // Only the first character is raised, even when the value is then rejected.
@@ -221,7 +228,7 @@ TEST(ScreenOptionsTone, RaisesALowerCaseLetterInTheValueText) {
 TEST(ScreenOptionsLineFilterCharacters, CompileStoresLowerCaseTextAndItsNulOnly) {
   struct Case {
     std::string value;
-    std::string field;  // the six bytes at 64 after the line
+    std::string field;  // the six bytes of the field after the line
   };
   const Case cases[] = {
       {"ABCDE", std::string("abcde\0", 6)},
@@ -232,7 +239,8 @@ TEST(ScreenOptionsLineFilterCharacters, CompileStoresLowerCaseTextAndItsNulOnly)
   for (const Case& c : cases) {
     Job job = make_job(false);
     SetImage expected = job.image;
-    for (std::size_t i = 0; i < 6; ++i) expected[64 + i] = static_cast<std::uint8_t>(c.field[i]);
+    for (std::size_t i = 0; i < 6; ++i)
+      expected[at(screen::kLineFilterCharacters) + i] = static_cast<std::uint8_t>(c.field[i]);
     std::string value = c.value;
     handle_screen_option(job, screen_index("Line_Filter_Characters"), value);
     EXPECT_EQ(job.image, expected) << c.value;
@@ -243,7 +251,8 @@ TEST(ScreenOptionsLineFilterCharacters, CompileStoresLowerCaseTextAndItsNulOnly)
 
 TEST(ScreenOptionsLineFilterCharacters, CompileRejectsSixOrMoreCharacters) {
   Job job = make_job(false);
-  write_text(job.image, 64, 6, "xyz");
+  write_text(job.image, at(screen::kLineFilterCharacters), screen::kLineFilterCharactersWidth,
+             "xyz");
   const SetImage before = job.image;
   std::string value = "abcdef";
   handle_screen_option(job, screen_index("Line_Filter_Characters"), value);
@@ -264,7 +273,8 @@ TEST(ScreenOptionsLineFilterCharacters, SearchComparesIgnoringCaseWithoutLengthT
   };
   for (const Case& c : cases) {
     Job job = make_job(true);
-    write_text(job.image, 64, 6, c.held);
+    write_text(job.image, at(screen::kLineFilterCharacters), screen::kLineFilterCharactersWidth,
+               c.held);
     const SetImage before = job.image;
     std::string value = c.value;
     handle_screen_option(job, screen_index("Line_Filter_Characters"), value);
@@ -311,7 +321,7 @@ TEST(ScreenOptionsSearch, NewSetFileHoldsTheDefaultValues) {
 }
 
 TEST(ScreenOptionsIndex, OutsideTheTableChangesNothing) {
-  for (int index : {-1, 26}) {
+  for (int index : {-1, static_cast<int>(kScreenRules.size())}) {
     Job job = make_job(false);
     const SetImage before = job.image;
     std::string value = "On";
