@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "base/ascii.h"
+#include "base/paths.h"
 
 namespace tolvane {
 
-bool wildcard_match(const std::string& pattern, const std::string& name) {
+bool wildcard_match(std::string_view pattern, std::string_view name) {
   std::size_t p = 0, n = 0;
-  std::size_t star = std::string::npos, resume = 0;
+  std::size_t star = std::string_view::npos, resume = 0;
   while (n < name.size()) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
@@ -17,7 +18,7 @@ bool wildcard_match(const std::string& pattern, const std::string& name) {
                (pattern[p] == '?' || to_lower_ascii(pattern[p]) == to_lower_ascii(name[n]))) {
       ++p;
       ++n;
-    } else if (star != std::string::npos) {
+    } else if (star != std::string_view::npos) {
       p = star + 1;
       n = ++resume;
     } else {
@@ -26,6 +27,30 @@ bool wildcard_match(const std::string& pattern, const std::string& name) {
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
+}
+
+// A name's file name and its extension (from its last dot, dot included).
+static std::pair<std::string_view, std::string_view> name_and_extension(std::string_view name) {
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string_view::npos) return {name, {}};
+  return {name.substr(0, dot), name.substr(dot)};
+}
+
+bool search_finds(std::string_view pattern, std::string_view name) {
+  const auto [pattern_name, pattern_extension] = name_and_extension(pattern);
+  const auto [entry_name, entry_extension] = name_and_extension(name);
+  return wildcard_match(pattern_name, entry_name) &&
+         wildcard_match(pattern_extension, entry_extension);
+}
+
+void keep_named_file(std::string_view pattern, std::vector<FoundFile>& found) {
+  if (has_wildcard(pattern) || found.size() <= 1) return;
+  std::size_t chosen = 0;
+  for (std::size_t i = 0; i < found.size(); ++i)
+    if (found[i].name == pattern) chosen = i;
+  FoundFile named = std::move(found[chosen]);
+  found.clear();
+  found.push_back(std::move(named));
 }
 
 bool comes_first_in_search(const std::string& a, const std::string& b) {

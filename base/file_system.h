@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tolvane {
@@ -38,6 +39,20 @@ class OpenFile {
   virtual bool close() = 0;
 };
 
+// What a name stands for, symbolic links followed.
+enum class EntryKind {
+  none,          // nothing, or a link that points at nothing
+  regular_file,  // a file that a set file or a text file can be
+  directory,
+  other,  // a device, FIFO or socket, or a loop of links: never read, made or replaced
+};
+
+// An exclusive hold on one set file, from reading it to replacing it; released when destroyed.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -45,13 +60,14 @@ class FileSystem {
   // The current working directory, without a trailing separator (except for the root).
   virtual std::string current_directory() = 0;
 
-  // The regular files in `directory` (symbolic links followed) whose names match `pattern`
-  // without regard to the case of ASCII letters ("*" any run, "?" one character), leaving out
-  // names that begin with ".", in search order (sort_in_search_order). An empty directory means
-  // the current one.
+  // The regular files in `directory` (symbolic links followed) that `pattern` finds
+  // (search_finds), leaving out names that begin with ".", in search order; a pattern without a
+  // wildcard finds one file at most (keep_named_file). An empty directory means the current
+  // one.
   virtual std::vector<FoundFile> find_files(const std::string& directory,
                                             const std::string& pattern) = 0;
 
+  // Opens a regular file; null for anything else, and when it cannot be opened.
   virtual std::unique_ptr<OpenFile> open(const std::string& path, OpenMode mode) = 0;
 
   // Creates a new, empty file for writing under a fresh name in `directory`, exclusively and
@@ -60,7 +76,12 @@ class FileSystem {
   virtual std::unique_ptr<OpenFile> create_temporary(const std::string& directory,
                                                      std::string& path) = 0;
 
-  virtual bool is_directory(const std::string& path) = 0;
+  virtual EntryKind entry_kind(const std::string& path) = 0;
+
+  // Takes the exclusive hold on the file that `path` names, waiting while another job holds
+  // it, and makes sure that the name still names the file held (the job before may have
+  // renamed a new file there). Null when the file cannot be held.
+  virtual std::unique_ptr<FileLock> lock(const std::string& path) = 0;
 
   // The path of the file that `path` finally names, symbolic links followed; `path` itself when
   // it is no link.
@@ -72,12 +93,25 @@ class FileSystem {
   // Renames `from` over `to` in one step.
   virtual bool rename(const std::string& from, const std::string& to) = 0;
 
+  // Renames `from` to `to` only while nothing has that name: a set file that another job made
+  // in the meantime is never replaced.
+  virtual bool rename_new(const std::string& from, const std::string& to) = 0;
+
   virtual bool remove(const std::string& path) = 0;
 };
 
 // Whether `name` matches the wildcard `pattern` without regard to the case of ASCII letters:
 // "*" matches any run of characters (dots included), "?" exactly one.
-bool wildcard_match(const std::string& pattern, const std::string& name);
+bool wildcard_match(std::string_view pattern, std::string_view name);
+
+// Whether the file search with `pattern` finds the entry `name`: the file names and the
+// extensions (from the last dot) are matched each on their own, so that "app.0*" finds app.000
+// but not app.000.bak.
+bool search_finds(std::string_view pattern, std::string_view name);
+
+// A pattern without "*" or "?" names one file: the one of exactly that name when there is one,
+// else the first found in search order. `found` is in search order.
+void keep_named_file(std::string_view pattern, std::vector<FoundFile>& found);
 
 // The order in which the file search yields what it finds: by the lower-cased names, and names
 // that differ only in case by the names as they are, so that every run takes them alike.

@@ -74,8 +74,14 @@ void process_set_file(Job& job, FileSystem& fs, const FoundFile& entry) {
   split_file_name(entry.name, job.target.name, job.target.extension);
   job.target_path = build_path(job.target);
 
-  std::unique_ptr<OpenFile> file =
-      fs.open(job.target_path, job.search_mode ? OpenMode::read : OpenMode::read_write);
+  // A compile holds the set file from reading it to replacing it, so that jobs on the same set
+  // files take turns and never lose each other's settings. A search needs no hold.
+  std::unique_ptr<FileLock> hold;
+  if (!job.search_mode) hold = fs.lock(job.target_path);
+  std::unique_ptr<OpenFile> file;
+  if (job.search_mode || hold) {
+    file = fs.open(job.target_path, job.search_mode ? OpenMode::read : OpenMode::read_write);
+  }
   if (!file) {
     log_file_message(job.log, kMessageCannotOpen, job.target_path);
     return;
@@ -160,17 +166,19 @@ void create_set_file(Job& job, FileSystem& fs) {
   start_set_file(job);
   job.file.warning_count = 1;  // the warning that the file does not exist
 
-  // A name that still holds a wildcard, or that a directory already takes, names no file that
-  // can be made.
+  // A name that still holds a wildcard, or that something already takes (a directory, a
+  // device, a FIFO, a socket, a loop of links, or a file the search leaves out), names no file
+  // that can be made.
   PendingSetFile pending;
-  if (has_wildcard(job.target_path) || fs.is_directory(job.target_path) ||
+  if (has_wildcard(job.target_path) || fs.entry_kind(job.target_path) != EntryKind::none ||
       !begin_set_file(fs, job.target_path, pending)) {
     log_file_message(job.log, kMessageCannotOpen, job.target_path);
     return;
   }
   load_set_image(job.image, nullptr, &orvanex_defaults());
   process_lines(job, orvanex_language());
-  finish_set_file(job, [&] { return commit_set_file(fs, pending, job.image, false); });
+  finish_set_file(job,
+                  [&] { return commit_set_file(fs, pending, job.image, SetFileTarget::new_file); });
   // Lines with errors make no set file.
   if (pending.file) abandon_set_file(fs, pending);
 }

@@ -13,10 +13,12 @@ class DiskFileSystem : public FileSystem {
   std::unique_ptr<OpenFile> open(const std::string& path, OpenMode mode) override;
   std::unique_ptr<OpenFile> create_temporary(const std::string& directory,
                                              std::string& path) override;
-  bool is_directory(const std::string& path) override;
+  EntryKind entry_kind(const std::string& path) override;
+  std::unique_ptr<FileLock> lock(const std::string& path) override;
   std::string resolve_links(const std::string& path) override;
   bool copy_attributes(const std::string& from, const std::string& to) override;
   bool rename(const std::string& from, const std::string& to) override;
+  bool rename_new(const std::string& from, const std::string& to) override;
   bool remove(const std::string& path) override;
 };
 

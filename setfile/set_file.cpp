@@ -53,14 +53,23 @@ bool begin_set_file(FileSystem& fs, const std::string& path, PendingSetFile& pen
   return pending.file != nullptr;
 }
 
+static bool wrote_whole_image(const SetImage& image, OpenFile& file) {
+  return write_set_image(image, file) == static_cast<int>(layout::kPieces.size());
+}
+
 bool commit_set_file(FileSystem& fs, PendingSetFile& pending, const SetImage& image,
-                     bool keep_attributes) {
-  bool written = write_set_image(image, *pending.file) == static_cast<int>(layout::kPieces.size());
-  written = written && pending.file->sync();
+                     SetFileTarget target) {
+  bool written = wrote_whole_image(image, *pending.file) && pending.file->sync();
   written = pending.file->close() && written;
   pending.file.reset();
-  if (written && keep_attributes) fs.copy_attributes(pending.final_path, pending.temporary_path);
-  if (written && fs.rename(pending.temporary_path, pending.final_path)) return true;
+  if (written) {
+    if (target == SetFileTarget::existing_file) {
+      fs.copy_attributes(pending.final_path, pending.temporary_path);
+      if (fs.rename(pending.temporary_path, pending.final_path)) return true;
+    } else if (fs.rename_new(pending.temporary_path, pending.final_path)) {
+      return true;
+    }
+  }
   fs.remove(pending.temporary_path);
   return false;
 }
@@ -77,11 +86,19 @@ bool save_set_image(FileSystem& fs, const std::string& path, std::unique_ptr<Ope
   if (begin_set_file(fs, path, pending)) {
     open_file->close();
     open_file.reset();
-    return commit_set_file(fs, pending, image, true);
+    return commit_set_file(fs, pending, image, SetFileTarget::existing_file);
   }
-  return open_file->rewind() &&
-         write_set_image(image, *open_file) == static_cast<int>(layout::kPieces.size()) &&
-         open_file->sync();
+  // Written over in place: the old bytes are read once more first, so that a write that fails
+  // halfway can put them back and the set file stays as it was.
+  SetImage old_bytes;
+  if (!open_file->rewind() ||
+      read_fully(*open_file, old_bytes.data(), old_bytes.size()) !=
+          static_cast<std::ptrdiff_t>(old_bytes.size()) ||
+      !open_file->rewind())
+    return false;
+  if (wrote_whole_image(image, *open_file) && open_file->sync()) return true;
+  if (open_file->rewind() && wrote_whole_image(old_bytes, *open_file)) open_file->sync();
+  return false;
 }
 
 }  // namespace tolvane

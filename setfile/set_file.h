@@ -38,19 +38,24 @@ struct PendingSetFile {
 // no new file.
 bool begin_set_file(FileSystem& fs, const std::string& path, PendingSetFile& pending);
 
-// Writes the image into the temporary file, pushes it to the disk and renames it over the
-// final file, which keeps its permission bits and owner when `keep_attributes` is set. On any
-// failure the temporary file is removed and the final file is left as it was.
+// Whether a set file replaces one that exists or is made where nothing is.
+enum class SetFileTarget {
+  existing_file,  // keeps its permission bits and owner
+  new_file,       // never replaces a file that another job made in the meantime
+};
+
+// Writes the image into the temporary file, pushes it to the disk and renames it to the final
+// file. On any failure the temporary file is removed and the final file is left as it was.
 bool commit_set_file(FileSystem& fs, PendingSetFile& pending, const SetImage& image,
-                     bool keep_attributes);
+                     SetFileTarget target);
 
 // Removes the temporary file without touching the final file.
 void abandon_set_file(FileSystem& fs, PendingSetFile& pending);
 
 // Writes the image over an existing set file: beside it and renamed over it where the
 // directory takes a new file, the open set file being closed first (a file cannot be renamed
-// over while it is open everywhere), otherwise over the open file's own bytes. True when every
-// byte was written.
+// over while it is open everywhere), otherwise over the open file's own bytes, which are put
+// back when the new ones cannot all be written. True when every byte was written.
 bool save_set_image(FileSystem& fs, const std::string& path, std::unique_ptr<OpenFile>& open_file,
                     const SetImage& image);
 

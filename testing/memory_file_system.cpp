@@ -109,10 +109,11 @@ std::vector<FoundFile> MemoryFileSystem::find_files(const std::string& directory
   for (const auto& [path, bytes] : files_) {
     if (directory_of(path) != parent) continue;
     const std::string name = path.substr(parent.size());
-    if (name.empty() || name[0] == '.' || !wildcard_match(pattern, name)) continue;
+    if (name.empty() || name[0] == '.' || !search_finds(pattern, name)) continue;
     found.push_back({name, bytes->size()});
   }
   sort_in_search_order(found);
+  keep_named_file(pattern, found);
   return found;
 }
 
@@ -134,8 +135,31 @@ std::unique_ptr<OpenFile> MemoryFileSystem::create_temporary(const std::string& 
   return std::make_unique<MemoryFile>(bytes, temporary_write_limit, -1);
 }
 
-bool MemoryFileSystem::is_directory(const std::string& path) {
+bool MemoryFileSystem::is_directory(const std::string& path) const {
   return directories_.count(as_directory(path)) != 0;
+}
+
+EntryKind MemoryFileSystem::entry_kind(const std::string& path) {
+  if (files_.count(path) != 0) return EntryKind::regular_file;
+  return is_directory(path) ? EntryKind::directory : EntryKind::none;
+}
+
+namespace {
+
+class MemoryFileLock : public FileLock {
+ public:
+  explicit MemoryFileLock(int& held) : held_(held) { ++held_; }
+  ~MemoryFileLock() override { --held_; }
+
+ private:
+  int& held_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileLock> MemoryFileSystem::lock(const std::string& path) {
+  if (files_.count(path) == 0 || path == refuse_open_path) return nullptr;
+  return std::make_unique<MemoryFileLock>(locks_held);
 }
 
 std::string MemoryFileSystem::resolve_links(const std::string& path) {
@@ -152,6 +176,10 @@ bool MemoryFileSystem::rename(const std::string& from, const std::string& to) {
   files_[to] = it->second;
   files_.erase(from);
   return true;
+}
+
+bool MemoryFileSystem::rename_new(const std::string& from, const std::string& to) {
+  return !exists(to) && rename(from, to);
 }
 
 bool MemoryFileSystem::remove(const std::string& path) {

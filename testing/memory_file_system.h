@@ -24,11 +24,13 @@ class MemoryFileSystem : public FileSystem {
   bool refuse_temporary = false;              // no directory takes a new file
   bool refuse_rename = false;
   std::ptrdiff_t in_place_write_limit = -1;  // writes over an opened file stop after this many
-  std::string refuse_open_path;              // this file cannot be opened
+  std::string refuse_open_path;              // this file cannot be opened or held
   std::string failing_read_path;             // reads of this file fail once...
   std::ptrdiff_t failing_read_after = 0;     // ...this many bytes were read
 
   std::string working_directory = "/work";
+
+  int locks_held = 0;  // holds on set files not yet released
 
   // Setting up and looking at the files. A file's directories are made as needed.
   void add_directory(const std::string& path);
@@ -44,10 +46,13 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<OpenFile> open(const std::string& path, OpenMode mode) override;
   std::unique_ptr<OpenFile> create_temporary(const std::string& directory,
                                              std::string& path) override;
-  bool is_directory(const std::string& path) override;
+  EntryKind entry_kind(const std::string& path) override;
+  std::unique_ptr<FileLock> lock(const std::string& path) override;
+  bool is_directory(const std::string& path) const;
   std::string resolve_links(const std::string& path) override;
   bool copy_attributes(const std::string& from, const std::string& to) override;
   bool rename(const std::string& from, const std::string& to) override;
+  bool rename_new(const std::string& from, const std::string& to) override;
   bool remove(const std::string& path) override;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,7 +67,7 @@ std::vector<FoundFile> DiskFileSystem::find_files(const std::string& directory,
   std::filesystem::directory_iterator it(directory.empty() ? "." : directory, error);
   for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
     std::string name = it->path().filename().string();
-    if (name.empty() || name[0] == '.' || !wildcard_match(pattern, name)) continue;
+    if (name.empty() || name[0] == '.' || !search_finds(pattern, name)) continue;
     std::error_code entry_error;
     if (!std::filesystem::is_regular_file(it->status(entry_error)) || entry_error) continue;
     std::uintmax_t size = std::filesystem::file_size(it->path(), entry_error);
@@ -74,21 +75,30 @@ std::vector<FoundFile> DiskFileSystem::find_files(const std::string& directory,
     found.push_back({name, size});
   }
   sort_in_search_order(found);
+  keep_named_file(pattern, found);
   return found;
 }
 
-std::unique_ptr<OpenFile> DiskFileSystem::open(const std::string& path, OpenMode mode) {
-  int flags = (mode == OpenMode::read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+// Opens without waiting (a FIFO would block an open for reading until a writer comes), then
+// keeps only a regular file, and waits on it as usual from then on.
+static int open_regular(const std::string& path, int flags) {
   int fd;
   do {
-    fd = ::open(path.c_str(), flags);
+    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return -1;
   struct stat info;
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
-    return nullptr;
+    return -1;
   }
+  return fd;
+}
+
+std::unique_ptr<OpenFile> DiskFileSystem::open(const std::string& path, OpenMode mode) {
+  const int fd = open_regular(path, mode == OpenMode::read ? O_RDONLY : O_RDWR);
+  if (fd < 0) return nullptr;
   return std::make_unique<DiskFile>(fd);
 }
 
@@ -110,9 +120,57 @@ std::unique_ptr<OpenFile> DiskFileSystem::create_temporary(const std::string& di
   return nullptr;
 }
 
-bool DiskFileSystem::is_directory(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(path, error);
+EntryKind DiskFileSystem::entry_kind(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) {
+    // A loop of links names something that can never be made; a missing file or a link that
+    // points at nothing names nothing yet.
+    return errno == ELOOP ? EntryKind::other : EntryKind::none;
+  }
+  if (S_ISREG(info.st_mode)) return EntryKind::regular_file;
+  if (S_ISDIR(info.st_mode)) return EntryKind::directory;
+  return EntryKind::other;
+}
+
+namespace {
+
+class DiskFileLock : public FileLock {
+ public:
+  explicit DiskFileLock(int fd) : fd_(fd) {}
+  ~DiskFileLock() override { ::close(fd_); }
+
+ private:
+  int fd_;
+};
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+std::unique_ptr<FileLock> DiskFileSystem::lock(const std::string& path) {
+  // A job that held the file may have renamed a new one over the name while this one waited:
+  // then the file held is no longer the set file, and the new one is taken instead.
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const int fd = open_regular(path, O_RDONLY);
+    if (fd < 0) return nullptr;
+    int locked;
+    do {
+      locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) {
+      ::close(fd);
+      return nullptr;
+    }
+    // Where the file system keeps no locks, the file is taken without one.
+    struct stat held, named;
+    if (locked != 0 ||
+        (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && same_file(held, named)))
+      return std::make_unique<DiskFileLock>(fd);
+    ::close(fd);
+  }
+  return nullptr;
 }
 
 std::string DiskFileSystem::resolve_links(const std::string& path) {
@@ -140,15 +198,33 @@ bool DiskFileSystem::copy_attributes(const std::string& from, const std::string&
   return ::chmod(to.c_str(), info.st_mode & 07777) == 0;
 }
 
-bool DiskFileSystem::rename(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return false;
-  // The new name is kept only once the directory that holds it is on the disk too.
-  std::string directory = std::filesystem::path(to).parent_path().string();
+// A new name is kept only once the directory that holds it is on the disk too.
+static void sync_directory_of(const std::string& path) {
+  std::string directory = std::filesystem::path(path).parent_path().string();
   int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
   }
+}
+
+bool DiskFileSystem::rename(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return false;
+  sync_directory_of(to);
+  return true;
+}
+
+bool DiskFileSystem::rename_new(const std::string& from, const std::string& to) {
+  // A hard link is made only where nothing has the name; the temporary name then goes.
+  if (::link(from.c_str(), to.c_str()) != 0) {
+    if (errno == EEXIST) return false;
+    // A file system without hard links: the name is checked just before the rename instead.
+    struct stat info;
+    if (::lstat(to.c_str(), &info) == 0 || errno != ENOENT) return false;
+    return rename(from, to);
+  }
+  ::unlink(from.c_str());
+  sync_directory_of(to);
   return true;
 }
 
