@@ -9,6 +9,7 @@ namespace tolvane {
 
 void log_clear(Log& log) {
   log.text.clear();
+  log.full = false;
 }
 
 static void format_into(std::string& out, const char* format, va_list args) {
@@ -34,15 +35,22 @@ void log_printf(Log& log, const char* format, ...) {
 
 void log_vprintf(Log& log, const char* format, va_list args) {
   // A full log takes no more text: nothing need be formatted.
-  if (log.text.size() + 1 >= Log::kCapacity) return;
+  if (log.full) return;
   format_into(log.formatted, format, args);
+  if (log.sink != nullptr) {
+    log.sink->write(log.formatted);
+    return;
+  }
 
   log.converted.clear();
   for (char c : log.formatted) {
     if (c == '\n') log.converted.push_back('\r');
     log.converted.push_back(c);
   }
-  if (log.converted.size() + log.text.size() < Log::kCapacity) log.text += log.converted;
+  if (log.converted.size() + log.text.size() < Log::kCapacity)
+    log.text += log.converted;
+  else
+    log.full = true;
 }
 
 void log_message(Log& log, int number, const std::string& path, const std::string& text, int a,

@@ -1,5 +1,8 @@
-// The log of a job: every message the compiler writes goes here, with CR LF line ends. It never
-// holds more than 44999 bytes: a message that does not fit is dropped whole.
+// The log of a job: every message the compiler writes goes here. Kept as text it has CR LF line
+// ends and never holds more than 44999 bytes, what the windowed shell's view takes: once a
+// message does not fit, it and every later message of the job are dropped whole, so that no
+// fragment of a later message follows. Given a sink (the console), each message goes to it as
+// it is written instead, with LF line ends and no cap.
 #pragma once
 
 #include <cstdarg>
@@ -10,18 +13,28 @@ namespace tolvane {
 
 struct Job;
 
+// Where a log's messages go as they are written, one whole message at a time.
+class LogSink {
+ public:
+  virtual ~LogSink() = default;
+  virtual void write(std::string_view message) = 0;
+};
+
 struct Log {
   static constexpr std::size_t kCapacity = 45000;
 
-  std::string text;       // what was written so far; its size is the used length
+  std::string text;       // what was kept so far; its size is the used length
   std::string formatted;  // one message while it is formatted
   std::string converted;  // the same message with its LFs turned into CR LF
+  bool full = false;      // a message did not fit: nothing more of this job is kept
+  LogSink* sink = nullptr;
 };
 
+// Starts the log of a new job; a sink stays.
 void log_clear(Log& log);
 
-// Formats printf-style, turns every LF into CR LF and appends the result, unless the log would
-// then reach its capacity.
+// Formats printf-style and hands the message to the sink, or turns every LF into CR LF and
+// keeps the result, unless the log is full or would then reach its capacity.
 void log_printf(Log& log, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void log_vprintf(Log& log, const char* format, va_list args);
 

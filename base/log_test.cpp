@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/job.h"
 
 namespace tolvane {
@@ -66,22 +69,49 @@ TEST(LogTest, EveryLineFeedBecomesCarriageReturnLineFeed) {
   EXPECT_EQ(log_console_text(log), "a\nb\nc\n\nd");
 }
 
-TEST(LogTest, AMessageThatDoesNotFitIsDroppedWhole) {
+TEST(LogTest, AMessageThatDoesNotFitIsDroppedWholeAndSoIsEveryLaterOne) {
   Log log;
   log.text.assign(44990, 'x');
-  log_printf(log, "%s", "twenty bytes message");  // 44990 + 20 reaches the capacity
-  EXPECT_EQ(log.text.size(), 44990u);
   log_printf(log, "fifth");
-  EXPECT_EQ(log.text.size(), 44995u);
-  log_printf(log, "abc\n");  // 5 bytes once converted: 45000 would leave no room for the NUL
-  EXPECT_EQ(log.text.size(), 44995u);
   log_printf(log, "abc");
   EXPECT_EQ(log.text.size(), 44998u);
-  log_printf(log, "z");
+  log_printf(log, "z");  // 44999 bytes leave the byte for the closing NUL
   EXPECT_EQ(log.text.size(), 44999u);
   log_printf(log, "z");
   EXPECT_EQ(log.text.size(), 44999u);
   EXPECT_EQ(log.text.substr(44990), "fifthabcz");
+
+  // Once a message is dropped, a later and shorter one is dropped too: the three pieces of a
+  // set file's result never show as a fragment.
+  log.text.assign(44960, 'x');
+  log.full = false;
+  log_message(log, 8, "/t/app.t00", "/s/app.000", 1, 0);
+  EXPECT_EQ(log.text, std::string(44960, 'x'));
+  log_printf(log, "z");
+  EXPECT_EQ(log.text.size(), 44960u);
+
+  // A new job starts with an empty log and room for 44999 bytes again.
+  log_clear(log);
+  log_printf(log, "%s", std::string(44999, 'y').c_str());
+  EXPECT_EQ(log.text.size(), 44999u);
+}
+
+// The console's log: every message goes to the sink as it is written, with LF line ends and no
+// cap; nothing is kept.
+TEST(LogTest, ASinkTakesEveryMessageWholeAndUncapped) {
+  struct Collect : LogSink {
+    std::vector<std::string> messages;
+    void write(std::string_view message) override { messages.emplace_back(message); }
+  } sink;
+  Log log;
+  log.sink = &sink;
+  const std::string long_path(50000, 'p');
+  log_message(log, 2, long_path, "", 0, 0);
+  log_message(log, 7, "P", "T", 0, 1);
+  EXPECT_EQ(sink.messages,
+            (std::vector<std::string>{"Error: Cannot open file " + long_path + "\n",
+                                      "P compiled to T with 0 ", "errors and 1 ", "warning.\n"}));
+  EXPECT_EQ(log.text, "");
 }
 
 TEST(LogTest, LongMessagesAreWrittenWhole) {

@@ -1,8 +1,10 @@
 #include "driver/text_lines.h"
 
 #include <array>
+#include <new>
 
 #include "base/ascii.h"
+#include "base/line_errors.h"
 
 namespace tolvane {
 
@@ -13,21 +15,32 @@ static std::string_view trim_trailing_blanks(std::string_view line) {
   return line.substr(0, static_cast<std::size_t>(trimmed.data() - line.data()) + trimmed.size());
 }
 
+static bool only_blanks(std::string_view text) {
+  for (char c : text)
+    if (!is_blank(c)) return false;
+  return true;
+}
+
 bool load_text_file(Job& job, OpenFile& file) {
   std::string& text = job.text_bytes;
   text.clear();
   constexpr std::size_t kStep = 1 << 16;
-  for (;;) {
-    std::size_t used = text.size();
-    text.resize(used + kStep);
-    std::ptrdiff_t got = read_fully(file, text.data() + used, kStep);
-    if (got < 0) {
-      text.clear();
-      return false;
+  // The text is read whole; memory that cannot be had for it is a text that cannot be read,
+  // reported as such rather than ending the program.
+  try {
+    for (;;) {
+      std::size_t used = text.size();
+      text.resize(used + kStep);
+      std::ptrdiff_t got = read_fully(file, text.data() + used, kStep);
+      if (got < 0) break;
+      text.resize(used + static_cast<std::size_t>(got));
+      if (static_cast<std::size_t>(got) < kStep) return true;
     }
-    text.resize(used + static_cast<std::size_t>(got));
-    if (static_cast<std::size_t>(got) < kStep) return true;
+  } catch (const std::bad_alloc&) {
   }
+  text.clear();
+  text.shrink_to_fit();
+  return false;
 }
 
 // One line of the text, its line end already cut off.
@@ -35,6 +48,11 @@ static void process_line(Job& job, const OptionLanguage& language, std::string_v
                          std::string& value) {
   std::string_view copy = trim_trailing_blanks(line.substr(0, kLineLimit));
   if (copy.empty() || copy.front() == ';') return;
+
+  // Only the first 99 characters are read; what a longer line holds beyond them is not lost
+  // without a word.
+  if (line.size() > kLineLimit && !only_blanks(line.substr(kLineLimit)))
+    report_line_warning(job, "Line is longer than 99 characters; the rest of it is ignored.\n");
 
   std::size_t equals = copy.find('=');
   if (equals == std::string_view::npos) {

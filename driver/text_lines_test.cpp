@@ -74,14 +74,30 @@ TEST_F(LineLoopTest, TheLastLineCountsWithoutALineEnd) {
   EXPECT_EQ(job.file.option_line_count, 0);
 }
 
-TEST_F(LineLoopTest, OnlyTheFirstNinetyNineCharactersOfALineAreRead) {
+// Only the first 99 characters of a line are read; a line that holds more than blanks beyond
+// them is warned about first, and then goes on as its first 99 characters.
+TEST_F(LineLoopTest, OnlyTheFirstNinetyNineCharactersOfALineAreReadAndTheRestIsWarnedAbout) {
+  const std::string warning =
+      "Warning: /t/app.t00 1: Line is longer than 99 characters; the rest of it is ignored.\n";
+  // The "=" at 120 lies beyond what is read.
   std::string long_line = std::string(119, 'x') + "=1" + std::string(29, 'y');  // 150
   EXPECT_EQ(run(long_line + "\n"),
-            "Error: " + std::string(99, 'x') + " is not a orvanex option.\n");
-  // The "=" is the 99th character: nothing follows it, so the line is skipped.
-  EXPECT_EQ(run(std::string(98, 'n') + "=1\n"), "");
-  std::string value(120, 'v');
-  EXPECT_EQ(run("n=" + value), not_an_option(1, "n"));
+            warning + "Error: " + std::string(99, 'x') + " is not a orvanex option.\n");
+  EXPECT_EQ(job.file.warning_count, 1);
+  EXPECT_EQ(job.file.error_count, 1);
+  // The "=" is the 99th character: nothing follows it, so the line is skipped after the warning.
+  EXPECT_EQ(run(std::string(98, 'n') + "=1\n"), warning);
+  EXPECT_EQ(run("n=" + std::string(120, 'v')), warning + not_an_option(1, "n"));
+  // What is cut would have been the value: the rest of "100" is lost, and said to be.
+  EXPECT_EQ(run("Screen_Rate = " + std::string(83, ' ') + "100\n"), warning);
+  EXPECT_EQ(job.file.option_line_count, 1);
+
+  // Blanks beyond the 99th character cut nothing, and a long comment says nothing.
+  EXPECT_EQ(run("n=1" + std::string(96, ' ') + " \t \r\n"), not_an_option(1, "n"));
+  EXPECT_EQ(job.file.warning_count, 0);
+  EXPECT_EQ(run(";" + std::string(200, 'c') + "\n"), "");
+  EXPECT_EQ(run(std::string(99, ' ') + "x\n"),
+            warning + "Error: " + std::string(99, ' ') + " is not a orvanex option.\n");
 }
 
 TEST_F(LineLoopTest, ANulByteEndsTheReadingOfTheText) {
