@@ -112,6 +112,26 @@ inline constexpr std::array<Piece, 10> kPieces = {{
 inline constexpr std::size_t hot_key_record(std::size_t action) {
   return kHotKeyTable + kHotKeyRecordSize * action;
 }
+
+// Fields of a hot key record, by their offset inside it: one word each. The action word holds
+// the record's own action index; the seven modifier flags follow in the order Control, Alt,
+// Shift, Insert, Numpad, Windows, Application; then the key code.
+namespace hot_key {
+inline constexpr std::size_t kAction = 0;
+inline constexpr std::size_t kControl = 2;
+inline constexpr std::size_t kAlt = 4;
+inline constexpr std::size_t kShift = 6;
+inline constexpr std::size_t kInsert = 8;
+inline constexpr std::size_t kNumpad = 10;
+inline constexpr std::size_t kWindows = 12;
+inline constexpr std::size_t kApplication = 14;
+inline constexpr std::size_t kKey = 16;
+inline constexpr std::size_t kFlagWords = 7;
+// Position is the modifier's place in a key combination, Control first.
+inline constexpr std::array<std::size_t, kFlagWords> kFlags = {
+    kControl, kAlt, kShift, kInsert, kNumpad, kWindows, kApplication};
+}  // namespace hot_key
+
 inline constexpr std::size_t cursor_key_record(std::size_t index) {
   return kCursorKeyTable + kCursorKeyRecordSize * index;
 }

@@ -1,5 +1,6 @@
 #include "driver/option_language.h"
 
+#include "keys/hot_keys.h"
 #include "options/screen_options.h"
 #include "windows/window_options.h"
 
@@ -7,10 +8,12 @@ namespace tolvane {
 namespace {
 
 // The groups in the order the dispatcher searches them. The groups still to come take their
-// places after the screen options in this order: key options, hot key actions, mouse options,
-// global settings, verbosity options, dictionary file options.
+// places in this order: key options after the screen options; mouse options, global settings,
+// verbosity options and dictionary file options after the hot key actions.
 constexpr OptionGroup kOptionGroups[] = {
     {kScreenOptionNames, handle_screen_option},
+    // The key options come here, between the screen options and the hot key actions.
+    {kHotKeyActionNames, handle_hot_key},
 };
 
 }  // namespace

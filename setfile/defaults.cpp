@@ -234,7 +234,8 @@ constexpr int function_key(int n) {
   return 273 + n;
 }  // F1 is 274
 
-// Modifier flags, one bit per flag word in the order the records hold them.
+// Modifier flags, one bit per flag word in the order the records hold them
+// (layout::hot_key::kFlags).
 enum ModifierFlag : unsigned {
   kControl = 1u << 0,
   kAlt = 1u << 1,
@@ -244,12 +245,6 @@ enum ModifierFlag : unsigned {
   kWindows = 1u << 5,
   kApplication = 1u << 6,
 };
-
-// Hot key record: its own action index, seven flag words from Control to Application, the key.
-constexpr std::size_t kHotKeyAction = 0;
-constexpr std::size_t kHotKeyFirstFlag = 2;
-constexpr std::size_t kHotKeyFlagWords = 7;
-constexpr std::size_t kHotKeyCode = 16;
 
 struct HotKeyDefault {
   int action;
@@ -473,14 +468,15 @@ int flag_word(unsigned flags, unsigned flag) {
 std::array<std::uint8_t, layout::kHotKeyTableSize> make_hot_key_table() {
   std::array<std::uint8_t, layout::kHotKeyTableSize> table{};
   for (std::size_t action = 0; action < layout::kHotKeyRecords; ++action) {
-    put_word(table, action * layout::kHotKeyRecordSize + kHotKeyAction, static_cast<int>(action));
+    put_word(table, action * layout::kHotKeyRecordSize + layout::hot_key::kAction,
+             static_cast<int>(action));
   }
   for (const HotKeyDefault& entry : kDefaultHotKeys) {
     const std::size_t record = static_cast<std::size_t>(entry.action) * layout::kHotKeyRecordSize;
-    for (std::size_t flag = 0; flag < kHotKeyFlagWords; ++flag) {
-      put_word(table, record + kHotKeyFirstFlag + 2 * flag, flag_word(entry.flags, 1u << flag));
+    for (std::size_t flag = 0; flag < layout::hot_key::kFlagWords; ++flag) {
+      put_word(table, record + layout::hot_key::kFlags[flag], flag_word(entry.flags, 1u << flag));
     }
-    put_word(table, record + kHotKeyCode, entry.key);
+    put_word(table, record + layout::hot_key::kKey, entry.key);
   }
   return table;
 }

@@ -1,0 +1,165 @@
+#include "keys/key_combination.h"
+
+#include <span>
+
+#include "base/ascii.h"
+#include "base/line_errors.h"
+#include "values/value_parsers.h"
+
+namespace tolvane {
+
+// Position is the modifier flag's place in a combination, and in a hot key record.
+const std::array<std::string_view, kModifierCount> kModifierWords = {
+    "Control", "Alt", "Shift", "Insert", "Numpad", "Windows", "Application"};
+
+// Position is the key code less 256.
+const std::array<std::string_view, 50> kKeyNames = {
+    "Caps_Lock", "Shift",       "Control",      "Alt",         "Insert",     "Delete",
+    "Home",      "End",         "Page_Up",      "Page_Down",   "Left_Arrow", "Right_Arrow",
+    "Up_Arrow",  "Down_Arrow",  "Print_Screen", "Scroll_Lock", "Pause",      "Num_Lock",
+    "F1",        "F2",          "F3",           "F4",          "F5",         "F6",
+    "F7",        "F8",          "F9",           "F10",         "F11",        "F12",
+    "F13",       "F14",         "F15",          "F16",         "F17",        "F18",
+    "F19",       "F20",         "F21",          "F22",         "F23",        "F24",
+    "Command",   "Center",      "Help",         "Select",      "Print",      "Seperator",
+    "Windows",   "Application",
+};
+
+namespace {
+
+// The cursor key form knows the first three modifiers only: Control, Alt and Shift.
+constexpr std::size_t kCursorModifierCount = 3;
+
+// Five keys are written by name but stored as the code of the character they type.
+struct NamedCharacter {
+  std::string_view name;
+  int code;
+};
+constexpr NamedCharacter kNamedCharacters[] = {
+    {"Backspace", 8}, {"Tab", 9}, {"Enter", 13}, {"Escape", 27}, {"Space", 32},
+};
+
+// The code of a named character, or -1.
+int lookup_named_character(std::string_view text) {
+  for (const NamedCharacter& named : kNamedCharacters) {
+    if (equal_ignoring_case(named.name, text)) return named.code;
+  }
+  return -1;
+}
+
+// The code a single character is stored as: upper-case letters as their lower-case letter, a
+// byte of 128 or more as a negative number, -128 to -1.
+int single_character_code(char c) {
+  return static_cast<signed char>(to_lower_ascii(c));
+}
+
+int text_length(std::string_view text) {
+  return static_cast<int>(text.size());
+}
+
+// Before a hyphen a word is a modifier; the part after the last modifier is the key. A lone "-"
+// is the hyphen key itself (Control-- is Control with the hyphen key); any other key part that
+// begins with a hyphen leaves an empty word before it, which is no modifier.
+std::optional<KeyCombination> parse_hot_key_form(Job& job, std::string_view text) {
+  KeyCombination combination;
+  combination.text = text;
+  std::string_view rest = text;
+  for (;;) {
+    const std::size_t hyphen = rest.find('-');
+    if (rest == "-" || hyphen == std::string_view::npos) break;
+    const int modifier = lookup_keyword(kModifierWords, rest.substr(0, hyphen));
+    if (modifier < 0) {
+      report_line_error(job, "%.*s is not a valid hot key.\n\n", text_length(text), text.data());
+      return std::nullopt;
+    }
+    combination.flags[static_cast<std::size_t>(modifier)] = 1;
+    rest = rest.substr(hyphen + 1);
+  }
+
+  const int named = lookup_named_character(rest);
+  if (named >= 0) {
+    combination.key = named;
+    return combination;
+  }
+  if (rest.empty()) {
+    report_line_error(job, "%.*s is not a legal hot key action.\n\n", text_length(text),
+                      text.data());
+    return std::nullopt;
+  }
+  const int key_name = lookup_keyword(kKeyNames, rest);
+  if (key_name >= 0) {
+    combination.key = kFirstNamedKey + key_name;
+    return combination;
+  }
+  if (rest.size() == 1) {
+    combination.key = single_character_code(rest[0]);
+    return combination;
+  }
+  // No key, with whatever modifiers were written before it.
+  if (equal_ignoring_case(rest, "Undefined")) {
+    combination.key = kNoKey;
+    return combination;
+  }
+  report_line_error(job, "%.*s is not a legal hot key.\n\n", text_length(text), text.data());
+  return std::nullopt;
+}
+
+// A hyphen at the start of what is left begins the key part, so Control--x has the key part -x
+// (which is no key); an empty key part (the text ends in a hyphen) is no key. "Undefined" is
+// taken only as the whole text.
+std::optional<KeyCombination> parse_cursor_key_form(Job& job, std::string_view text) {
+  KeyCombination combination;
+  combination.text = text;
+  if (equal_ignoring_case(text, "Undefined")) return combination;
+
+  const std::span<const std::string_view> modifiers =
+      std::span(kModifierWords).first(kCursorModifierCount);
+  std::string_view rest = text;
+  for (;;) {
+    const std::size_t hyphen = rest.find('-');
+    if (hyphen == std::string_view::npos || hyphen == 0) break;
+    const int modifier = lookup_keyword(modifiers, rest.substr(0, hyphen));
+    if (modifier < 0) {
+      report_line_error(job, "%.*s is not a valid cursor keys.\n\n", text_length(text),
+                        text.data());
+      return std::nullopt;
+    }
+    combination.flags[static_cast<std::size_t>(modifier)] = 1;
+    rest = rest.substr(hyphen + 1);
+  }
+
+  const int named = lookup_named_character(rest);
+  if (named >= 0) {
+    combination.key = named;
+    return combination;
+  }
+  const int key_name = lookup_keyword(kKeyNames, rest);
+  if (key_name >= 0) {
+    combination.key = kFirstNamedKey + key_name;
+    return combination;
+  }
+  if (rest.size() <= 1) {
+    combination.key = rest.empty() ? kNoKey : single_character_code(rest[0]);
+    return combination;
+  }
+  report_line_error(job, "%.*s is not a valid cursor key .\n\n", text_length(text), text.data());
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<KeyCombination> parse_key_combination(Job& job, std::string_view text, KeyForm form) {
+  return form == KeyForm::hot_key ? parse_hot_key_form(job, text)
+                                  : parse_cursor_key_form(job, text);
+}
+
+int fold_stored_key_code(SetImage& image, std::size_t offset) {
+  int code = read_word(image, offset);
+  if (code >= 'A' && code <= 'Z') {
+    code += 'a' - 'A';
+    write_word(image, offset, code);
+  }
+  return code;
+}
+
+}  // namespace tolvane
