@@ -1,5 +1,6 @@
-// The console program's host: no window system; SIGINT and SIGTERM stand for closing the main
-// window, so that an interrupted job stops before its next set file.
+// The console program's host: no window system; SIGINT, SIGTERM and SIGHUP stand for closing
+// the main window, so that an interrupted job stops before its next set file. SIGPIPE and
+// SIGXFSZ are ignored: the write they would stop fails and is reported instead.
 #pragma once
 
 #include "base/host.h"

@@ -1,11 +1,14 @@
-// The console program: tolvane INPUT [OUTPUT [SWITCH...]]. Runs one job and prints its log.
+// The console program: tolvane INPUT [OUTPUT [SWITCH...]]. Runs one job and prints its log as
+// the job goes.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/version.h"
 #include "cli/console_host.h"
+#include "cli/console_log.h"
 #include "driver/command_line.h"
 #include "driver/run_job.h"
 #include "platform/disk_file_system.h"
@@ -14,44 +17,61 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tolvane INPUT [OUTPUT [SWITCH...]]\n"
+    "       tolvane -s INPUT [OUTPUT]\n"
     "  INPUT   the settings text file (\".t00\" when it has no extension)\n"
     "  OUTPUT  the set file or wildcard pattern to compile into; without it, the set files\n"
-    "          named after the text file (extensions .0*), created from defaults if missing\n"
+    "          named after the text file (extensions .0*), created from defaults if missing;\n"
+    "          quote a pattern, so that the shell hands it over whole\n"
     "  /s      search the OUTPUT set files for every setting instead of compiling\n"
     "  /a      update the reader automatically after the job (windowed shell only)\n"
-    "exit status: 0 success, 1 a set file was not compiled (or, searching, no set file\n"
-    "holds every setting), 2 nothing to work on or a usage error\n";
+    "  -s, --search  search as /s does; without OUTPUT, every set file named after INPUT\n"
+    "  -h, --help    this text;  --version  the version\n"
+    "examples:\n"
+    "  tolvane notepad              compile notepad.t00 into notepad.000 (or every notepad.0*)\n"
+    "  tolvane notepad 'sets/*.0*'  compile notepad.t00 into every set file in sets/\n"
+    "  tolvane notepad notepad.003 /s   search notepad.003 for every setting of notepad.t00\n"
+    "  tolvane -s notepad           search every notepad.0* for every setting\n"
+    "exit status: 0 success; 1 a set file was not compiled (or, searching, no set file holds\n"
+    "every setting); 2 nothing to work on, a usage error, or a log that could not be written;\n"
+    "128 + the signal's number when SIGINT, SIGTERM or SIGHUP stopped the job between two set\n"
+    "files\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  if (arguments.size() == 1 && arguments[0] == "--help") {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (arguments.size() == 1 && arguments[0] == "--version") {
-    std::printf("tolvane %s\n", tolvane::kVersion);
-    return 0;
+  const tolvane::ConsoleCommandLine console =
+      tolvane::read_console_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  switch (console.request) {
+    case tolvane::ConsoleRequest::help:
+      std::fputs(kUsage, stdout);
+      return std::fflush(stdout) == 0 ? 0 : 2;
+    case tolvane::ConsoleRequest::version:
+      std::printf("tolvane %s\n", tolvane::kVersion);
+      return std::fflush(stdout) == 0 ? 0 : 2;
+    case tolvane::ConsoleRequest::usage_error:
+      if (argc < 2)
+        std::fputs(kUsage, stderr);
+      else
+        std::fprintf(stderr, "%s\n(tolvane --help shows the usage)\n",
+                     console.line.usage_error.c_str());
+      return 2;
+    case tolvane::ConsoleRequest::job:
+      break;
   }
 
-  const tolvane::CommandLine line = tolvane::read_command_line(arguments);
-  if (!line.usage_error.empty()) {
-    std::fprintf(stderr, "%s\n", line.usage_error.c_str());
-    return 2;
-  }
+  const tolvane::CommandLine& line = console.line;
   tolvane::ConsoleHost host;
   tolvane::DiskFileSystem fs;
+  tolvane::ConsoleLog console_log(stdout);
   auto job = std::make_unique<tolvane::Job>();
+  job->log.sink = &console_log;
   tolvane::run_job(*job, fs, host, line.run_mode, line.input_name, line.output_name);
 
-  std::string text = tolvane::log_console_text(job->log);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  if (!console_log.finish()) {
+    std::fprintf(stderr, "tolvane: the log could not be written to standard output: %s\n",
+                 std::strerror(console_log.error()));
+    return 2;
+  }
   if (job->totals.stopped) return 128 + host.closing_signal();
   return tolvane::job_exit_status(*job);
 }

@@ -1,9 +1,6 @@
 // The console program as a user runs it: arguments, printed log and exit status.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,58 +8,20 @@
 
 #include "driver/option_language.h"
 #include "setfile/defaults.h"
+#include "testing/console_program.h"
 #include "testing/test_support.h"
 
 namespace tolvane {
 namespace {
 
+using testing::Finished;
+using testing::Program;
 using testing::read_file;
+using testing::run_program;
+using testing::start_program;
 using testing::TempDir;
+using testing::wait_for;
 using testing::write_file;
-
-struct Program {
-  pid_t pid = -1;
-  std::string out_path, err_path;
-};
-
-Program start_program(const TempDir& dir, const std::vector<std::string>& arguments) {
-  Program program;
-  program.out_path = dir.file(".stdout");
-  program.err_path = dir.file(".stderr");
-  program.pid = fork();
-  if (program.pid == 0) {
-    if (chdir(dir.path().c_str()) != 0) _exit(127);
-    int out = ::open(program.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = ::open(program.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
-    dup2(err, 2);
-    std::vector<char*> argv;
-    std::string binary = TOLVANE_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = arguments;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  return program;
-}
-
-struct Finished {
-  int status;
-  std::string out, err;
-};
-
-Finished wait_for(const Program& program) {
-  int raw = 0;
-  waitpid(program.pid, &raw, 0);
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw), read_file(program.out_path),
-          read_file(program.err_path)};
-}
-
-Finished run_program(const TempDir& dir, const std::vector<std::string>& arguments) {
-  return wait_for(start_program(dir, arguments));
-}
 
 std::string default_bytes() {
   return testing::default_set_file_bytes();
@@ -121,49 +80,53 @@ TEST(ConsoleProgramTest, ASecondWordThatLooksLikeASwitchIsTheOutputName) {
   EXPECT_EQ(run.status, 2);
 }
 
-// An interrupted job stops between two set files: each set file is either as it was or fully
-// compiled, and no temporary file is left.
-TEST(ConsoleProgramTest, AnInterruptLeavesEverySetFileOldOrNew) {
-  TempDir dir;
-  std::string text;
-  for (int i = 0; i < 20000; ++i) text += "Screen_Rate = 50\r\n";
-  write_file(dir.file("app.t00"), text);
-  SetImage old_image;
-  build_default_image(old_image, orvanex_defaults());
-  write_word(old_image, layout::kScreenBlock + 2, 77);
-  SetImage new_image = old_image;
-  write_word(new_image, layout::kScreenBlock + 2, 50);
-  const std::string old_bytes(old_image.begin(), old_image.end());
-  const std::string new_bytes(new_image.begin(), new_image.end());
-  constexpr int kFiles = 400;
-  auto name = [&](int i) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "app.%03d", i);
-    return dir.file(buffer);
-  };
-  for (int i = 0; i < kFiles; ++i) write_file(name(i), old_bytes);
+// An interrupted job, a terminated one or one whose terminal closed stops between two set
+// files: each set file is either as it was or fully compiled, and no temporary file is left.
+TEST(ConsoleProgramTest, ASignalThatEndsTheJobLeavesEverySetFileOldOrNew) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "Screen_Rate = 50\r\n";
+    write_file(dir.file("app.t00"), text);
+    SetImage old_image;
+    build_default_image(old_image, orvanex_defaults());
+    write_word(old_image, layout::kScreenBlock + layout::screen::kRate, 77);
+    SetImage new_image = old_image;
+    write_word(new_image, layout::kScreenBlock + layout::screen::kRate, 50);
+    const std::string old_bytes(old_image.begin(), old_image.end());
+    const std::string new_bytes(new_image.begin(), new_image.end());
+    constexpr int kFiles = 400;
+    auto name = [&](int i) {
+      char buffer[16];
+      std::snprintf(buffer, sizeof buffer, "app.%03d", i);
+      return dir.file(buffer);
+    };
+    for (int i = 0; i < kFiles; ++i) write_file(name(i), old_bytes);
 
-  Program program = start_program(dir, {"app"});
-  // Interrupt as soon as the first set file has been replaced.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (read_file(name(0)) != new_bytes && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  kill(program.pid, SIGINT);
-  Finished finished = wait_for(program);
+    Program program = start_program(dir, {"app"});
+    // Signal as soon as the first set file has been replaced.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (read_file(name(0)) != new_bytes && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    kill(program.pid, signal_number);
+    Finished finished = wait_for(program);
 
-  EXPECT_EQ(finished.status, 128 + SIGINT) << finished.out.substr(finished.out.size() - 200);
-  EXPECT_EQ(finished.out.find("file(s) were compiled"), std::string::npos);
-  int old_files = 0, new_files = 0;
-  for (int i = 0; i < kFiles; ++i) {
-    std::string bytes = read_file(name(i));
-    if (bytes == old_bytes) ++old_files;
-    if (bytes == new_bytes) ++new_files;
+    EXPECT_EQ(finished.status, 128 + signal_number)
+        << finished.out.substr(finished.out.size() - 200);
+    EXPECT_EQ(finished.out.find("file(s) were compiled"), std::string::npos);
+    int old_files = 0, new_files = 0;
+    for (int i = 0; i < kFiles; ++i) {
+      std::string bytes = read_file(name(i));
+      if (bytes == old_bytes) ++old_files;
+      if (bytes == new_bytes) ++new_files;
+    }
+    EXPECT_EQ(old_files + new_files, kFiles);
+    EXPECT_GT(new_files, 0);
+    EXPECT_GT(old_files, 0);
+    for (const std::string& entry : testing::directory_listing(dir.path()))
+      EXPECT_NE(entry.rfind(".tolvane-", 0), 0u) << entry;
   }
-  EXPECT_EQ(old_files + new_files, kFiles);
-  EXPECT_GT(new_files, 0);
-  EXPECT_GT(old_files, 0);
-  for (const std::string& entry : testing::directory_listing(dir.path()))
-    EXPECT_NE(entry.rfind(".tolvane-", 0), 0u) << entry;
 }
 
 }  // namespace

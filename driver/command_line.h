@@ -1,7 +1,7 @@
 // How a command line is read, by the console program and the windowed shell alike: the input
-// name, the output name (even when it looks like a switch), and the words after them as the
-// switch text, in which "/a" and "/s" are found as lower-case substrings. And what a finished
-// job's outcome means as an exit status.
+// name, the output name (even when it looks like a switch), and the words after them, each made
+// of the switches "/a" and "/s" (an empty word is no word). And what a finished job's outcome
+// means as an exit status.
 #pragma once
 
 #include <string>
@@ -21,9 +21,23 @@ struct CommandLine {
 };
 
 // Reads the words after the program name; at least one is expected. A word after the output
-// name that does not begin with "/" is no switch: it is what a shell makes of an unquoted
-// pattern, and the line is refused rather than compiling the first name alone.
+// name that is not made of "/a" and "/s" refuses the whole line: one that does not begin with
+// "/" is what a shell makes of an unquoted pattern, and compiling the first name alone would go
+// unnoticed; "/S" or "/srv/x" would otherwise switch to a search unseen, or not at all.
 CommandLine read_command_line(const std::vector<std::string>& words);
+
+// What the console program is asked for: a job, or its usage or version text.
+enum class ConsoleRequest { job, usage_error, help, version };
+
+struct ConsoleCommandLine {
+  ConsoleRequest request = ConsoleRequest::job;
+  CommandLine line;
+};
+
+// The console program's arguments: "--help" or "-h" and "--version" as the only argument;
+// "-s" or "--search" first, then INPUT [OUTPUT], searches as "/s" does; otherwise the command
+// line above. No argument at all is a usage error.
+ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arguments);
 
 // The exit status of a finished job: 2 when it ended before any set file was taken up; in
 // compile mode 0 when every set file found was compiled; in search mode 0 when at least one set

@@ -20,12 +20,12 @@ TEST(CommandLineTest, ReadsInputOutputAndSwitches) {
       {{"app", "out.0*", "/s"}, RunMode::search, "out.0*", false},
       {{"app", "out", "/a"}, RunMode::named, "out", true},
       {{"app", "out", "/a", "/s"}, RunMode::search, "out", true},
-      {{"app", "out", "/a/sy"}, RunMode::search, "out", true},     // found as plain substrings
-      {{"app", "/s"}, RunMode::named, "/s", false},                // the second word is the output
-      {{"app", "out", "/S", "/A"}, RunMode::named, "out", false},  // upper case is no switch
-      {{"app", ""}, RunMode::derived, "", false},                  // an empty output is none
+      {{"app", "out", "/a/s"}, RunMode::search, "out", true},  // switches joined in one word
+      {{"app", "out", "/s/a/s"}, RunMode::search, "out", true},
+      {{"app", "out", "", "/a", ""}, RunMode::named, "out", true},  // an empty word is none
+      {{"app", "/s"}, RunMode::named, "/s", false},                 // the second word is the output
+      {{"app", ""}, RunMode::derived, "", false},                   // an empty output is none
       {{"app", "", "/s"}, RunMode::search, "", false},
-      {{"app", "out", "/", "/x"}, RunMode::named, "out", false},  // joined: "/ /x"
   };
   for (const Case& c : cases) {
     CommandLine line = read_command_line(c.arguments);
@@ -45,6 +45,12 @@ TEST(CommandLineTest, AWordAfterTheOutputThatIsNoSwitchIsRefused) {
     std::string error;
   };
   const Case cases[] = {
+      // Upper case, other letters, a path and a lone "/" are no switches either.
+      {{"app", "out", "/S"}, "tolvane: /S is not a switch; the switches are /a and /s"},
+      {{"app", "out", "/a", "/A"}, "tolvane: /A is not a switch; the switches are /a and /s"},
+      {{"app", "out", "/srv/x"}, "tolvane: /srv/x is not a switch; the switches are /a and /s"},
+      {{"app", "out", "/"}, "tolvane: / is not a switch; the switches are /a and /s"},
+      {{"app", "out", "/as"}, "tolvane: /as is not a switch; the switches are /a and /s"},
       {{"APP.T00", "APP.000", "APP.001", "APP.002"},
        "tolvane: APP.001 is not a switch; quote a pattern to name several set files: 'APP.0*'"},
       {{"app", "sets/app.000", "/s", "app.001"},
@@ -58,6 +64,53 @@ TEST(CommandLineTest, AWordAfterTheOutputThatIsNoSwitchIsRefused) {
   for (const Case& c : cases) EXPECT_EQ(read_command_line(c.arguments).usage_error, c.error);
   // An empty word is no word at all.
   EXPECT_EQ(read_command_line({"app", "out", "", "/s"}).usage_error, "");
+}
+
+TEST(CommandLineTest, TheConsoleTakesItsOwnOptionsFirst) {
+  struct Case {
+    std::vector<std::string> arguments;
+    ConsoleRequest request;
+    RunMode run_mode;
+    std::string input, output, error;
+  };
+  const Case cases[] = {
+      {{"--help"}, ConsoleRequest::help, RunMode::derived, "", "", ""},
+      {{"-h"}, ConsoleRequest::help, RunMode::derived, "", "", ""},
+      {{"--version"}, ConsoleRequest::version, RunMode::derived, "", "", ""},
+      {{"-s", "app"}, ConsoleRequest::job, RunMode::search, "app", "", ""},
+      {{"--search", "app", "x.0*"}, ConsoleRequest::job, RunMode::search, "app", "x.0*", ""},
+      {{"app"}, ConsoleRequest::job, RunMode::derived, "app", "", ""},
+      {{"app", "--help"}, ConsoleRequest::job, RunMode::named, "app", "--help", ""},
+      {{}, ConsoleRequest::usage_error, RunMode::derived, "", "", "tolvane: no text file named"},
+      {{"-s"},
+       ConsoleRequest::usage_error,
+       RunMode::derived,
+       "",
+       "",
+       "tolvane: -s takes INPUT and at most one OUTPUT"},
+      {{"-s", "a", "b", "/a"},
+       ConsoleRequest::usage_error,
+       RunMode::derived,
+       "",
+       "",
+       "tolvane: -s takes INPUT and at most one OUTPUT"},
+      {{"app", "out", "x"},
+       ConsoleRequest::usage_error,
+       RunMode::named,
+       "app",
+       "out",
+       "tolvane: x is not a switch; quote a pattern to name several set files: 'out.0*'"},
+  };
+  for (const Case& c : cases) {
+    const ConsoleCommandLine console = read_console_command_line(c.arguments);
+    EXPECT_EQ(console.request, c.request) << c.arguments.size();
+    EXPECT_EQ(console.line.usage_error, c.error);
+    if (c.request == ConsoleRequest::job || !c.input.empty()) {
+      EXPECT_EQ(static_cast<int>(console.line.run_mode), static_cast<int>(c.run_mode));
+      EXPECT_EQ(console.line.input_name, c.input);
+      EXPECT_EQ(console.line.output_name, c.output);
+    }
+  }
 }
 
 TEST(CommandLineTest, ExitStatusFollowsTheJobsOutcome) {

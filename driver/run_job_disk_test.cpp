@@ -75,11 +75,17 @@ TEST_F(RunJobDiskTest, ADirectoryThatTakesNoNewFileIsWrittenInPlace) {
   stat(p("app.000").c_str(), &after);
   EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, written over
 
-  // Where even that write fails, the failure is reported.
+  // Where that write fails halfway, the old bytes are put back and the failure is reported.
+  const std::string written = read_file(p("app.000"));
+  write_file(p("app.t00"), "Screen_Rate = 60\n");
   fs.in_place_write_limit = 300;
   run = run_test_job(fs, RunMode::derived, p("app.t00"));
-  EXPECT_NE(run.log.find("was not closed properly"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log, "Error: File " + p("app.000") + " was not closed properly.\n" + p("app.t00") +
+                         " was not compiled to " + p("app.000") +
+                         " due to 1 error and 0 warnings.\n0 out of 1 file(s) were compiled.\n");
   EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(read_file(p("app.000")), written);
+  fs.in_place_write_limit = -1;
 
   // A set file that cannot be made at all is a file that cannot be opened.
   run = run_test_job(fs, RunMode::named, p("app.t00"), p("new.000"));

@@ -265,6 +265,47 @@ TEST_F(RunJobTest, AFailedWriteLeavesTheOldSetFileIntact) {
   }
 }
 
+// Where the directory takes no new file, the set file is written over in place; a write that
+// fails halfway puts the old bytes back.
+TEST_F(RunJobTest, AFailedWriteInPlacePutsTheOldBytesBack) {
+  fs.write(p("app.t00"), "Screen_Rate = 50\n");
+  make_set_file("app.000", 77);
+  const std::string before = fs.read(p("app.000"));
+  fs.refuse_temporary = true;
+  for (std::ptrdiff_t limit : {0, 30, 5000, 20854}) {
+    SCOPED_TRACE(limit);
+    fs.in_place_write_limit = limit;
+    JobRun run = run_test_job(fs, RunMode::derived, kText);
+    EXPECT_EQ(run.log, expect::not_closed_properly(p("app.000")) +
+                           expect::not_compiled(kText, p("app.000"), 1) +
+                           expect::compiled_summary(0, 1));
+    EXPECT_TRUE(fs.read(p("app.000")) == before);
+  }
+  fs.in_place_write_limit = -1;
+  JobRun run = run_test_job(fs, RunMode::derived, kText);
+  EXPECT_EQ(run.log, expect::compiled(kText, p("app.000")) + expect::compiled_summary(1, 1));
+  EXPECT_EQ(read_word(read_set_file(p("app.000")), layout::kScreenBlock + layout::screen::kRate),
+            50);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"app.000", "app.t00"}));
+}
+
+// Another job may make the set file while this one compiles a new one: it is never replaced.
+TEST_F(RunJobTest, ACreatedSetFileNeverReplacesOneMadeMeanwhile) {
+  struct MakesTheFileFirst : MemoryFileSystem {
+    bool rename_new(const std::string& from, const std::string& to) override {
+      write(to, "made by another job");
+      return MemoryFileSystem::rename_new(from, to);
+    }
+  } racing;
+  racing.write(kText, "");
+  JobRun run = run_test_job(racing, RunMode::derived, kText);
+  EXPECT_EQ(run.log, expect::creating(p("app.000")) + expect::not_closed_properly(p("app.000")) +
+                         expect::not_compiled(kText, p("app.000"), 1, 1) +
+                         expect::compiled_summary(0, 1));
+  EXPECT_EQ(racing.read(p("app.000")), "made by another job");
+  EXPECT_EQ(racing.listing(kSets), (std::vector<std::string>{"app.000", "app.t00"}));
+}
+
 TEST_F(RunJobTest, AFailedWriteOfACreatedFileLeavesNothingBehind) {
   fs.write(p("app.t00"), "");
   fs.temporary_write_limit = 100;

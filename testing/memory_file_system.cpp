@@ -19,9 +19,10 @@ std::string as_directory(const std::string& path) {
 // stopping after a limit, reads failing after one.
 class MemoryFile : public OpenFile {
  public:
+  // A write limit `once` fails one write only: the next rewind lifts it.
   MemoryFile(std::shared_ptr<std::string> bytes, std::ptrdiff_t write_limit,
-             std::ptrdiff_t read_limit)
-      : bytes_(std::move(bytes)), write_left_(write_limit), read_left_(read_limit) {}
+             std::ptrdiff_t read_limit, bool once = false)
+      : bytes_(std::move(bytes)), write_left_(write_limit), read_left_(read_limit), once_(once) {}
 
   std::ptrdiff_t read(void* buffer, std::size_t size) override {
     if (read_left_ == 0) return -1;
@@ -34,7 +35,10 @@ class MemoryFile : public OpenFile {
     return static_cast<std::ptrdiff_t>(got);
   }
   std::size_t write(const void* data, std::size_t size) override {
-    if (write_left_ >= 0) size = std::min(size, static_cast<std::size_t>(write_left_));
+    if (write_left_ >= 0 && size > static_cast<std::size_t>(write_left_)) {
+      size = static_cast<std::size_t>(write_left_);
+      cut_ = true;
+    }
     if (bytes_->size() < position_ + size) bytes_->resize(position_ + size);
     std::copy_n(static_cast<const char*>(data), size, bytes_->data() + position_);
     position_ += size;
@@ -42,6 +46,7 @@ class MemoryFile : public OpenFile {
     return size;
   }
   bool rewind() override {
+    if (once_ && cut_) write_left_ = -1;
     position_ = 0;
     return true;
   }
@@ -53,6 +58,8 @@ class MemoryFile : public OpenFile {
   std::size_t position_ = 0;
   std::ptrdiff_t write_left_;
   std::ptrdiff_t read_left_;
+  bool once_;
+  bool cut_ = false;  // a write was cut short
 };
 
 }  // namespace
@@ -121,8 +128,8 @@ std::unique_ptr<OpenFile> MemoryFileSystem::open(const std::string& path, OpenMo
   auto it = files_.find(path);
   if (it == files_.end() || path == refuse_open_path) return nullptr;
   const std::ptrdiff_t read_limit = path == failing_read_path ? failing_read_after : -1;
-  const std::ptrdiff_t write_limit = mode == OpenMode::read_write ? in_place_write_limit : 0;
-  return std::make_unique<MemoryFile>(it->second, write_limit, read_limit);
+  if (mode == OpenMode::read) return std::make_unique<MemoryFile>(it->second, 0, read_limit);
+  return std::make_unique<MemoryFile>(it->second, in_place_write_limit, read_limit, true);
 }
 
 std::unique_ptr<OpenFile> MemoryFileSystem::create_temporary(const std::string& directory,

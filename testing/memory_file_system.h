@@ -23,10 +23,12 @@ class MemoryFileSystem : public FileSystem {
   std::ptrdiff_t temporary_write_limit = -1;  // writes into temporary files stop after this many
   bool refuse_temporary = false;              // no directory takes a new file
   bool refuse_rename = false;
-  std::ptrdiff_t in_place_write_limit = -1;  // writes over an opened file stop after this many
-  std::string refuse_open_path;              // this file cannot be opened or held
-  std::string failing_read_path;             // reads of this file fail once...
-  std::ptrdiff_t failing_read_after = 0;     // ...this many bytes were read
+  // Writes over an opened file stop after this many bytes, once, as a write error does: after a
+  // rewind the file takes writes again.
+  std::ptrdiff_t in_place_write_limit = -1;
+  std::string refuse_open_path;           // this file cannot be opened or held
+  std::string failing_read_path;          // reads of this file fail once...
+  std::ptrdiff_t failing_read_after = 0;  // ...this many bytes were read
 
   std::string working_directory = "/work";
 

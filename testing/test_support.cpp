@@ -52,8 +52,10 @@ namespace {
 // An open file whose writes stop after a number of bytes, as on a full disk.
 class LimitedFile : public OpenFile {
  public:
-  LimitedFile(std::unique_ptr<OpenFile> inner, std::ptrdiff_t limit, std::ptrdiff_t read_limit = -1)
-      : inner_(std::move(inner)), left_(limit), read_left_(read_limit) {}
+  // A limit `once` fails one write only, as a write error does: the next rewind lifts it.
+  LimitedFile(std::unique_ptr<OpenFile> inner, std::ptrdiff_t limit, std::ptrdiff_t read_limit = -1,
+              bool once = false)
+      : inner_(std::move(inner)), left_(limit), read_left_(read_limit), once_(once) {}
   std::ptrdiff_t read(void* buffer, std::size_t size) override {
     if (read_left_ < 0) return inner_->read(buffer, size);
     if (read_left_ == 0) return -1;
@@ -64,11 +66,15 @@ class LimitedFile : public OpenFile {
   std::size_t write(const void* data, std::size_t size) override {
     if (left_ < 0) return inner_->write(data, size);
     std::size_t allowed = std::min(size, static_cast<std::size_t>(left_));
+    if (allowed < size) cut_ = true;
     std::size_t put = inner_->write(data, allowed);
     left_ -= static_cast<std::ptrdiff_t>(put);
     return put;
   }
-  bool rewind() override { return inner_->rewind(); }
+  bool rewind() override {
+    if (once_ && cut_) left_ = -1;
+    return inner_->rewind();
+  }
   bool sync() override { return inner_->sync(); }
   bool close() override { return inner_->close(); }
 
@@ -76,6 +82,8 @@ class LimitedFile : public OpenFile {
   std::unique_ptr<OpenFile> inner_;
   std::ptrdiff_t left_;
   std::ptrdiff_t read_left_;
+  bool once_;
+  bool cut_ = false;  // a write was cut short
 };
 
 }  // namespace
@@ -89,7 +97,7 @@ std::unique_ptr<OpenFile> TestFileSystem::open(const std::string& path, OpenMode
   std::unique_ptr<OpenFile> file = DiskFileSystem::open(path, mode);
   if (!file) return file;
   std::ptrdiff_t read_limit = path == failing_read_path ? failing_read_after : -1;
-  return std::make_unique<LimitedFile>(std::move(file), in_place_write_limit, read_limit);
+  return std::make_unique<LimitedFile>(std::move(file), in_place_write_limit, read_limit, true);
 }
 
 std::unique_ptr<OpenFile> TestFileSystem::create_temporary(const std::string& directory,

@@ -47,7 +47,8 @@ class TestFileSystem : public DiskFileSystem {
   std::ptrdiff_t temporary_write_limit = -1;
   bool refuse_temporary = false;  // the directory takes no new file
   bool refuse_rename = false;
-  // Writes over a set file opened for reading and writing stop after this many bytes.
+  // Writes over a set file opened for reading and writing stop after this many bytes, once, as
+  // a write error does: after a rewind the file takes writes again.
   std::ptrdiff_t in_place_write_limit = -1;
   std::string refuse_open_path;  // this file cannot be opened
   // Reads of this file fail once this many bytes were read.

@@ -1,0 +1,318 @@
+// The console program under the faults and traps of a real system: names taken by special
+// files, two jobs on the same set files, signals, limits on memory and file sizes, a log that
+// cannot be written, long logs, and the names and words of the command line.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver/option_language.h"
+#include "setfile/defaults.h"
+#include "testing/console_program.h"
+#include "testing/expected_log.h"
+#include "testing/test_support.h"
+
+namespace tolvane {
+namespace {
+
+namespace expect = testing::expect;
+using testing::Finished;
+using testing::ProgramOptions;
+using testing::read_file;
+using testing::run_program;
+using testing::start_program;
+using testing::TempDir;
+using testing::write_file;
+
+// A set file of the default values with two words of the screen block changed.
+std::string set_file_bytes(int rate, int pitch) {
+  SetImage image;
+  build_default_image(image, orvanex_defaults());
+  write_word(image, layout::kScreenBlock + layout::screen::kRate, rate);
+  write_word(image, layout::kScreenBlock + layout::screen::kPitch, pitch);
+  return std::string(image.begin(), image.end());
+}
+
+int screen_word(const std::string& bytes, std::size_t field) {
+  SetImage image{};
+  std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
+  return read_word(image, layout::kScreenBlock + field);
+}
+
+std::vector<std::string> temporary_files(const TempDir& dir) {
+  std::vector<std::string> left;
+  for (const std::string& entry : testing::directory_listing(dir.path()))
+    if (entry.rfind(".tolvane-", 0) == 0) left.push_back(entry);
+  return left;
+}
+
+bool built_with_address_sanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#endif
+#endif
+  return false;
+}
+
+// A name that a device, a FIFO, a socket or a loop of links takes, directly or through a link,
+// is never created over or replaced: it cannot be made, as a directory cannot.
+TEST(ConsoleFaultsTest, ANameTakenByASpecialFileIsNeverCreatedOverOrReplaced) {
+  TempDir dir;
+  write_file(dir.file("app.t00"), "Screen_Rate = 50\n");
+  ASSERT_EQ(mkfifo(dir.file("fifo.000").c_str(), 0644), 0);
+  std::filesystem::create_symlink(dir.file("fifo.000"), dir.file("tofifo.000"));
+  std::filesystem::create_symlink(dir.file("loop.000"), dir.file("loop.000"));
+  std::filesystem::create_symlink(dir.file("loopb.000"), dir.file("loopa.000"));
+  std::filesystem::create_symlink(dir.file("loopa.000"), dir.file("loopb.000"));
+  {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = dir.file("sock.000");
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+  }
+  std::vector<std::string> names = {"fifo.000", "tofifo.000", "loop.000", "loopa.000", "sock.000"};
+  // A device node can be made only by the superuser: a link to it stands for a link to
+  // /dev/null, which a job run as root must never replace.
+  if (geteuid() == 0) {
+    ASSERT_EQ(mknod(dir.file("node").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    std::filesystem::create_symlink(dir.file("node"), dir.file("app.000"));
+    names.push_back("app.000");
+  }
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    Finished run = run_program(dir, {"app", name});
+    EXPECT_EQ(run.out, expect::creating(dir.file(name)) + expect::cannot_open(dir.file(name)) +
+                           expect::compiled_summary(0, 1));
+    EXPECT_EQ(run.status, 1);
+  }
+  if (geteuid() == 0) {
+    // The set file named after the text file is the link to the device node.
+    Finished run = run_program(dir, {"app"});
+    EXPECT_EQ(run.out, expect::creating(dir.file("app.000")) +
+                           expect::cannot_open(dir.file("app.000")) +
+                           expect::compiled_summary(0, 1));
+    struct stat info;
+    ASSERT_EQ(stat(dir.file("node").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+  }
+  struct stat info;
+  ASSERT_EQ(stat(dir.file("fifo.000").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  ASSERT_EQ(lstat(dir.file("sock.000").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISSOCK(info.st_mode));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("tofifo.000")));
+  EXPECT_EQ(temporary_files(dir), std::vector<std::string>{});
+}
+
+// Two jobs compiling different texts into the same set files at once take turns on each set
+// file, so neither loses the other's setting.
+TEST(ConsoleFaultsTest, TwoJobsOnTheSameSetFilesNeverLoseEachOthersSettings) {
+  TempDir dir;
+  write_file(dir.file("rate.t00"), "Screen_Rate = 50\n");
+  write_file(dir.file("pitch.t00"), "Screen_Pitch = 7\n");
+  constexpr int kFiles = 25;
+  constexpr int kRounds = 12;
+  const std::string fresh = set_file_bytes(30, 3);
+  auto name = [&](int i) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "s.%03d", i);
+    return dir.file(buffer);
+  };
+  int lost = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    for (int i = 0; i < kFiles; ++i) write_file(name(i), fresh);
+    testing::Program rate = start_program(dir, {"rate", "s.0*"});
+    ProgramOptions other;
+    other.stdout_path = dir.file(".stdout2");
+    testing::Program pitch = start_program(dir, {"pitch", "s.0*"}, other);
+    const Finished rate_done = testing::wait_for(rate);
+    const Finished pitch_done = testing::wait_for(pitch);
+    EXPECT_EQ(rate_done.status, 0) << rate_done.out;
+    EXPECT_EQ(pitch_done.status, 0) << pitch_done.out;
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string bytes = read_file(name(i));
+      if (bytes != set_file_bytes(50, 7)) ++lost;
+    }
+  }
+  EXPECT_EQ(lost, 0) << "of " << kFiles * kRounds << " set files";
+}
+
+// A job over a text larger than the memory it may have says that the text could not be read.
+TEST(ConsoleFaultsTest, ATextLargerThanTheMemoryAllowedIsReportedAsNotRead) {
+  if (built_with_address_sanitizer()) GTEST_SKIP() << "the sanitizer needs the address space";
+  TempDir dir;
+  const std::string text = dir.file("big.t00");
+  write_file(text, "");
+  std::filesystem::resize_file(text, std::uintmax_t{2} << 30);  // 2 GB, sparse
+  ProgramOptions options;
+  options.limits = {{RLIMIT_AS, rlim_t{600} << 20}};
+  Finished run = run_program(dir, {"big", "big.000"}, options);
+  EXPECT_EQ(run.out, expect::not_fully_read(text));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "");
+}
+
+// A write past the file size limit fails and is reported; no temporary file is left.
+TEST(ConsoleFaultsTest, AFileSizeLimitFailsTheWriteWithoutEndingTheProgram) {
+  TempDir dir;
+  write_file(dir.file("app.t00"), "Screen_Rate = 50\n");
+  const std::string before = set_file_bytes(30, 3);
+  write_file(dir.file("app.000"), before);
+  ProgramOptions options;
+  options.limits = {{RLIMIT_FSIZE, 10000}};
+  Finished run = run_program(dir, {"app"}, options);
+  EXPECT_EQ(run.out, expect::not_closed_properly(dir.file("app.000")) +
+                         expect::not_compiled(dir.file("app.t00"), dir.file("app.000"), 1) +
+                         expect::compiled_summary(0, 1));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(read_file(dir.file("app.000")), before);
+  EXPECT_EQ(temporary_files(dir), std::vector<std::string>{});
+}
+
+// A log that cannot be written is no success.
+TEST(ConsoleFaultsTest, ALogThatCannotBeWrittenEndsWithAFailure) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
+  write_file(dir.file("a.t00"), "Screen_Rate = 50\n");
+  write_file(dir.file("s.000"), set_file_bytes(30, 3));
+  ProgramOptions options;
+  options.stdout_path = "/dev/full";
+  Finished run = run_program(dir, {"a", "s.000"}, options);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "tolvane: the log could not be written to standard output: No space left on device\n");
+  // The job itself was done.
+  EXPECT_EQ(screen_word(read_file(dir.file("s.000")), layout::screen::kRate), 50);
+}
+
+// The console shows the whole log of a long job, result lines and summary included.
+TEST(ConsoleFaultsTest, TheConsoleLogHasNoCap) {
+  TempDir dir;
+  std::string text;
+  std::string errors;
+  for (int line = 1; line <= 1500; ++line) {
+    text += "Screen_Rate = 0\n";
+    errors += expect::line_error(dir.file("app.t00"), line,
+                                 "Value for Screen_Rate must be between 1 and 100.\n\n");
+  }
+  write_file(dir.file("app.t00"), text);
+  constexpr int kFiles = 20;
+  std::string expected;
+  for (int i = 0; i < kFiles; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "app.%03d", i);
+    write_file(dir.file(name), set_file_bytes(30, 3));
+    expected += errors + expect::not_compiled(dir.file("app.t00"), dir.file(name), 1500);
+  }
+  expected += expect::compiled_summary(0, kFiles);
+  Finished run = run_program(dir, {"app"});
+  EXPECT_EQ(run.out.size(), expected.size());
+  EXPECT_TRUE(run.out == expected) << run.out.substr(run.out.size() - 300);
+  EXPECT_EQ(run.status, 1);
+}
+
+// The file search takes a name's file name and extension apart, and a name without a wildcard
+// names one file.
+TEST(ConsoleFaultsTest, NamesAndExtensionsAreMatchedApartAndAPlainNameNamesOneFile) {
+  TempDir dir;
+  write_file(dir.file("app.t00"), "Screen_Rate = 50\n");
+  const std::string fresh = set_file_bytes(30, 3);
+  for (const char* name : {"app.000", "app.000.bak", "App.000", "my.app.000"})
+    write_file(dir.file(name), fresh);
+  write_file(dir.file("my.app.t00"), "Screen_Rate = 60\n");
+
+  Finished run = run_program(dir, {"app"});
+  EXPECT_EQ(run.out, expect::compiled(dir.file("app.t00"), dir.file("App.000")) +
+                         expect::compiled(dir.file("app.t00"), dir.file("app.000")) +
+                         expect::compiled_summary(2, 2));
+  EXPECT_EQ(read_file(dir.file("app.000.bak")), fresh);
+
+  run = run_program(dir, {"my.app.t00"});  // the pattern my.app.0*
+  EXPECT_EQ(run.out, expect::compiled(dir.file("my.app.t00"), dir.file("my.app.000")) +
+                         expect::compiled_summary(1, 1));
+
+  // App.000 and app.000 both exist: each name names its own file.
+  write_file(dir.file("App.000"), fresh);
+  write_file(dir.file("app.000"), fresh);
+  run = run_program(dir, {"app", "App.000"});
+  EXPECT_EQ(run.out, expect::compiled(dir.file("app.t00"), dir.file("App.000")) +
+                         expect::compiled_summary(1, 1));
+  EXPECT_EQ(read_file(dir.file("app.000")), fresh);
+
+  // Without a file of exactly that name, the first that matches without regard to case.
+  run = run_program(dir, {"app", "APP.000"});
+  EXPECT_EQ(run.out, expect::compiled(dir.file("app.t00"), dir.file("App.000")) +
+                         expect::compiled_summary(1, 1));
+
+  // The text file too: App.t00 is read when both it and app.t00 exist.
+  write_file(dir.file("App.t00"), "Screen_Rate = 70\n");
+  run = run_program(dir, {"App.t00", "x.000"});
+  EXPECT_EQ(run.out, expect::creating(dir.file("x.000")) +
+                         expect::compiled(dir.file("App.t00"), dir.file("x.000"), 1) +
+                         expect::compiled_summary(1, 1));
+  EXPECT_EQ(screen_word(read_file(dir.file("x.000")), layout::screen::kRate), 70);
+}
+
+TEST(ConsoleFaultsTest, AWordThatIsNoSwitchRefusesTheLineBeforeAnyJob) {
+  TempDir dir;
+  write_file(dir.file("APP.T00"), "Screen_Rate = 50\n");
+  const std::string fresh = set_file_bytes(30, 3);
+  for (const char* name : {"APP.000", "APP.001"}) write_file(dir.file(name), fresh);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"APP.T00", "APP.000", "APP.001"},
+       "tolvane: APP.001 is not a switch; quote a pattern to name several set files: 'APP.0*'\n"},
+      {{"APP.T00", "APP.000", "/S"}, "tolvane: /S is not a switch; the switches are /a and /s\n"},
+      {{"APP.T00", "APP.000", "/srv/x"},
+       "tolvane: /srv/x is not a switch; the switches are /a and /s\n"},
+  };
+  for (const Case& c : cases) {
+    Finished run = run_program(dir, c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.error + "(tolvane --help shows the usage)\n");
+    EXPECT_EQ(read_file(dir.file("APP.000")), fresh);
+  }
+}
+
+TEST(ConsoleFaultsTest, TheSearchOptionSearchesEverySetFileNamedAfterTheText) {
+  TempDir dir;
+  write_file(dir.file("app.t00"), "Screen_Rate = 30\n");
+  for (const char* name : {"app.000", "app.001"}) write_file(dir.file(name), set_file_bytes(30, 3));
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-s", "app"}, std::vector<std::string>{"--search", "app"}}) {
+    Finished run = run_program(dir, arguments);
+    std::string expected;
+    for (const char* name : {"app.000", "app.001"})
+      expected += expect::listing_heading(dir.file(name)) + "screen_rate = 30\n" +
+                  expect::contains_all(dir.file(name));
+    EXPECT_EQ(run.out, expected + expect::searched_summary(2, 2));
+    EXPECT_EQ(run.status, 0);
+  }
+  Finished help = run_program(dir, {"-h"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("tolvane -s INPUT [OUTPUT]"), std::string::npos);
+  EXPECT_NE(help.out.find("128 + the signal"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tolvane
