@@ -1,0 +1,53 @@
+// Table-driven checks shared by the tests of the option groups: a group's handler is given one
+// line's value at a time, and what it stored, compared, counted and logged is checked.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/job.h"
+
+namespace tolvane::testing {
+
+using GroupHandler = void (*)(Job& job, int index, std::string& value);
+
+struct GroupUnderTest {
+  std::span<const std::string_view> names;  // position is the option index
+  GroupHandler handler;
+  std::size_t block;  // file offset of the group's block
+};
+
+// The index of a name spelled exactly as the table spells it; an unknown name fails the test.
+int option_index(const GroupUnderTest& group, std::string_view name);
+
+// A job at line 7 of /t/app.t00 whose image holds 0xAA everywhere, so that a stored 0 shows.
+Job group_job(bool search_mode);
+
+// A value that a word option accepts and the word it stands for.
+struct AcceptedWord {
+  std::string_view name;
+  std::size_t field;  // offset of the option's word inside the block
+  std::string value;
+  int stored;
+};
+
+// Compiling stores each value in its own word and nowhere else, silently; searching counts one
+// match against that word and none against another, and changes nothing.
+void expect_words_stored_and_found(const GroupUnderTest& group,
+                                   std::span<const AcceptedWord> cases);
+
+// A value an option refuses and the log it gives, as a console shows it.
+struct RejectedValue {
+  std::string_view name;
+  std::string value;
+  std::string log;
+};
+
+// Each value is reported with its exact message and counted once, in both modes, and changes
+// nothing; no match is counted.
+void expect_rejected_alike_in_both_modes(const GroupUnderTest& group,
+                                         std::span<const RejectedValue> cases);
+
+}  // namespace tolvane::testing
