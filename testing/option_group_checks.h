@@ -2,12 +2,16 @@
 // line's value at a time, and what it stored, compared, counted and logged is checked.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/job.h"
+#include "testing/test_support.h"
 
 namespace tolvane::testing {
 
@@ -49,5 +53,33 @@ struct RejectedValue {
 // nothing; no match is counted.
 void expect_rejected_alike_in_both_modes(const GroupUnderTest& group,
                                          std::span<const RejectedValue> cases);
+
+// Whole jobs on real files: the text file app.t00 and the set file app.000 in a fresh directory.
+class GroupJobTest : public ::testing::Test {
+ protected:
+  std::string p(const std::string& name) const { return dir.file(name); }
+  // The image of a new set file.
+  static SetImage default_image();
+
+  // Compiles the text into app.000, which does not exist yet, expects no error and returns the
+  // new set file's image.
+  SetImage compile_into_new_set_file(const std::string& text);
+
+  // Searches app.000 with the text and expects the listing of `listed` ("name = value" each, as
+  // the line loop writes them) and that the set file contains all of the items; the set file is
+  // left as it was.
+  void expect_search_finds_all(const std::string& text, std::span<const std::string> listed);
+
+  struct LineError {
+    int line;
+    std::string message;  // after the "Error: <text file> <line>: " prefix
+  };
+  // Over a new app.000, compiling the text reports every error and leaves the set file as it
+  // was; searching reports the same errors and finds nothing.
+  void expect_errors_in_both_modes(const std::string& text, std::span<const LineError> errors);
+
+  TempDir dir;
+  TestFileSystem fs;
+};
 
 }  // namespace tolvane::testing
