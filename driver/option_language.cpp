@@ -15,7 +15,7 @@ namespace {
 constexpr OptionGroup kOptionGroups[] = {
     {kScreenOptionNames, handle_screen_option},
     {kKeyOptionNames, handle_keyboard_echo_option},
-    // Third: the hot key actions.
+    // Third, between the key and the mouse options: the hot key actions.
     {kMouseOptionNames, handle_mouse_option},
     {kGlobalOptionNames, handle_global_option},
     {kVerbosityOptionNames, handle_verbosity_option},

@@ -82,14 +82,15 @@ void init_hyperactive_window_default(std::span<std::uint8_t> record) {
 // ---------------------------------------------------------------------------------------------
 // The option blocks, filled from the rules of their groups.
 
-// A word of an option block that no option sets, with what a new set file holds there.
+// A word of an option block that no option sets, with what a new set file holds there. (The
+// last byte of the mouse block, which no option sets either, stays 0.)
 struct WordWithoutOption {
   std::size_t area_offset;
   int value;
 };
 
 constexpr WordWithoutOption kWordsWithoutOption[] = {
-    {defaults_area::kVerbosityBlock + layout::verbosity::kNoOptionWord, 2},
+    {defaults_area::kVerbosityBlock + layout::verbosity::kNoOptionWord, 2},  // never changed
 };
 
 // Clears the area's copy of a block and writes the defaults of its group's rules into it.
