@@ -141,6 +141,199 @@ inline constexpr std::size_t user_window_record(std::size_t window) {
 inline constexpr std::size_t hyperactive_window_record(std::size_t record) {
   return kHyperactiveWindows + kHyperactiveWindowRecordSize * record;
 }
+
+// Fields of the key block, by their offset inside it: 21 words, one per option.
+namespace key {
+inline constexpr std::size_t kVoice = 0;
+inline constexpr std::size_t kRate = 2;
+inline constexpr std::size_t kPitch = 4;
+inline constexpr std::size_t kTone = 6;
+inline constexpr std::size_t kVolume = 8;
+inline constexpr std::size_t kTextual = 10;
+inline constexpr std::size_t kMath = 12;
+inline constexpr std::size_t kMiscellaneous = 14;
+inline constexpr std::size_t kSpace = 16;
+inline constexpr std::size_t kControl = 18;
+inline constexpr std::size_t kEnhanced = 20;
+inline constexpr std::size_t kFunctionKeys = 22;
+inline constexpr std::size_t kToggleKeys = 24;
+inline constexpr std::size_t kCursorMovement = 26;
+inline constexpr std::size_t kKeyEnhancements = 28;
+inline constexpr std::size_t kEscapeKey = 30;
+inline constexpr std::size_t kEnterKey = 32;
+inline constexpr std::size_t kEnableBothInsertsAsModifier = 34;
+inline constexpr std::size_t kCapitals = 36;
+inline constexpr std::size_t kInterruptability = 38;
+inline constexpr std::size_t kWordMode = 40;
+}  // namespace key
+
+// Fields of the mouse block, by their offset inside it: fifteen words, then the byte of the
+// attribute flags, one bit per flag option, and a last byte that no option sets. The word of
+// Track_Mouse_With_Focus lies before that of Mouse_Interruptability.
+namespace mouse {
+inline constexpr std::size_t kVoice = 0;
+inline constexpr std::size_t kRate = 2;
+inline constexpr std::size_t kPitch = 4;
+inline constexpr std::size_t kTone = 6;
+inline constexpr std::size_t kVolume = 8;
+inline constexpr std::size_t kBoundary = 10;
+inline constexpr std::size_t kButtons = 12;
+inline constexpr std::size_t kPointerUpDelta = 14;
+inline constexpr std::size_t kPointerDownDelta = 16;
+inline constexpr std::size_t kPointerLeftDelta = 18;
+inline constexpr std::size_t kPointerRightDelta = 20;
+inline constexpr std::size_t kPointerIdentification = 22;
+inline constexpr std::size_t kTrackMouseWithFocus = 24;
+inline constexpr std::size_t kInterruptability = 26;
+inline constexpr std::size_t kUpDownSpeak = 28;
+inline constexpr std::size_t kAttributeFlags = 30;
+inline constexpr std::size_t kNoOptionByte = 31;  // never changed by the compiler
+// The bits of the attribute flags byte; 0x10, 0x20 and 0x40 belong to no option.
+inline constexpr std::uint8_t kItalicBit = 0x01;
+inline constexpr std::uint8_t kStrikeoutBit = 0x02;
+inline constexpr std::uint8_t kUnderlineBit = 0x04;
+inline constexpr std::uint8_t kBoldBit = 0x08;
+inline constexpr std::uint8_t kHighlightBit = 0x80;
+}  // namespace mouse
+
+// Fields of the global block, by their offset inside it: 18 words, one per option.
+namespace global {
+inline constexpr std::size_t kGlobalSettings = 0;
+inline constexpr std::size_t kVoice = 2;
+inline constexpr std::size_t kHotKeys = 4;
+inline constexpr std::size_t kCursorKeys = 6;
+inline constexpr std::size_t kIncludeBoxInLightBar = 8;
+inline constexpr std::size_t kIncludeWindowWithBox = 10;
+inline constexpr std::size_t kMarkedText = 12;
+inline constexpr std::size_t kCharacterDictionary = 14;
+inline constexpr std::size_t kKeyLabelDictionary = 16;
+inline constexpr std::size_t kExceptionDictionary = 18;
+inline constexpr std::size_t kGraphicDictionary = 20;
+inline constexpr std::size_t kColorDictionary = 22;
+inline constexpr std::size_t kAllowSpeakWindowsInEditBoxes = 24;
+inline constexpr std::size_t kCursorDelay = 26;
+inline constexpr std::size_t kTriggerDelay = 28;
+inline constexpr std::size_t kSpaceThreshold = 30;
+inline constexpr std::size_t kAutoSpeakTooltips = 32;
+inline constexpr std::size_t kMSAAApplicationMode = 34;
+}  // namespace global
+
+// Fields of the verbosity block, by their offset inside it, in file order: 101 words, one per
+// option but the word at 76, which no option sets. The file order is not the option order.
+namespace verbosity {
+inline constexpr std::size_t kMenuOpened = 0;
+inline constexpr std::size_t kMenuClosed = 2;
+inline constexpr std::size_t kMenuOption = 4;
+inline constexpr std::size_t kMenuShortcuts = 6;
+inline constexpr std::size_t kAccelerators = 8;
+inline constexpr std::size_t kDescriptions = 10;
+inline constexpr std::size_t kReadNewPulldown = 12;
+inline constexpr std::size_t kMouseIn = 14;
+inline constexpr std::size_t kMouseOut = 16;
+inline constexpr std::size_t kMouseClipChange = 18;
+inline constexpr std::size_t kMouseLineChange = 20;
+inline constexpr std::size_t kMouseWindowChange = 22;
+inline constexpr std::size_t kActivated = 24;
+inline constexpr std::size_t kActivatedWindowType = 26;
+inline constexpr std::size_t kWindowTitle = 28;
+inline constexpr std::size_t kEntireWindowIfMessageBox = 30;
+inline constexpr std::size_t kEntireWindowIfDialog = 32;
+inline constexpr std::size_t kFocused = 34;
+inline constexpr std::size_t kFocusWindowType = 36;
+inline constexpr std::size_t kFocusWindowTypeFirst = 38;
+inline constexpr std::size_t kFocusFieldName = 40;
+inline constexpr std::size_t kFocusFieldData = 42;
+inline constexpr std::size_t kFocusCustomControl = 44;
+inline constexpr std::size_t kShortcuts = 46;
+inline constexpr std::size_t kTopBottomIndex = 48;
+inline constexpr std::size_t kCurrentIndex = 50;
+inline constexpr std::size_t kSilencePasswordEditBoxes = 52;
+inline constexpr std::size_t kListviewHeaders = 54;
+inline constexpr std::size_t kColorChanges = 56;
+inline constexpr std::size_t kFontChanges = 58;
+inline constexpr std::size_t kSizeChanges = 60;
+inline constexpr std::size_t kStyleChanges = 62;
+inline constexpr std::size_t kIdentifyMSAAControls = 64;
+inline constexpr std::size_t kStatusMessages = 66;
+inline constexpr std::size_t kIdentifyVisittedLinks = 68;
+inline constexpr std::size_t kIdentifyLinksDuringReadToEnd = 70;
+inline constexpr std::size_t kReadWhenPageIsLoaded = 72;
+inline constexpr std::size_t kAutoLoad = 74;
+inline constexpr std::size_t kNoOptionWord = 76;  // never changed by the compiler
+inline constexpr std::size_t kNextTextMinimumLength = 78;
+inline constexpr std::size_t kNextTextConsecutive = 80;
+inline constexpr std::size_t kAccessKeys = 82;
+inline constexpr std::size_t kAccessKeysReadToEnd = 84;
+inline constexpr std::size_t kAcronymsAbbreviations = 86;
+inline constexpr std::size_t kAcronymsAbbreviationsReadToEnd = 88;
+inline constexpr std::size_t kIdentifyFlash = 90;
+inline constexpr std::size_t kIdentifyFlashReadToEnd = 92;
+inline constexpr std::size_t kIdentifyForms = 94;
+inline constexpr std::size_t kIdentifyFormsReadToEnd = 96;
+inline constexpr std::size_t kIndicateHeadingLevel = 98;
+inline constexpr std::size_t kIndicateHeadingLevelReadToEnd = 100;
+inline constexpr std::size_t kIdentifyLanguage = 102;
+inline constexpr std::size_t kIdentifyLanguageReadToEnd = 104;
+inline constexpr std::size_t kIdentifySamePageLinks = 106;
+inline constexpr std::size_t kIdentifyLists = 108;
+inline constexpr std::size_t kIdentifyListsReadToEnd = 110;
+inline constexpr std::size_t kIdentifyLongDesc = 112;
+inline constexpr std::size_t kIdentifyLongDescReadToEnd = 114;
+inline constexpr std::size_t kIndicateNewPopups = 116;
+inline constexpr std::size_t kIdentifyFieldSets = 118;
+inline constexpr std::size_t kSuspendPageRefresh = 120;
+inline constexpr std::size_t kNumberOfLines = 122;
+inline constexpr std::size_t kNumberOfLinks = 124;
+inline constexpr std::size_t kNumberOfFrames = 126;
+inline constexpr std::size_t kNumberOfTables = 128;
+inline constexpr std::size_t kNumberOfLists = 130;
+inline constexpr std::size_t kNumberOfParagraphs = 132;
+inline constexpr std::size_t kNumberOfHeadings = 134;
+inline constexpr std::size_t kNumberOfForms = 136;
+inline constexpr std::size_t kNumberOfAcronyms = 138;
+inline constexpr std::size_t kNumberOfBlockQuotes = 140;
+inline constexpr std::size_t kNumberOfLanguages = 142;
+inline constexpr std::size_t kNumberOfLongDesc = 144;
+inline constexpr std::size_t kNumberOfAnchors = 146;
+inline constexpr std::size_t kNumberOfAccessKeys = 148;
+inline constexpr std::size_t kNumberOfFlashObjects = 150;
+inline constexpr std::size_t kNumberOfObjectsApplets = 152;
+inline constexpr std::size_t kRefreshRate = 154;
+inline constexpr std::size_t kIncludeType = 156;
+inline constexpr std::size_t kExposeAlternativeText = 158;
+inline constexpr std::size_t kObjectsAppletsReadToEnd = 160;
+inline constexpr std::size_t kSmartParagraphMode = 162;
+inline constexpr std::size_t kIdentifyParagraphs = 164;
+inline constexpr std::size_t kIdentifyParagraphsReadToEnd = 166;
+inline constexpr std::size_t kIdentifyBlockQuotes = 168;
+inline constexpr std::size_t kIdentifyBlockQuotesReadToEnd = 170;
+inline constexpr std::size_t kIdentifyTables = 172;
+inline constexpr std::size_t kIncludeTableSummary = 174;
+inline constexpr std::size_t kIncludeTableSize = 176;
+inline constexpr std::size_t kHeaderAttribOverride = 178;
+inline constexpr std::size_t kIndicateRowGrouping = 180;
+inline constexpr std::size_t kIndicateMergedCells = 182;
+inline constexpr std::size_t kIdentifyTablesReadToEnd = 184;
+inline constexpr std::size_t kVerbosityHotkeyToSpecificElement = 186;
+inline constexpr std::size_t kHeaderMode = 188;
+inline constexpr std::size_t kIncludeGraphicWithNoAlt = 190;
+inline constexpr std::size_t kIdentifyBullets = 192;
+inline constexpr std::size_t kIdentifyBulletsReadToEnd = 194;
+inline constexpr std::size_t kShowBlankLines = 196;
+inline constexpr std::size_t kIdentifyFieldSetsReadToEnd = 198;
+inline constexpr std::size_t kSwitchSynthesizerLanguageAutomatically = 200;
+}  // namespace verbosity
+
+// The five dictionary file name fields, by their offset inside the dictionary file names: each
+// holds a NUL-terminated name of at most 14 characters.
+namespace dictionary_names {
+inline constexpr std::size_t kFieldWidth = kDictionaryNameField;
+inline constexpr std::size_t kException = 0;
+inline constexpr std::size_t kCharacter = 15;
+inline constexpr std::size_t kKeyLabel = 30;
+inline constexpr std::size_t kGraphic = 45;
+inline constexpr std::size_t kColor = 60;
+}  // namespace dictionary_names
 }  // namespace layout
 
 // A signed 16-bit little-endian word.

@@ -1,19 +1,26 @@
 #include "driver/option_language.h"
 
 #include "keys/hot_keys.h"
+#include "options/dictionary_file_options.h"
+#include "options/global_options.h"
+#include "options/keyboard_echo_options.h"
+#include "options/mouse_options.h"
 #include "options/screen_options.h"
+#include "options/verbosity_options.h"
 #include "windows/window_options.h"
 
 namespace tolvane {
 namespace {
 
-// The groups in the order the dispatcher searches them. The groups still to come take their
-// places in this order: key options after the screen options; mouse options, global settings,
-// verbosity options and dictionary file options after the hot key actions.
+// The groups in the order the dispatcher searches them.
 constexpr OptionGroup kOptionGroups[] = {
     {kScreenOptionNames, handle_screen_option},
-    // The key options come here, between the screen options and the hot key actions.
+    {kKeyOptionNames, handle_keyboard_echo_option},
     {kHotKeyActionNames, handle_hot_key},
+    {kMouseOptionNames, handle_mouse_option},
+    {kGlobalOptionNames, handle_global_option},
+    {kVerbosityOptionNames, handle_verbosity_option},
+    {kDictionaryFileOptionNames, handle_dictionary_file_option},
 };
 
 }  // namespace
@@ -23,10 +30,22 @@ const OptionLanguage& orvanex_language() {
   return language;
 }
 
+const OptionBlockRules& orvanex_block_rules() {
+  static const OptionBlockRules rules = {
+      .screen = kScreenRules,
+      .key = kKeyRules,
+      .mouse = kMouseRules,
+      .global = kGlobalRules,
+      .verbosity = kVerbosityRules,
+      .dictionary_names = kDictionaryFileRules,
+  };
+  return rules;
+}
+
 const DefaultsArea& orvanex_defaults() {
   static const DefaultsArea area = [] {
     DefaultsArea filled{};
-    set_startup_defaults(filled, OptionBlockRules{kScreenRules});
+    set_startup_defaults(filled, orvanex_block_rules());
     return filled;
   }();
   return area;

@@ -10,6 +10,9 @@ namespace tolvane {
 
 const OptionLanguage& orvanex_language();
 
+// The rule tables whose defaults fill the option blocks of a new set file.
+const OptionBlockRules& orvanex_block_rules();
+
 // The defaults of a new set file, built once from the groups' tables.
 const DefaultsArea& orvanex_defaults();
 

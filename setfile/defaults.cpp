@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <iterator>
 #include <span>
-#include <string_view>
 
 namespace tolvane {
 namespace {
@@ -21,13 +20,6 @@ void put_word(std::span<std::uint8_t> bytes, std::size_t offset, int value) {
 
 void put_byte(std::span<std::uint8_t> bytes, std::size_t offset, int value) {
   bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
-}
-
-// The text and its NUL at the start of a field that was cleared before.
-void put_text(std::span<std::uint8_t> bytes, std::size_t offset, std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i)
-    bytes[offset + i] = static_cast<std::uint8_t>(text[i]);
-  bytes[offset + text.size()] = 0;
 }
 
 void clear_range(std::span<std::uint8_t> bytes, std::size_t begin, std::size_t end) {
@@ -88,129 +80,24 @@ void init_hyperactive_window_default(std::span<std::uint8_t> record) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The option blocks, each a list of its non-zero words by file offset.
+// The option blocks, filled from the rules of their groups.
 
-struct WordDefault {
-  std::size_t offset;  // file offset of the word
+// A word of an option block that no option sets, with what a new set file holds there. (The
+// last byte of the mouse block, which no option sets either, stays 0.)
+struct WordWithoutOption {
+  std::size_t area_offset;
   int value;
 };
 
-// Non-zero words of the key block.
-constexpr WordDefault kKeyDefaults[] = {
-    {82, 1},   // Key_Voice On
-    {84, 30},  // Key_Rate
-    {86, 3},   // Key_Pitch
-    {88, 73},  // Key_Tone I
-    {90, 9},   // Key_Volume
-    {92, 2},   // Key_Textual On
-    {94, 2},   // Key_Math On
-    {96, 2},   // Key_Miscellaneous On
-    {98, 2},   // Key_Space On
-    {106, 1},  // Toggle_Keys On
-    {118, 2},  // Capitals Pitch
+constexpr WordWithoutOption kWordsWithoutOption[] = {
+    {defaults_area::kVerbosityBlock + layout::verbosity::kNoOptionWord, 2},  // never changed
 };
 
-// Non-zero words of the mouse block.
-constexpr WordDefault kMouseDefaults[] = {
-    {7468, 1},   // Mouse_Voice On
-    {7470, 30},  // Mouse_Rate
-    {7472, 3},   // Mouse_Pitch
-    {7474, 73},  // Mouse_Tone I
-    {7476, 9},   // Mouse_Volume
-    {7478, 1},   // Mouse_Boundary Active_Window
-    {7480, 1},   // Mouse_Buttons On
-    {7482, 5},   // Pointer_Up_Delta
-    {7484, 5},   // Pointer_Down_Delta
-    {7486, 5},   // Pointer_Left_Delta
-    {7488, 5},   // Pointer_Right_Delta
-    {7490, 2},   // Pointer_Identification Delayed
-    {7494, 2},   // Mouse_Interruptability Move_Or_Click_Buttons
-    {7496, 2},   // Up_Down_Speak Line
-};
-
-// Non-zero words of the global block.
-constexpr WordDefault kGlobalDefaults[] = {
-    {7502, 1},   // Voice On
-    {7504, 1},   // Hot_Keys On
-    {7506, 1},   // Cursor_Keys On
-    {7510, -1},  // Include_Window_With_Box None
-    {7514, 1},   // Character_Dictionary On
-    {7516, 1},   // Key_Label_Dictionary On
-    {7518, 1},   // Exception_Dictionary On
-    {7520, 1},   // Graphic_Dictionary Dictionary_Only
-    {7522, 2},   // Color_Dictionary Exact_Or_Closest
-    {7526, 1},   // Cursor_Delay
-    {7528, 2},   // Trigger_Delay
-    {7530, 4},   // Space_Threshold
-    {7532, 1},   // Auto_Speak_Tooltips Auto
-};
-
-// Non-zero words of the verbosity block.
-constexpr WordDefault kVerbosityDefaults[] = {
-    {7538, 1},  // Menu_Closed
-    {7540, 1},  // Menu_Option
-    {7542, 1},  // Menu_Shortcuts Before_Option
-    {7544, 1},  // Accelerators
-    {7546, 1},  // Descriptions
-    {7562, 1},  // Activated_Window_Type
-    {7564, 1},  // Window_Title
-    {7566, 1},  // Entire_Window_If_Message_Box
-    {7568, 1},  // Entire_Window_If_Dialog
-    {7572, 1},  // Focus_Window_Type
-    {7574, 1},  // Focus_Window_Type_First
-    {7576, 1},  // Focus_Field_Name
-    {7578, 1},  // Focus_Field_Data
-    {7580, 1},  // Focus_Custom_Control
-    {7582, 1},  // Shortcuts Before_Option
-    {7586, 1},  // Current_Index
-    {7588, 1},  // Silence_Password_Edit_Boxes
-    {7590, 1},  // Listview_Headers Include_Listview_Headers_Excluding_First_Column
-    {7594, 1},  // Font_Changes
-    {7596, 1},  // Size_Changes
-    {7598, 1},  // Style_Changes
-    {7602, 1},  // Status_Messages
-    {7604, 1},  // Identify_Visitted_Links
-    {7606, 1},  // Identify_Links_During_Read_to_End
-    {7610, 1},  // Auto_Load
-    {7612, 2},  // a word no option sets
-    {7614, 1},  // Next_Text_Minimum_Length
-    {7616, 1},  // Next_Text_Consecutive
-    {7634, 1},  // Indicate_Heading_Level
-    {7644, 1},  // Identify_Lists
-    {7652, 1},  // Indicate_New_Popups
-    {7656, 2},  // Suspend_Page_Refresh Suspend_Flash
-    {7660, 1},  // Number_of_Links
-    {7662, 1},  // Number_of_Frames
-    {7664, 1},  // Number_of_Tables
-    {7670, 1},  // Number_of_Headings
-    {7686, 1},  // Number_of_Flash_Objects
-    {7698, 1},  // Smart_Paragraph_Mode
-    {7708, 2},  // Identify_Tables Insert_Beginning_End_Message_Smart
-    {7710, 1},  // Include_Table_Summary
-    {7712, 1},  // Include_Table_Size
-    {7714, 1},  // Header_Attrib_Override
-    {7716, 1},  // Indicate_Row_Grouping
-    {7720, 1},  // Identify_Tables_Read_to_End
-    {7722, 1},  // Verbosity_Hotkey_to_Specific_Element
-    {7724, 1},  // Header_Mode Attribute_Only
-    {7728, 1},  // Identify_Bullets
-    {7730, 1},  // Identify_Bullets_Read_to_End
-    {7736, 1},  // Switch_Synthesizer_Language_Automatically
-};
-
-// Position is the dictionary file field: exception, character, key label, graphic, colour.
-constexpr std::string_view kDictionaryFileNames[] = {
-    "excp.dic", "char.chr", "keylab.key", "graphic.gra", "color.clr",
-};
-static_assert(std::size(kDictionaryFileNames) == layout::kDictionaryNameFields);
-
-// Clears the area's copy of a block and puts its non-zero words in.
-void init_block(DefaultsArea& area, std::size_t area_offset, layout::Piece block,
-                std::span<const WordDefault> words) {
-  clear_range(area, area_offset, area_offset + block.size);
-  for (const WordDefault& word : words) {
-    put_word(area, area_offset + (word.offset - block.offset), word.value);
-  }
+// Clears the area's copy of a block and writes the defaults of its group's rules into it.
+void init_rule_block(DefaultsArea& area, std::size_t area_offset, std::size_t size,
+                     std::span<const OptionRule> rules) {
+  clear_range(area, area_offset, area_offset + size);
+  write_rule_defaults(std::span(area).subspan(area_offset, size), rules);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -530,25 +417,16 @@ void init_window_defaults(DefaultsArea& area) {
 }
 
 void init_block_defaults(DefaultsArea& area, const OptionBlockRules& rules) {
-  clear_range(area, defaults_area::kScreenBlock,
-              defaults_area::kScreenBlock + layout::kScreenBlockSize);
-  write_rule_defaults(
-      std::span(area).subspan(defaults_area::kScreenBlock, layout::kScreenBlockSize), rules.screen);
-  init_block(area, defaults_area::kKeyBlock, {layout::kKeyBlock, layout::kKeyBlockSize},
-             kKeyDefaults);
-  init_block(area, defaults_area::kMouseBlock, {layout::kMouseBlock, layout::kMouseBlockSize},
-             kMouseDefaults);
-  init_block(area, defaults_area::kGlobalBlock, {layout::kGlobalBlock, layout::kGlobalBlockSize},
-             kGlobalDefaults);
-  init_block(area, defaults_area::kVerbosityBlock,
-             {layout::kVerbosityBlock, layout::kVerbosityBlockSize}, kVerbosityDefaults);
-
-  clear_range(area, defaults_area::kDictionaryNames,
-              defaults_area::kDictionaryNames + layout::kDictionaryNamesSize);
-  for (std::size_t field = 0; field < std::size(kDictionaryFileNames); ++field) {
-    put_text(area, defaults_area::kDictionaryNames + field * layout::kDictionaryNameField,
-             kDictionaryFileNames[field]);
-  }
+  init_rule_block(area, defaults_area::kScreenBlock, layout::kScreenBlockSize, rules.screen);
+  init_rule_block(area, defaults_area::kKeyBlock, layout::kKeyBlockSize, rules.key);
+  init_rule_block(area, defaults_area::kMouseBlock, layout::kMouseBlockSize, rules.mouse);
+  init_rule_block(area, defaults_area::kGlobalBlock, layout::kGlobalBlockSize, rules.global);
+  init_rule_block(area, defaults_area::kVerbosityBlock, layout::kVerbosityBlockSize,
+                  rules.verbosity);
+  init_rule_block(area, defaults_area::kDictionaryNames, layout::kDictionaryNamesSize,
+                  rules.dictionary_names);
+  for (const WordWithoutOption& word : kWordsWithoutOption)
+    put_word(area, word.area_offset, word.value);
 }
 
 void set_startup_defaults(DefaultsArea& area, const OptionBlockRules& rules) {

@@ -32,6 +32,11 @@ using DefaultsArea = std::array<std::uint8_t, defaults_area::kSize>;
 // rule's field is its offset inside its block.
 struct OptionBlockRules {
   std::span<const OptionRule> screen;
+  std::span<const OptionRule> key;
+  std::span<const OptionRule> mouse;
+  std::span<const OptionRule> global;
+  std::span<const OptionRule> verbosity;
+  std::span<const OptionRule> dictionary_names;
 };
 
 // Fills the whole area: the window defaults, then the block defaults.

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "driver/option_language.h"
-#include "options/screen_options.h"
 
 namespace tolvane {
 namespace {
@@ -582,7 +581,7 @@ TEST(DefaultsCursorKeyTable, DefinesRecordsOneToFourteenOnly) {
 
 TEST(DefaultsArea, EachInitFillsItsOwnPartWhole) {
   const DefaultsArea& filled = orvanex_defaults();
-  const OptionBlockRules rules{kScreenRules};
+  const OptionBlockRules& rules = orvanex_block_rules();
   DefaultsArea fresh{};
   set_startup_defaults(fresh, rules);
   EXPECT_EQ(fresh, filled);

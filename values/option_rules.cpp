@@ -34,6 +34,28 @@ static void check_lower_case_string(const OptionRule& rule, const std::string& v
   checked.text = std::string_view(checked.text_copy.data(), value.size());
 }
 
+// "None" stands for -1: it becomes the byte 0xFF, which the number parser turns into "-1" in
+// the value text, so that a search listing shows the line with -1.
+static constexpr int kNoneNumber = -1;
+static constexpr char kNoneByte = static_cast<char>(0xFF);
+
+static void check_none_or_number(const OptionRule& rule, std::string& value, RuleValue& checked) {
+  if (equal_ignoring_case(value, "None")) value.assign(1, kNoneByte);
+  const int number = parse_number(value, kNoneNumber, rule.maximum, rule.max_length);
+  if (number == kNoneNumber || (number >= rule.minimum && number <= rule.maximum))
+    accept(checked, number);
+}
+
+// Every text is accepted. Compiling keeps what fits the field before its NUL, without a
+// message; searching compares the whole text.
+static void check_text(const OptionRule& rule, const std::string& value, bool search_mode,
+                       RuleValue& checked) {
+  checked.valid = true;
+  checked.text = value;
+  if (!search_mode && rule.max_length > 0 && checked.text.size() >= rule.max_length)
+    checked.text = checked.text.substr(0, rule.max_length - 1);
+}
+
 void check_rule_value(const OptionRule& rule, std::string& value, bool search_mode,
                       RuleValue& checked) {
   checked.valid = false;
@@ -61,6 +83,12 @@ void check_rule_value(const OptionRule& rule, std::string& value, bool search_mo
       return;
     case RuleKind::kLowerCaseString:
       check_lower_case_string(rule, value, search_mode, checked);
+      return;
+    case RuleKind::kNoneOrNumber:
+      check_none_or_number(rule, value, checked);
+      return;
+    case RuleKind::kText:
+      check_text(rule, value, search_mode, checked);
       return;
   }
   if (position >= 0) accept(checked, position);
@@ -96,6 +124,12 @@ void report_rule_error(Job& job, const OptionRule& rule) {
     case RuleKind::kFlag:
       if (rule.message != nullptr) report_line_error(job, rule.message, name.c_str());
       return;
+    case RuleKind::kNoneOrNumber:
+      report_line_error(job, message_or(rule, kNoneOrRangeMessage), name.c_str(), rule.minimum,
+                        rule.maximum);
+      return;
+    case RuleKind::kText:
+      return;  // every text is accepted
   }
 }
 

@@ -25,6 +25,8 @@ enum class RuleKind : std::uint8_t {
   kKeywordList,  // position in the keyword list
   kLowerCaseString,  // fewer than width characters, stored in lower case with its NUL
   kFlag,             // "On" sets the mask bits of the byte, "Off" clears them
+  kNoneOrNumber,     // "None" -1, or a number minimum to maximum of at most max_length characters
+  kText,             // any text, cut to the field width less its NUL, stored as written
 };
 
 // How the checked value sits in the set image.
@@ -42,7 +44,7 @@ struct OptionRule {
   int default_value;  // what a new set file holds: the number, position, letter code or flag
   int minimum = 0;
   int maximum = 0;
-  std::size_t max_length = 0;  // number: most characters; string: field width with the NUL
+  std::size_t max_length = 0;  // number: most characters; string, text: field width with the NUL
   KeywordList keywords = {};
   const KeywordListForm* list_form = nullptr;
   // Replaces the rule's usual message when set; a flag is reported only when it has one. Takes
@@ -50,7 +52,7 @@ struct OptionRule {
   const char* message = nullptr;
   std::uint8_t mask = 0;  // flag: the bits of the byte at field
   Storage storage = Storage::kWord;
-  std::string_view default_text = {};  // string: what a new set file holds
+  std::string_view default_text = {};  // string, text: what a new set file holds
 };
 
 // The usual messages of the rules.
@@ -59,6 +61,11 @@ inline constexpr const char* kOffDictionaryOnMessage =
     "Value for %s should be On,Dictionary, or Off.\n\n";
 inline constexpr const char* kRangeMessage = "Value for %s must be between %d and %d.\n\n";
 inline constexpr const char* kLetterMessage = "Value for %s must be between A and Z.\n\n";
+// The key and mouse letters end their message after one line break.
+inline constexpr const char* kLetterLineMessage = "Value for %s must be between A and Z.\n";
+// Takes the option name, the minimum and the maximum.
+inline constexpr const char* kNoneOrRangeMessage =
+    "Value for %s must be None or between %d and %d.\n\n";
 // Takes the field width.
 inline constexpr const char* kStringLengthMessage = "String must be less than %d characters.\n";
 
@@ -92,6 +99,31 @@ constexpr OptionRule lower_case_string_rule(std::string_view name, std::size_t f
           nullptr,     too_long_message,
           0,           Storage::kText,
           default_text};
+}
+// A list whose error is one fixed message of the option's own, taking the option name.
+constexpr OptionRule fixed_message_list_rule(std::string_view name, std::size_t field,
+                                             int default_value, KeywordList keywords,
+                                             const char* message) {
+  return {name, RuleKind::kKeywordList, field, default_value, 0, 0, 0, keywords, nullptr, message};
+}
+// "None" is turned into the byte 0xFF in the value text, which the number parser reads as -1;
+// a value text that begins with 0xFF is -1 the same way.
+constexpr OptionRule none_or_number_rule(std::string_view name, std::size_t field,
+                                         int default_value, int minimum, int maximum,
+                                         std::size_t max_length,
+                                         const char* message = kNoneOrRangeMessage) {
+  return {name,       RuleKind::kNoneOrNumber,
+          field,      default_value,
+          minimum,    maximum,
+          max_length, {},
+          nullptr,    message};
+}
+// Any text in a field of `width` bytes: compiling stores at most width - 1 characters as written
+// and a NUL, the field's later bytes kept; searching compares the whole text ignoring case.
+constexpr OptionRule text_rule(std::string_view name, std::size_t field, std::size_t width,
+                               std::string_view default_text = {}) {
+  return {name, RuleKind::kText, field,       0, 0, 0, width, {}, nullptr, nullptr,
+          0,    Storage::kText,  default_text};
 }
 // A flag value that is neither word writes `message` when one is given, else changes nothing.
 constexpr OptionRule flag_rule(std::string_view name, std::size_t field, std::uint8_t mask,

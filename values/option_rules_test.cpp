@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/log.h"
 #include "testing/test_support.h"
 
 namespace tolvane {
@@ -131,6 +132,59 @@ TEST(OptionRulesOffsets, OneCheckedValueIsAppliedAtEveryBase) {
     for (std::size_t i = 0; i < std::size(kRecords); ++i) report_rule_error(job, rate);
     EXPECT_EQ(job.file.error_count, 3);
   }
+}
+
+// "None" is -1 whatever the bounds of the numbers: the value text becomes 0xFF and the parser
+// turns that into "-1". A written -1 is no number, and the message names the bounds.
+TEST(OptionRulesNoneOrNumber, NoneAndALeadingFFStandForMinusOne) {
+  const OptionRule rule = none_or_number_rule("Box", 0, -1, 1, 9, 1);
+  struct Case {
+    std::string value;
+    bool valid;
+    int number;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"None", true, -1, "-1"}, {"nONE", true, -1, "-1"}, {"\xFF", true, -1, "-1"},
+      {"1", true, 1, "1"},      {"9", true, 9, "9"},      {"0", false, 0, "0"},
+      {"-1", false, 0, "-1"},   {"10", false, 0, "10"},   {"None1", false, 0, "None1"},
+  };
+  for (bool search_mode : {false, true}) {
+    for (const Case& c : cases) {
+      std::string value = c.value;
+      RuleValue checked;
+      check_rule_value(rule, value, search_mode, checked);
+      EXPECT_EQ(checked.valid, c.valid) << c.value;
+      if (c.valid) {
+        EXPECT_EQ(checked.number, c.number) << c.value;
+      }
+      EXPECT_EQ(value, c.after) << c.value;
+    }
+  }
+  Job job = make_job(false);
+  report_rule_error(job, rule);
+  EXPECT_EQ(log_console_text(job.log),
+            "Error: /t/app.t00 3: Value for Box must be None or between 1 and 9.\n\n");
+}
+
+// Any text is accepted: compiling keeps what fits before the field's NUL, searching the whole.
+TEST(OptionRulesText, CompilingCutsToTheFieldSearchingComparesTheWhole) {
+  const OptionRule rule = text_rule("Name", 0, 6, "ab");
+  for (bool search_mode : {false, true}) {
+    std::string value = "Abcdefgh";
+    RuleValue checked;
+    check_rule_value(rule, value, search_mode, checked);
+    EXPECT_TRUE(checked.valid);
+    EXPECT_EQ(checked.text, search_mode ? "Abcdefgh" : "Abcde");
+    EXPECT_EQ(value, "Abcdefgh");
+  }
+  Job job = make_job(false);
+  job.image.fill(0x41);
+  std::string value = "xy";
+  apply_option_rule(job, rule, 100, value);
+  EXPECT_EQ(read_text(job.image, 100, 6), "xy");
+  EXPECT_EQ(read_byte(job.image, 103), 0x41);  // the field's tail is kept
+  EXPECT_EQ(job.file.error_count, 0);
 }
 
 TEST(OptionRulesDefaults, EachRuleWritesItsDefaultIntoItsOwnField) {

@@ -38,6 +38,9 @@ struct KeywordListForm {
 
 inline constexpr KeywordListForm kMustBeList = {false, "Value for %s must be ", "%s, ",
                                                 " or %s.\n\n"};
+// The same list opened with "should be", as the global and verbosity options write it.
+inline constexpr KeywordListForm kShouldBeList = {false, "Value for %s should be ", "%s, ",
+                                                  " or %s.\n\n"};
 
 // Writes the keyword-list error in its pieces and counts one error.
 void report_keyword_list_error(Job& job, std::string_view option_name, KeywordList list,

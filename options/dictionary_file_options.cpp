@@ -1,0 +1,36 @@
+#include "options/dictionary_file_options.h"
+
+#include <cstddef>
+
+namespace tolvane {
+namespace {
+
+namespace field = layout::dictionary_names;
+
+constexpr std::size_t kWidth = field::kFieldWidth;
+
+}  // namespace
+
+// Position is the option index. A name is taken as written: not tested as a file name, not
+// changed in case, not looked for on the disk. Compiling cuts it to 14 characters without a
+// message and leaves the field's bytes after its NUL as they were; an empty value stores an
+// empty name. Searching compares the whole value with the stored name, ignoring case.
+constexpr std::array<OptionRule, 5> kDictionaryFileRules = {{
+    text_rule("Exception_Dictionary_File", field::kException, kWidth, "excp.dic"),
+    text_rule("Character_Dictionary_File", field::kCharacter, kWidth, "char.chr"),
+    text_rule("Key_Label_Dictionary_File", field::kKeyLabel, kWidth, "keylab.key"),
+    text_rule("Graphic_Dictionary_File", field::kGraphic, kWidth, "graphic.gra"),
+    text_rule("Color_Dictionary_File", field::kColor, kWidth, "color.clr"),
+}};
+
+// Position is the option index passed by the dispatcher.
+constexpr std::array<std::string_view, 5> kDictionaryFileOptionNames =
+    rule_names(kDictionaryFileRules);
+
+void handle_dictionary_file_option(Job& job, int index, std::string& value) {
+  if (index < 0 || static_cast<std::size_t>(index) >= kDictionaryFileRules.size()) return;
+  apply_option_rule(job, kDictionaryFileRules[static_cast<std::size_t>(index)],
+                    layout::kDictionaryNames, value);
+}
+
+}  // namespace tolvane

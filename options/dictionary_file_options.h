@@ -1,0 +1,21 @@
+// The dictionary file options: the names of the five dictionary files the reader uses with a
+// set file. Each sets one name field of the dictionary file names.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "base/job.h"
+#include "values/option_rules.h"
+
+namespace tolvane {
+
+// Position is the option index passed by the dispatcher.
+extern const std::array<OptionRule, 5> kDictionaryFileRules;
+// Position is the option index passed by the dispatcher.
+extern const std::array<std::string_view, 5> kDictionaryFileOptionNames;
+
+void handle_dictionary_file_option(Job& job, int index, std::string& value);
+
+}  // namespace tolvane

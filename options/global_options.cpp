@@ -1,0 +1,70 @@
+#include "options/global_options.h"
+
+#include <cstddef>
+
+namespace tolvane {
+namespace {
+
+namespace field = layout::global;
+
+// Each list: position is the stored number.
+constexpr std::string_view kGlobalSettingsWords[] = {"Voice_and_Verbosity", "Off", "Voice",
+                                                     "Verbosity"};
+constexpr std::string_view kMarkedTextWords[] = {"Auto", "Light_Bar"};
+constexpr std::string_view kGraphicDictionaryWords[] = {"Off", "Dictionary_Only", "On",
+                                                        "Graphic_Only"};
+constexpr std::string_view kColorDictionaryWords[] = {"Off", "Exact_Only", "Exact_Or_Closest"};
+constexpr std::string_view kTooltipWords[] = {"Off", "Auto", "On"};
+
+constexpr const char* kMarkedTextMessage = "Value for %s should be Auto or Light_Bar.\n\n";
+
+constexpr int kOff = 0;
+constexpr int kOn = 1;
+constexpr int kVoiceAndVerbosity = 0;
+constexpr int kNoWindow = -1;  // "None"
+constexpr int kMarkedAuto = 0;
+constexpr int kDictionaryOnly = 1;
+constexpr int kExactOrClosest = 2;
+constexpr int kTooltipsAuto = 1;
+
+}  // namespace
+
+// Position is the option index. The lists say "should be", but for Auto_Speak_Tooltips, which
+// says "must be".
+constexpr std::array<OptionRule, 18> kGlobalRules = {{
+    keyword_list_rule("Global_Settings", field::kGlobalSettings, kVoiceAndVerbosity,
+                      kGlobalSettingsWords, kShouldBeList),
+    off_on_rule("Voice", field::kVoice, kOn),
+    off_on_rule("Hot_Keys", field::kHotKeys, kOn),
+    off_on_rule("Cursor_Keys", field::kCursorKeys, kOn),
+    off_on_rule("Include_Box_In_Light_Bar", field::kIncludeBoxInLightBar, kOff),
+    none_or_number_rule("Include_Window_With_Box", field::kIncludeWindowWithBox, kNoWindow, 0, 49,
+                        2),
+    fixed_message_list_rule("Marked_Text", field::kMarkedText, kMarkedAuto, kMarkedTextWords,
+                            kMarkedTextMessage),
+    off_on_rule("Character_Dictionary", field::kCharacterDictionary, kOn),
+    off_on_rule("Key_Label_Dictionary", field::kKeyLabelDictionary, kOn),
+    off_on_rule("Exception_Dictionary", field::kExceptionDictionary, kOn),
+    keyword_list_rule("Graphic_Dictionary", field::kGraphicDictionary, kDictionaryOnly,
+                      kGraphicDictionaryWords, kShouldBeList),
+    keyword_list_rule("Color_Dictionary", field::kColorDictionary, kExactOrClosest,
+                      kColorDictionaryWords, kShouldBeList),
+    off_on_rule("Allow_Speak_Windows_In_Edit_Boxes", field::kAllowSpeakWindowsInEditBoxes, kOff),
+    number_rule("Cursor_Delay", field::kCursorDelay, 1, 1, 99, 2),
+    number_rule("Trigger_Delay", field::kTriggerDelay, 2, 1, 99, 2),
+    number_rule("Space_Threshold", field::kSpaceThreshold, 4, 1, 9, 1),
+    keyword_list_rule("Auto_Speak_Tooltips", field::kAutoSpeakTooltips, kTooltipsAuto,
+                      kTooltipWords),
+    off_on_rule("MSAA_Application_Mode", field::kMSAAApplicationMode, kOff),
+}};
+
+// Position is the option index passed by the dispatcher.
+constexpr std::array<std::string_view, 18> kGlobalOptionNames = rule_names(kGlobalRules);
+
+void handle_global_option(Job& job, int index, std::string& value) {
+  if (index < 0 || static_cast<std::size_t>(index) >= kGlobalRules.size()) return;
+  apply_option_rule(job, kGlobalRules[static_cast<std::size_t>(index)], layout::kGlobalBlock,
+                    value);
+}
+
+}  // namespace tolvane

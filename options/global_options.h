@@ -1,0 +1,21 @@
+// The global settings: switches and numbers that apply to the whole application of a set file.
+// Each sets one word of the global block.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "base/job.h"
+#include "values/option_rules.h"
+
+namespace tolvane {
+
+// Position is the option index passed by the dispatcher.
+extern const std::array<OptionRule, 18> kGlobalRules;
+// Position is the option index passed by the dispatcher.
+extern const std::array<std::string_view, 18> kGlobalOptionNames;
+
+void handle_global_option(Job& job, int index, std::string& value);
+
+}  // namespace tolvane

@@ -1,0 +1,65 @@
+#include "options/mouse_options.h"
+
+#include <cstddef>
+
+namespace tolvane {
+namespace {
+
+namespace field = layout::mouse;
+
+// Each list: position is the stored number.
+constexpr std::string_view kBoundaryWords[] = {"Full_Screen", "Active_Window", "Focus_Window",
+                                               "User_Window"};
+constexpr std::string_view kPointerWords[] = {"Off", "On", "Delayed", "Full_Screen",
+                                              "Active_Window"};
+constexpr std::string_view kInterruptWords[] = {"Move", "Click_Buttons", "Move_Or_Click_Buttons",
+                                                "Off"};
+constexpr std::string_view kUpDownWords[] = {"Character", "Word", "Line"};
+
+constexpr int kOff = 0;
+constexpr int kOn = 1;
+constexpr int kToneI = 'I';
+constexpr int kActiveWindow = 1;
+constexpr int kDelayed = 2;
+constexpr int kMoveOrClickButtons = 2;
+constexpr int kLine = 2;
+constexpr int kDelta = 5;
+
+}  // namespace
+
+// Position is the option index. Mouse_Tone reports a letter followed by more characters, and
+// the flags report a value that is neither On nor Off, as the other options of their kinds do.
+constexpr std::array<OptionRule, 20> kMouseRules = {{
+    off_on_rule("Mouse_Voice", field::kVoice, kOn),
+    number_rule("Mouse_Rate", field::kRate, 30, 1, 100, 3),
+    number_rule("Mouse_Pitch", field::kPitch, 3, 0, 9, 1),
+    letter_rule("Mouse_Tone", field::kTone, kToneI, kLetterLineMessage),
+    number_rule("Mouse_Volume", field::kVolume, 9, 0, 9, 1),
+    keyword_list_rule("Mouse_Boundary", field::kBoundary, kActiveWindow, kBoundaryWords),
+    off_on_rule("Mouse_Buttons", field::kButtons, kOn),
+    number_rule("Pointer_Up_Delta", field::kPointerUpDelta, kDelta, 0, 99, 2),
+    number_rule("Pointer_Down_Delta", field::kPointerDownDelta, kDelta, 0, 99, 2),
+    number_rule("Pointer_Left_Delta", field::kPointerLeftDelta, kDelta, 0, 99, 2),
+    number_rule("Pointer_Right_Delta", field::kPointerRightDelta, kDelta, 0, 99, 2),
+    keyword_list_rule("Pointer_Identification", field::kPointerIdentification, kDelayed,
+                      kPointerWords),
+    keyword_list_rule("Mouse_Interruptability", field::kInterruptability, kMoveOrClickButtons,
+                      kInterruptWords),
+    off_on_rule("Track_Mouse_With_Focus", field::kTrackMouseWithFocus, kOff),
+    keyword_list_rule("Up_Down_Speak", field::kUpDownSpeak, kLine, kUpDownWords),
+    flag_rule("Underline", field::kAttributeFlags, field::kUnderlineBit, kOff, kOffOnMessage),
+    flag_rule("Bold", field::kAttributeFlags, field::kBoldBit, kOff, kOffOnMessage),
+    flag_rule("Highlight", field::kAttributeFlags, field::kHighlightBit, kOff, kOffOnMessage),
+    flag_rule("Italic", field::kAttributeFlags, field::kItalicBit, kOff, kOffOnMessage),
+    flag_rule("Strikeout", field::kAttributeFlags, field::kStrikeoutBit, kOff, kOffOnMessage),
+}};
+
+// Position is the option index passed by the dispatcher.
+constexpr std::array<std::string_view, 20> kMouseOptionNames = rule_names(kMouseRules);
+
+void handle_mouse_option(Job& job, int index, std::string& value) {
+  if (index < 0 || static_cast<std::size_t>(index) >= kMouseRules.size()) return;
+  apply_option_rule(job, kMouseRules[static_cast<std::size_t>(index)], layout::kMouseBlock, value);
+}
+
+}  // namespace tolvane

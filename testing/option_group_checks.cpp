@@ -1,0 +1,124 @@
+#include "testing/option_group_checks.h"
+
+#include <gtest/gtest.h>
+
+#include "base/log.h"
+#include "driver/option_language.h"
+#include "setfile/defaults.h"
+
+namespace tolvane::testing {
+
+int option_index(const GroupUnderTest& group, std::string_view name) {
+  for (std::size_t i = 0; i < group.names.size(); ++i)
+    if (group.names[i] == name) return static_cast<int>(i);
+  ADD_FAILURE() << "no option " << name << " in the group's table";
+  return -1;
+}
+
+Job group_job(bool search_mode) {
+  Job job = line_job(search_mode, 7);
+  job.image.fill(0xAA);
+  return job;
+}
+
+void expect_words_stored_and_found(const GroupUnderTest& group,
+                                   std::span<const AcceptedWord> cases) {
+  for (const AcceptedWord& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " = " + c.value);
+    const int index = option_index(group, c.name);
+    const std::size_t offset = group.block + c.field;
+
+    Job job = group_job(false);
+    SetImage expected = job.image;
+    write_word(expected, offset, c.stored);
+    std::string value = c.value;
+    group.handler(job, index, value);
+    EXPECT_EQ(job.image, expected);
+    EXPECT_EQ(job.file.error_count, 0);
+    EXPECT_EQ(job.file.match_count, 0);
+    EXPECT_EQ(log_console_text(job.log), "");
+
+    for (int held : {c.stored, c.stored + 1}) {
+      Job search = group_job(true);
+      write_word(search.image, offset, held);
+      const SetImage before = search.image;
+      std::string searched = c.value;
+      group.handler(search, index, searched);
+      EXPECT_EQ(search.file.match_count, held == c.stored ? 1 : 0) << "held " << held;
+      EXPECT_EQ(search.image, before);
+      EXPECT_EQ(search.file.error_count, 0);
+      EXPECT_EQ(log_console_text(search.log), "");
+    }
+  }
+}
+
+void expect_rejected_alike_in_both_modes(const GroupUnderTest& group,
+                                         std::span<const RejectedValue> cases) {
+  for (bool search_mode : {false, true}) {
+    for (const RejectedValue& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " = " + c.value + (search_mode ? ", searching" : ""));
+      Job job = group_job(search_mode);
+      const SetImage before = job.image;
+      std::string value = c.value;
+      group.handler(job, option_index(group, c.name), value);
+      EXPECT_EQ(log_console_text(job.log), c.log);
+      EXPECT_EQ(job.file.error_count, 1);
+      EXPECT_EQ(job.file.match_count, 0);
+      EXPECT_EQ(job.image, before);
+    }
+  }
+}
+
+SetImage GroupJobTest::default_image() {
+  SetImage image;
+  build_default_image(image, orvanex_defaults());
+  return image;
+}
+
+SetImage GroupJobTest::compile_into_new_set_file(const std::string& text) {
+  write_file(p("app.t00"), text);
+  const JobRun run = run_test_job(fs, RunMode::derived, p("app.t00"));
+  EXPECT_EQ(run.log, "Warning: File " + p("app.000") +
+                         " does not exist.  Creating with default values.\n" + p("app.t00") +
+                         " compiled to " + p("app.000") +
+                         " with 0 errors and 1 warning.\n1 out of 1 file(s) were compiled.\n");
+  return read_set_file(p("app.000"));
+}
+
+void GroupJobTest::expect_search_finds_all(const std::string& text,
+                                           std::span<const std::string> listed) {
+  write_file(p("app.t00"), text);
+  const std::string before = read_file(p("app.000"));
+  const JobRun run = run_test_job(fs, RunMode::search, p("app.t00"), p("app.000"));
+  std::string listing = p("app.000") + " contains the following options:\n";
+  for (const std::string& line : listed) listing += line + "\n";
+  EXPECT_EQ(run.log, listing + p("app.000") +
+                         " contains all of the items searched for.\n"
+                         "1 out of 1 file(s) were searched.\n");
+  EXPECT_EQ(run.job->totals.files_containing_all, 1);
+  EXPECT_EQ(read_file(p("app.000")), before);
+}
+
+void GroupJobTest::expect_errors_in_both_modes(const std::string& text,
+                                               std::span<const LineError> errors) {
+  write_file(p("app.t00"), text);
+  write_file(p("app.000"), default_set_file_bytes());
+  std::string reported;
+  for (const LineError& error : errors)
+    reported += "Error: " + p("app.t00") + " " + std::to_string(error.line) + ": " + error.message;
+
+  const JobRun compile = run_test_job(fs, RunMode::derived, p("app.t00"));
+  EXPECT_EQ(compile.log, reported + p("app.t00") + " was not compiled to " + p("app.000") +
+                             " due to " + std::to_string(errors.size()) +
+                             (errors.size() == 1 ? " error" : " errors") +
+                             " and 0 warnings.\n0 out of 1 file(s) were compiled.\n");
+  EXPECT_EQ(read_file(p("app.000")), default_set_file_bytes());
+
+  const JobRun search = run_test_job(fs, RunMode::search, p("app.t00"), p("app.000"));
+  EXPECT_EQ(search.log, reported + "No matches found.\n" + p("app.000") +
+                            " does not contain all of the items searched for.\n"
+                            "0 out of 1 file(s) were searched.\n");
+  EXPECT_EQ(read_file(p("app.000")), default_set_file_bytes());
+}
+
+}  // namespace tolvane::testing
