@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -32,16 +33,22 @@ int main(int argc, char** argv) {
   if (mkdtemp(pattern.data()) == nullptr) return 1;
   const std::string dir = pattern;
 
+  // Lines of every group, those of the later tables too, which the dispatcher reaches last.
   static const char* const kLines[] = {
       "Screen_Rate = 55\r\n",
       "Screen_Tone = k\r\n",
       "; a comment line\r\n",
       "Repeat_Filter = Say_Repeats\r\n",
       "Line_Filter_Characters = ab\r\n",
-      "Screen_Voice = On\r\n",
+      "Key_Rate = 40\r\n",
+      "Speak_Summary = Control-Shift-s\r\n",
+      "Mouse_Pitch = 4\r\n",
+      "Space_Threshold = 10\r\n",
+      "Switch_Synthesizer_Language_Automatically = Off\r\n",
+      "Color_Dictionary_File = colors.clr\r\n",
   };
   std::string text;
-  for (int i = 0; i < lines; ++i) text += kLines[i % 6];
+  for (int i = 0; i < lines; ++i) text += kLines[i % std::size(kLines)];
   write_bytes(dir + "/bench.t00", text);
 
   tolvane::SetImage image;

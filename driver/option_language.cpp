@@ -26,7 +26,12 @@ constexpr OptionGroup kOptionGroups[] = {
 }  // namespace
 
 const OptionLanguage& orvanex_language() {
-  static const OptionLanguage language = {kOptionGroups, kWindowOptionNames};
+  static const OptionNameIndex name_index(kOptionGroups);
+  static const OptionLanguage language = {
+      .groups = kOptionGroups,
+      .window_options = kWindowOptionNames,
+      .name_index = &name_index,
+  };
   return language;
 }
 

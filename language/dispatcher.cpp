@@ -1,5 +1,7 @@
 #include "language/dispatcher.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "base/ascii.h"
@@ -17,6 +19,12 @@ constexpr int kHighestWindowId = 49;
 
 bool dispatch_to_group(Job& job, const OptionLanguage& language, std::string_view name,
                        std::string& value) {
+  if (language.name_index != nullptr) {
+    const OptionNameIndex::Entry* entry = language.name_index->find(name);
+    if (entry == nullptr) return false;
+    language.groups[entry->group].handler(job, static_cast<int>(entry->index), value);
+    return true;
+  }
   for (const OptionGroup& group : language.groups) {
     for (std::size_t index = 0; index < group.names.size(); ++index) {
       if (equal_ignoring_case(group.names[index], name)) {
@@ -70,6 +78,32 @@ void dispatch_window_name(Job& job, const OptionLanguage& language, std::string_
 }
 
 }  // namespace
+
+OptionNameIndex::OptionNameIndex(std::span<const OptionGroup> groups) {
+  for (std::size_t group = 0; group < groups.size(); ++group) {
+    for (std::size_t index = 0; index < groups[group].names.size(); ++index) {
+      entries_.push_back({lower_cased(groups[group].names[index]), group, index});
+      longest_ = std::max(longest_, groups[group].names[index].size());
+    }
+  }
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    if (a.lowered != b.lowered) return a.lowered < b.lowered;
+    return a.group != b.group ? a.group < b.group : a.index < b.index;
+  });
+}
+
+const OptionNameIndex::Entry* OptionNameIndex::find(std::string_view name) const {
+  if (name.size() > longest_) return nullptr;
+  std::array<char, 128> buffer;
+  if (name.size() > buffer.size()) return nullptr;
+  for (std::size_t i = 0; i < name.size(); ++i) buffer[i] = to_lower_ascii(name[i]);
+  const std::string_view lowered(buffer.data(), name.size());
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), lowered,
+                             [](const Entry& entry, std::string_view key) {
+                               return std::string_view(entry.lowered) < key;
+                             });
+  return it != entries_.end() && it->lowered == lowered ? &*it : nullptr;
+}
 
 KeyName take_apart_key_name(std::string_view rest) {
   KeyName key;

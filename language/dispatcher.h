@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/job.h"
 #include "language/window_names.h"
@@ -27,6 +28,25 @@ using CursorKeyHandler = void (*)(Job& job, int record, std::string& value);
 // The delay of the cursor keys that the text after "Key#" names.
 using CursorKeyDelayHandler = void (*)(Job& job, std::string_view text, std::string& value);
 
+// The names of all groups, lower-cased and sorted once, so that a line's name is found by a
+// binary search instead of a walk through every table. Where two tables held the same name the
+// earlier table would win, as a search of the tables in order finds it.
+class OptionNameIndex {
+ public:
+  struct Entry {
+    std::string lowered;
+    std::size_t group;
+    std::size_t index;
+  };
+  explicit OptionNameIndex(std::span<const OptionGroup> groups);
+  // The entry of the name, compared without regard to case, or null.
+  const Entry* find(std::string_view name) const;
+
+ private:
+  std::vector<Entry> entries_;
+  std::size_t longest_ = 0;
+};
+
 // Everything the dispatcher routes to. A handler left null takes its lines apart and goes no
 // further.
 struct OptionLanguage {
@@ -35,6 +55,8 @@ struct OptionLanguage {
   WindowHandler window_option = nullptr;
   CursorKeyHandler cursor_key = nullptr;
   CursorKeyDelayHandler cursor_key_delay = nullptr;
+  // The groups' names indexed; without it the tables are searched in order.
+  const OptionNameIndex* name_index = nullptr;
 };
 
 // name: lower-cased and trimmed by the line loop; value: trimmed, changeable in place.

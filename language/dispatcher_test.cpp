@@ -201,6 +201,30 @@ TEST(DispatcherGroups, SendsTheOptionIndexToTheFirstGroupThatHoldsTheName) {
   }
 }
 
+// The index of names finds what a walk through the tables in order finds, the earlier table
+// winning where two hold the same name.
+TEST(DispatcherGroups, TheNameIndexFindsWhatTheWalkThroughTheTablesFinds) {
+  static constexpr std::string_view kFirst[] = {"Alpha", "Echo", "Beta_Two"};
+  static constexpr std::string_view kSecond[] = {"Gamma", "echo", "Alphabet"};
+  static constexpr OptionGroup kTwoGroups[] = {{kFirst, first_group}, {kSecond, second_group}};
+  const OptionNameIndex index(kTwoGroups);
+  const OptionLanguage walked = {kTwoGroups, kWindowOptionNames};
+  OptionLanguage indexed = walked;
+  indexed.name_index = &index;
+  for (std::string_view name : {"alpha", "ECHO", "beta_two", "Gamma", "alphabet", "alph",
+                                "alphabets", "", "zeta", "Active_Standard_Window_ID"}) {
+    SCOPED_TRACE(std::string(name));
+    Job by_walk = make_job(false);
+    Job by_index = make_job(false);
+    const std::vector<std::string> walk_calls = dispatch(by_walk, name, "On", walked);
+    EXPECT_EQ(dispatch(by_index, name, "On", indexed), walk_calls);
+    EXPECT_EQ(by_index.log.text, by_walk.log.text);
+    EXPECT_EQ(by_index.image, by_walk.image);
+  }
+  Job job = make_job(false);
+  EXPECT_EQ(dispatch(job, "echo", "On", indexed), std::vector<std::string>{"first 1 On"});
+}
+
 TEST(DispatcherActiveStandardWindow, StoresAValidWindowNumber) {
   struct Case {
     std::string value;
