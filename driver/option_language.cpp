@@ -1,5 +1,6 @@
 #include "driver/option_language.h"
 
+#include "keys/cursor_keys.h"
 #include "keys/hot_keys.h"
 #include "options/screen_options.h"
 #include "windows/window_options.h"
@@ -19,7 +20,12 @@ constexpr OptionGroup kOptionGroups[] = {
 }  // namespace
 
 const OptionLanguage& orvanex_language() {
-  static const OptionLanguage language = {kOptionGroups, kWindowOptionNames};
+  static const OptionLanguage language = {
+      .groups = kOptionGroups,
+      .window_options = kWindowOptionNames,
+      .cursor_key = handle_cursor_key,
+      .cursor_key_delay = handle_cursor_key_delay,
+  };
   return language;
 }
 
