@@ -135,6 +135,44 @@ inline constexpr std::array<std::size_t, kFlagWords> kFlags = {
 inline constexpr std::size_t cursor_key_record(std::size_t index) {
   return kCursorKeyTable + kCursorKeyRecordSize * index;
 }
+
+// Fields of a cursor key record, by their offset inside it: one word each, but for the two set
+// names. The two command numbers come first; then each command's argument block of 20 bytes
+// (window word, hot key word, set name), the first's at 4 and the second's at 24; then the
+// three modifier flags in the order Control, Alt, Shift, the key code and the delay.
+namespace cursor_key {
+inline constexpr std::size_t kFirstCommand = 0;
+inline constexpr std::size_t kSecondCommand = 2;
+inline constexpr std::size_t kFirstWindow = 4;
+inline constexpr std::size_t kFirstHotKey = 6;
+inline constexpr std::size_t kFirstSetName = 8;
+inline constexpr std::size_t kSecondWindow = 24;
+inline constexpr std::size_t kSecondHotKey = 26;
+inline constexpr std::size_t kSecondSetName = 28;
+inline constexpr std::size_t kSetNameWidth = 16;  // 15 characters and a NUL
+inline constexpr std::size_t kControl = 44;
+inline constexpr std::size_t kAlt = 46;
+inline constexpr std::size_t kShift = 48;
+inline constexpr std::size_t kKey = 50;
+inline constexpr std::size_t kDelay = 52;
+inline constexpr std::size_t kFlagWords = 3;
+// Position is the modifier's place in a key combination, Control first.
+inline constexpr std::array<std::size_t, kFlagWords> kFlags = {kControl, kAlt, kShift};
+
+// Where one of the two commands of a record keeps its number and its arguments.
+struct CommandFields {
+  std::size_t command;
+  std::size_t window;
+  std::size_t hot_key;
+  std::size_t set_name;
+};
+// Position 0 is the first command, 1 the second.
+inline constexpr std::array<CommandFields, 2> kCommands = {{
+    {kFirstCommand, kFirstWindow, kFirstHotKey, kFirstSetName},
+    {kSecondCommand, kSecondWindow, kSecondHotKey, kSecondSetName},
+}};
+static_assert(kDelay + 2 == kCursorKeyRecordSize);
+}  // namespace cursor_key
 inline constexpr std::size_t user_window_record(std::size_t window) {
   return kUserWindows + kUserWindowRecordSize * window;
 }

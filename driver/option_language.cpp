@@ -1,5 +1,6 @@
 #include "driver/option_language.h"
 
+#include "keys/cursor_keys.h"
 #include "keys/hot_keys.h"
 #include "options/dictionary_file_options.h"
 #include "options/global_options.h"
@@ -30,6 +31,8 @@ const OptionLanguage& orvanex_language() {
   static const OptionLanguage language = {
       .groups = kOptionGroups,
       .window_options = kWindowOptionNames,
+      .cursor_key = handle_cursor_key,
+      .cursor_key_delay = handle_cursor_key_delay,
       .name_index = &name_index,
   };
   return language;

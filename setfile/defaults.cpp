@@ -309,13 +309,6 @@ constexpr bool in_action_order(std::span<const HotKeyDefault> entries) {
 }
 static_assert(in_action_order(kDefaultHotKeys), "one entry per action, in action order");
 
-// Cursor key record: the first command, then the three flag words and the key further on.
-constexpr std::size_t kCursorFirstCommand = 0;
-constexpr std::size_t kCursorControl = 44;
-constexpr std::size_t kCursorAlt = 46;
-constexpr std::size_t kCursorShift = 48;
-constexpr std::size_t kCursorKey = 50;
-
 // Cursor key command numbers used by the default table.
 constexpr int kPriorCharacterBefore = 1;
 constexpr int kCharacterAfter = 4;
@@ -323,6 +316,7 @@ constexpr int kWordCommand = 7;
 constexpr int kLineCommand = 10;
 constexpr int kMarkedText = 16;
 
+// The cursor key records hold the first three modifier flags, in the same order.
 struct CursorKeyDefault {
   unsigned flags;  // Control, Alt and Shift only
   int key;
@@ -373,11 +367,12 @@ std::array<std::uint8_t, layout::kCursorKeyTableSize> make_cursor_key_table() {
   for (std::size_t index = 0; index < std::size(kDefaultCursorKeys); ++index) {
     const CursorKeyDefault& entry = kDefaultCursorKeys[index];
     const std::size_t record = index * layout::kCursorKeyRecordSize;
-    put_word(table, record + kCursorFirstCommand, entry.first_command);
-    put_word(table, record + kCursorControl, flag_word(entry.flags, kControl));
-    put_word(table, record + kCursorAlt, flag_word(entry.flags, kAlt));
-    put_word(table, record + kCursorShift, flag_word(entry.flags, kShift));
-    put_word(table, record + kCursorKey, entry.key);
+    put_word(table, record + layout::cursor_key::kFirstCommand, entry.first_command);
+    for (std::size_t flag = 0; flag < layout::cursor_key::kFlagWords; ++flag) {
+      put_word(table, record + layout::cursor_key::kFlags[flag],
+               flag_word(entry.flags, 1u << flag));
+    }
+    put_word(table, record + layout::cursor_key::kKey, entry.key);
   }
   return table;
 }

@@ -1,0 +1,362 @@
+#include "keys/cursor_keys.h"
+
+#include <cstddef>
+#include <span>
+
+#include "base/ascii.h"
+#include "base/line_errors.h"
+#include "base/log.h"
+#include "keys/hot_keys.h"
+#include "keys/key_combination.h"
+#include "values/value_parsers.h"
+#include "values/window_numbers.h"
+
+namespace tolvane {
+
+// Position is the stored command number.
+const std::array<CursorKeyCommandWord, 30> kCursorKeyCommands = {{
+    {"Undefined", CommandArgument::none},               // 0
+    {"Prior_Character_Before", CommandArgument::none},  // 1
+    {"Prior_Character_After", CommandArgument::none},   // 2
+    {"Character_Before", CommandArgument::none},        // 3
+    {"Character_After", CommandArgument::none},         // 4
+    {"Next_Character", CommandArgument::none},          // 5
+    {"Previous_Word", CommandArgument::none},           // 6
+    {"Word", CommandArgument::none},                    // 7
+    {"Next_Word", CommandArgument::none},               // 8
+    {"Prior_Line", CommandArgument::none},              // 9
+    {"Line", CommandArgument::none},                    // 10
+    {"Next_Line", CommandArgument::none},               // 11
+    {"Sentence", CommandArgument::none},                // 12
+    {"Paragraph", CommandArgument::none},               // 13
+    {"To_End_Of_Line", CommandArgument::none},          // 14
+    {"Lightbar", CommandArgument::none},                // 15
+    {"Marked_Text", CommandArgument::none},             // 16
+    {"Caret_Position", CommandArgument::none},          // 17
+    {"Field_Data", CommandArgument::none},              // 18
+    {"Field_Name", CommandArgument::none},              // 19
+    {"Field_Name_And_Data", CommandArgument::none},     // 20
+    {"Title/Status", CommandArgument::none},            // 21
+    {"Speak_Window", CommandArgument::window},          // 22
+    {"Activate_Window", CommandArgument::user_window},  // 23
+    {"Mouse_to_Window", CommandArgument::user_window},  // 24
+    {"Mouse_Top_Left", CommandArgument::none},          // 25
+    {"Load_Set", CommandArgument::set_name},            // 26
+    {"Ignore_Speak_Windows", CommandArgument::none},    // 27
+    {"Execute_Hot_Key", CommandArgument::hot_key},      // 28
+    {"Word_Enhanced", CommandArgument::none},           // 29
+}};
+
+namespace {
+
+namespace field = layout::cursor_key;
+
+// The value is read this far; each of its three texts is cut to this length.
+constexpr std::size_t kValueLimit = 99;
+constexpr std::size_t kTextLimit = 49;
+constexpr std::size_t kSetNameLength = field::kSetNameWidth - 1;
+// The number of a Key#NN_delay name has at most two digits.
+constexpr std::size_t kKeyNumberLength = 2;
+constexpr int kLowestDelay = 0;
+constexpr int kHighestDelay = 99;
+
+constexpr std::string_view kUndefined = "Undefined";
+
+int text_length(std::string_view text) {
+  return static_cast<int>(text.size());
+}
+
+std::size_t record_of(int index) {
+  return layout::cursor_key_record(static_cast<std::size_t>(index));
+}
+
+bool begins_with_ignoring_case(std::string_view text, std::string_view word) {
+  return text.size() >= word.size() && equal_ignoring_case(text.substr(0, word.size()), word);
+}
+
+void report_invalid_command(Job& job, int record) {
+  report_line_error(job, "Cursor key command %d is invalid.\n", record);
+}
+
+// A key combination with its two commands, checked whole before anything is stored.
+struct CursorKeyDefinition {
+  KeyCombination key;
+  std::array<CursorKeyCommand, 2> commands;
+};
+
+// The three flags and the key code equal, word for word. The record's key code is read as it
+// stands: a scan folds it before it asks.
+bool record_has_combination(const SetImage& image, int index, const KeyCombination& key) {
+  const std::size_t record = record_of(index);
+  for (std::size_t flag = 0; flag < field::kFlagWords; ++flag) {
+    if (read_word(image, record + field::kFlags[flag]) != key.flags[flag]) return false;
+  }
+  return read_word(image, record + field::kKey) == key.key;
+}
+
+void write_combination(SetImage& image, int index, const KeyCombination& key) {
+  const std::size_t record = record_of(index);
+  for (std::size_t flag = 0; flag < field::kFlagWords; ++flag) {
+    write_word(image, record + field::kFlags[flag], key.flags[flag]);
+  }
+  write_word(image, record + field::kKey, key.key);
+}
+
+// Both command numbers and both argument blocks. An argument a command does not take is 0, or
+// an empty set name: a NUL in the field's first byte, the bytes behind it as they were.
+void write_commands(SetImage& image, int index, const std::array<CursorKeyCommand, 2>& commands) {
+  const std::size_t record = record_of(index);
+  for (std::size_t slot = 0; slot < commands.size(); ++slot) {
+    const field::CommandFields& fields = field::kCommands[slot];
+    const CursorKeyCommand& command = commands[slot];
+    write_word(image, record + fields.command, command.number);
+    write_word(image, record + fields.window, command.window);
+    write_word(image, record + fields.hot_key, command.hot_key);
+    write_text(image, record + fields.set_name, field::kSetNameWidth, command.set_name);
+  }
+}
+
+// Key#NN when compiling. Every record has its stored letter folded first; any other record that
+// has the combination loses its key words, with a warning each, and keeps its commands and
+// delay. No key takes nothing from anyone. The record's own delay is never written.
+void define_record(Job& job, int record, const CursorKeyDefinition& definition) {
+  const KeyCombination& key = definition.key;
+  for (int holder = 0; holder < kCursorKeys; ++holder) {
+    fold_stored_key_code(job.image, record_of(holder) + field::kKey);
+    if (holder == record || key.key == kNoKey) continue;
+    if (!record_has_combination(job.image, holder, key)) continue;
+    write_combination(job.image, holder, KeyCombination{});
+    report_line_warning(job, "key#%02d is being replaced by %.*s at key#%02d\n", holder + 1,
+                        text_length(key.text), key.text.data(), record + 1);
+  }
+  write_combination(job.image, record, key);
+  write_commands(job.image, record, definition.commands);
+}
+
+// Cursor_Key when compiling: the commands go into every record that has the combination, whose
+// key words and delay stay. No key (0) is compared like any other, so Undefined reaches every
+// record without a key. When no record has it, the first record whose key code is 0 takes the
+// combination too, even one that holds modifier flags.
+void define_by_combination(Job& job, const CursorKeyDefinition& definition) {
+  const KeyCombination& key = definition.key;
+  bool defined = false;
+  for (int holder = 0; holder < kCursorKeys; ++holder) {
+    fold_stored_key_code(job.image, record_of(holder) + field::kKey);
+    if (!record_has_combination(job.image, holder, key)) continue;
+    write_commands(job.image, holder, definition.commands);
+    defined = true;
+  }
+  if (defined) return;
+  for (int free = 0; free < kCursorKeys; ++free) {
+    if (read_word(job.image, record_of(free) + field::kKey) != kNoKey) continue;
+    write_combination(job.image, free, key);
+    write_commands(job.image, free, definition.commands);
+    return;
+  }
+  // Every record has a key of its own: there is nowhere to put this one.
+  report_line_error(job, "%.*s cannot be added: all 46 cursor keys are in use.\n",
+                    text_length(key.text), key.text.data());
+}
+
+// Key#NN when searching: the three flags, the key code and the two command numbers of the one
+// record, as they stand (no letter folding); the arguments and the delay are not compared.
+bool record_holds(const SetImage& image, int record, const CursorKeyDefinition& definition) {
+  if (!record_has_combination(image, record, definition.key)) return false;
+  for (std::size_t slot = 0; slot < definition.commands.size(); ++slot) {
+    if (read_word(image, record_of(record) + field::kCommands[slot].command) !=
+        definition.commands[slot].number) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Cursor_Key when searching: every record that has the combination counts one match and is
+// written straight into the log under its key number, with no heading for the set file; the
+// commands are not compared, and the line loop lists nothing more.
+void list_holders(Job& job, const KeyCombination& key) {
+  for (int holder = 0; holder < kCursorKeys; ++holder) {
+    fold_stored_key_code(job.image, record_of(holder) + field::kKey);
+    if (!record_has_combination(job.image, holder, key)) continue;
+    ++job.file.match_count;
+    log_printf(job.log, "Key#%02d = %.*s\n", holder + 1, text_length(key.text), key.text.data());
+    job.line.listed = true;
+  }
+}
+
+}  // namespace
+
+CursorKeyValue split_cursor_key_value(std::string_view value) {
+  value = value.substr(0, kValueLimit);
+  CursorKeyValue texts{value, kUndefined, kUndefined};
+  const std::size_t first_space = value.find(' ');
+  if (first_space != std::string_view::npos) {
+    texts.key = value.substr(0, first_space);
+    const std::string_view rest = value.substr(first_space + 1);
+    const std::size_t second_space = rest.find(' ');
+    if (second_space == std::string_view::npos) {
+      texts.first_command = rest;
+    } else {
+      texts.first_command = rest.substr(0, second_space);
+      texts.second_command = trim_blanks(rest.substr(second_space + 1));
+    }
+  }
+  texts.key = texts.key.substr(0, kTextLimit);
+  texts.first_command = texts.first_command.substr(0, kTextLimit);
+  texts.second_command = texts.second_command.substr(0, kTextLimit);
+  return texts;
+}
+
+int find_cursor_key_command(std::string_view text) {
+  for (std::size_t number = 0; number < kCursorKeyCommands.size(); ++number) {
+    if (equal_ignoring_case(kCursorKeyCommands[number].word, text)) return static_cast<int>(number);
+  }
+  for (std::size_t number = 0; number < kCursorKeyCommands.size(); ++number) {
+    if (begins_with_ignoring_case(text, kCursorKeyCommands[number].word)) {
+      return static_cast<int>(number);
+    }
+  }
+  return -1;
+}
+
+std::optional<CursorKeyCommand> parse_cursor_key_command(Job& job, int record,
+                                                         std::string_view text) {
+  const int number = find_cursor_key_command(text);
+  if (number < 0) {
+    report_invalid_command(job, record);
+    return std::nullopt;
+  }
+  const CursorKeyCommandWord& command = kCursorKeyCommands[static_cast<std::size_t>(number)];
+  CursorKeyCommand parsed;
+  parsed.number = number;
+  if (command.argument == CommandArgument::none) return parsed;
+
+  // The argument follows the first underscore at or after the end of the word that matched: the
+  // underscores inside the word do not count, and what stands between the word and the
+  // underscore is passed over (Speak_Windowx_5 names window 5).
+  const std::size_t underscore = text.find('_', command.word.size());
+  if (underscore == std::string_view::npos) {
+    report_invalid_command(job, record);
+    return std::nullopt;
+  }
+  const std::string_view argument = text.substr(underscore + 1);
+  const int word_length = text_length(command.word);
+  const char* const word = command.word.data();
+  switch (command.argument) {
+    case CommandArgument::none:
+      return parsed;
+    case CommandArgument::window:
+      parsed.window = parse_window_number(argument);
+      if (parsed.window < 0) {
+        report_line_error(job, "Value for %.*s must be between 0 and 49 or between a and z.\n",
+                          word_length, word);
+        return std::nullopt;
+      }
+      return parsed;
+    case CommandArgument::user_window:
+      parsed.window = parse_window_number(argument);
+      if (parsed.window < 0 || is_letter(argument.front())) {
+        report_line_error(job, "Value for %.*s must be between 0 and 49.\n", word_length, word);
+        return std::nullopt;
+      }
+      return parsed;
+    case CommandArgument::set_name:
+      parsed.set_name = argument.substr(0, kSetNameLength);
+      return parsed;
+    case CommandArgument::hot_key:
+      // Any_Hot_Key names no action to execute.
+      parsed.hot_key =
+          lookup_keyword(std::span(kHotKeyActionNames).first(kHotKeyActions), argument);
+      if (parsed.hot_key < 0) {
+        report_line_error(job, "Value for %.*s must be a valid hot key.\n", word_length, word);
+        return std::nullopt;
+      }
+      return parsed;
+  }
+  return std::nullopt;
+}
+
+void handle_cursor_key(Job& job, int record, std::string& value) {
+  // Only the key numbers 01 to 46 name a record; any other would reach outside the cursor key
+  // table. The number is quoted as read.
+  if (record != kCursorKeyLine && (record < 0 || record >= kCursorKeys)) {
+    report_line_error(job, "key#%02lld is not a legal cursoring key.\n",
+                      static_cast<long long>(record) + 1);
+    return;
+  }
+
+  const CursorKeyValue texts = split_cursor_key_value(value);
+  const std::optional<KeyCombination> key =
+      parse_key_combination(job, texts.key, KeyForm::cursor_key);
+  if (!key) return;
+  // No key takes no command either.
+  if (equal_ignoring_case(texts.key, kUndefined) &&
+      !(equal_ignoring_case(texts.first_command, kUndefined) &&
+        equal_ignoring_case(texts.second_command, kUndefined))) {
+    report_invalid_command(job, record);
+    return;
+  }
+  const std::optional<CursorKeyCommand> first =
+      parse_cursor_key_command(job, record, texts.first_command);
+  if (!first) return;
+  const std::optional<CursorKeyCommand> second =
+      parse_cursor_key_command(job, record, texts.second_command);
+  if (!second) return;
+  const CursorKeyDefinition definition{*key, {*first, *second}};
+
+  if (job.search_mode) {
+    if (record == kCursorKeyLine) {
+      list_holders(job, definition.key);
+    } else if (record_holds(job.image, record, definition)) {
+      ++job.file.match_count;
+    }
+    return;
+  }
+  if (record == kCursorKeyLine) {
+    define_by_combination(job, definition);
+  } else {
+    define_record(job, record, definition);
+  }
+}
+
+// The three messages of a delay line carry their prefix in their own text, the same words as a
+// line error's, and are written in one piece.
+void handle_cursor_key_delay(Job& job, std::string_view text, std::string& value) {
+  const std::size_t underscore = text.find('_');
+  const std::string_view number_text = text.substr(0, underscore);
+  const std::string_view option_text =
+      underscore == std::string_view::npos ? std::string_view() : text.substr(underscore + 1);
+
+  // Only the first five characters of the option are compared: Key#05_delays is a delay too.
+  if (!begins_with_ignoring_case(option_text, "delay")) {
+    log_printf(job.log, "Error: %s %d: Key#%.*s%.*s is not a legal cursoring key option.\n",
+               job.text_path.c_str(), job.file.line_number, text_length(number_text),
+               number_text.data(), text_length(option_text), option_text.data());
+    ++job.file.error_count;
+    return;
+  }
+
+  // The number is quoted as it stands once read, a leading 0xFF then being "-1". A text longer
+  // than two characters fails on its length alone and stays as written, so a copy of its first
+  // three characters reads the same.
+  std::string number(number_text.substr(0, kKeyNumberLength + 1));
+  const int key_number = parse_number(number, 1, kCursorKeys, kKeyNumberLength);
+  if (key_number < 1) {
+    const std::string_view quoted = number_text.size() > kKeyNumberLength ? number_text : number;
+    log_printf(job.log, "Error: %s %d: key#%.*s_delay is not a legal cursoring key.\n",
+               job.text_path.c_str(), job.file.line_number, text_length(quoted), quoted.data());
+    ++job.file.error_count;
+    return;
+  }
+
+  const int delay = parse_number(value, kLowestDelay, kHighestDelay, 2);
+  if (delay < kLowestDelay) {
+    log_printf(job.log, "Error: %s %d: key#%02d_delay must be between 0 and 99.\n",
+               job.text_path.c_str(), job.file.line_number, key_number);
+    ++job.file.error_count;
+    return;
+  }
+  store_or_compare(job, WordField{record_of(key_number - 1) + field::kDelay}, delay);
+}
+
+}  // namespace tolvane

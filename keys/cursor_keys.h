@@ -1,0 +1,77 @@
+// The cursor keys: 46 records, each binding a key combination to up to two commands (what the
+// reader speaks or does for that key) and to a delay. Three kinds of line define them:
+// Key#NN = combination [first command [second command]] for record NN - 1; Cursor_Key = the
+// same value, for the record that already has the combination or else the first free one; and
+// Key#NN_delay = 0 to 99.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/job.h"
+
+namespace tolvane {
+
+inline constexpr int kCursorKeys = 46;
+// The record index the dispatcher passes for a Cursor_Key line (and for a Key# name whose
+// number reads as 0).
+inline constexpr int kCursorKeyLine = -1;
+
+// What a command takes after its word and an underscore.
+enum class CommandArgument {
+  none,
+  window,       // a user window 0-49 or a hyperactive window letter, stored as 65-90
+  user_window,  // a user window 0-49
+  set_name,     // the rest of the word, stored cut to 15 characters
+  hot_key,      // a hot key action name, stored as its action index
+};
+
+struct CursorKeyCommandWord {
+  std::string_view word;
+  CommandArgument argument;
+};
+
+// Position is the stored command number.
+extern const std::array<CursorKeyCommandWord, 30> kCursorKeyCommands;
+
+// The three texts of a cursor key value, each at most 49 characters: the key combination, the
+// first command and the second command. A command not written is "Undefined".
+struct CursorKeyValue {
+  std::string_view key;
+  std::string_view first_command;
+  std::string_view second_command;
+};
+
+// Only the space separates: the key text runs to the first space, the first command to the
+// next, and the second command is all the rest, trimmed of blanks.
+CursorKeyValue split_cursor_key_value(std::string_view value);
+
+// The command a text names: the command whose word it is, or else the first command, from 0
+// upwards, whose word begins it (letter case aside); -1 for none.
+int find_cursor_key_command(std::string_view text);
+
+// One command as it goes into a record: its number and its argument block.
+struct CursorKeyCommand {
+  int number = 0;
+  int window = 0;
+  int hot_key = 0;
+  std::string_view set_name;  // at most 15 characters
+};
+
+// Finds the command a text names and reads its argument. On a fault reports its line error
+// (`record` is the record index the dispatcher passed, quoted by "Cursor key command %d is
+// invalid.") and gives nothing.
+std::optional<CursorKeyCommand> parse_cursor_key_command(Job& job, int record,
+                                                         std::string_view text);
+
+// A Key#NN line (record NN - 1) or a Cursor_Key line (kCursorKeyLine). Compiling defines the
+// record, or every record that has the combination, or the first free one; searching compares
+// the record, or lists every record that has the combination.
+void handle_cursor_key(Job& job, int record, std::string& value);
+
+// A Key#NN_delay line; `text` is the name after "Key#", such as 05_delay.
+void handle_cursor_key_delay(Job& job, std::string_view text, std::string& value);
+
+}  // namespace tolvane
