@@ -201,6 +201,22 @@ TEST(ConsoleFaultsTest, ALogThatCannotBeWrittenEndsWithAFailure) {
   EXPECT_EQ(screen_word(read_file(dir.file("s.000")), layout::screen::kRate), 50);
 }
 
+// A reader of the log that went away makes the write fail instead of ending the program in the
+// middle of the job.
+TEST(ConsoleFaultsTest, ALogReaderThatWentAwayEndsWithAFailureNotASignal) {
+  TempDir dir;
+  write_file(dir.file("a.t00"), "Screen_Rate = 50\n");
+  for (const char* name : {"s.000", "s.001"}) write_file(dir.file(name), set_file_bytes(30, 3));
+  ProgramOptions options;
+  options.stdout_to_closed_pipe = true;
+  Finished run = run_program(dir, {"a", "s.0*"}, options);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "tolvane: the log could not be written to standard output: Broken pipe\n");
+  for (const char* name : {"s.000", "s.001"})
+    EXPECT_EQ(screen_word(read_file(dir.file(name)), layout::screen::kRate), 50) << name;
+  EXPECT_EQ(temporary_files(dir), std::vector<std::string>{});
+}
+
 // The console shows the whole log of a long job, result lines and summary included.
 TEST(ConsoleFaultsTest, TheConsoleLogHasNoCap) {
   TempDir dir;

@@ -25,6 +25,12 @@ Program start_program(const TempDir& dir, const std::vector<std::string>& argume
     if (out < 0 || err < 0) _exit(127);
     dup2(out, 1);
     dup2(err, 2);
+    if (options.stdout_to_closed_pipe) {
+      int ends[2];
+      if (pipe(ends) != 0) _exit(127);
+      close(ends[0]);
+      dup2(ends[1], 1);
+    }
     for (const auto& [resource, limit] : options.limits) {
       struct rlimit value = {limit, limit};
       if (setrlimit(resource, &value) != 0) _exit(127);

@@ -15,6 +15,7 @@ namespace tolvane::testing {
 
 struct ProgramOptions {
   std::string stdout_path;                     // empty: a file of the directory's own
+  bool stdout_to_closed_pipe = false;          // standard output a pipe whose reader has gone
   std::vector<std::pair<int, rlim_t>> limits;  // setrlimit before the program starts
 };
 
