@@ -34,6 +34,23 @@ static void check_lower_case_string(const OptionRule& rule, const std::string& v
   checked.text = std::string_view(checked.text_copy.data(), value.size());
 }
 
+// Compiling tests the length; the text is stored and compared as written.
+static void check_string(const OptionRule& rule, const std::string& value, bool search_mode,
+                         RuleValue& checked) {
+  if (!search_mode && value.size() >= rule.max_length) return;
+  checked.valid = true;
+  checked.text = value;
+}
+
+// "None" stands for -1; so does a first byte 0xFF, read without rewriting the text, so that
+// every record of a range and the search listing see the value as written.
+static void check_none_or_number(const OptionRule& rule, std::string_view value,
+                                 RuleValue& checked) {
+  if (equal_ignoring_case(value, "None")) return accept(checked, -1);
+  const int number = read_number(value, -1, rule.maximum, rule.max_length);
+  if (number == -1 || (number >= rule.minimum && number <= rule.maximum)) accept(checked, number);
+}
+
 void check_rule_value(const OptionRule& rule, std::string& value, bool search_mode,
                       RuleValue& checked) {
   checked.valid = false;
@@ -61,6 +78,17 @@ void check_rule_value(const OptionRule& rule, std::string& value, bool search_mo
       return;
     case RuleKind::kLowerCaseString:
       check_lower_case_string(rule, value, search_mode, checked);
+      return;
+    case RuleKind::kTrueFalse:
+      position = lookup_true_false(value);
+      break;
+    case RuleKind::kNoneOrNumber:
+      check_none_or_number(rule, value, checked);
+      return;
+    case RuleKind::kString:
+      check_string(rule, value, search_mode, checked);
+      return;
+    case RuleKind::kNoField:
       return;
   }
   if (position >= 0) accept(checked, position);
@@ -90,8 +118,18 @@ void report_rule_error(Job& job, const OptionRule& rule) {
                                   rule.list_form != nullptr ? *rule.list_form : kMustBeList);
       return;
     case RuleKind::kLowerCaseString:
+    case RuleKind::kString:
       report_line_error(job, message_or(rule, kStringLengthMessage),
                         static_cast<int>(rule.max_length));
+      return;
+    case RuleKind::kTrueFalse:
+      report_line_error(job, message_or(rule, kTrueFalseMessage), name.c_str());
+      return;
+    case RuleKind::kNoneOrNumber:
+      report_line_error(job, message_or(rule, kNoneOrRangeMessage), name.c_str(), rule.minimum,
+                        rule.maximum);
+      return;
+    case RuleKind::kNoField:
       return;
     case RuleKind::kFlag:
       if (rule.message != nullptr) report_line_error(job, rule.message, name.c_str());
@@ -114,6 +152,11 @@ void apply_rule_value(Job& job, const OptionRule& rule, std::size_t base,
       return;
     case Storage::kText:
       store_or_compare(job, StringField{offset, rule.max_length}, checked.text);
+      return;
+    case Storage::kExactText:
+      store_or_compare(job, ExactStringField{offset, rule.max_length}, checked.text);
+      return;
+    case Storage::kNone:
       return;
   }
 }
@@ -144,7 +187,10 @@ void write_rule_defaults(std::span<std::uint8_t> bytes, std::span<const OptionRu
         else
           bytes[rule.field] &= static_cast<std::uint8_t>(~rule.mask);
         break;
-      case Storage::kText: {
+      case Storage::kNone:
+        break;
+      case Storage::kText:
+      case Storage::kExactText: {
         const std::size_t length = rule.default_text.size() < rule.max_length
                                        ? rule.default_text.size()
                                        : rule.max_length - 1;
