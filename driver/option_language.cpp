@@ -19,14 +19,15 @@ constexpr OptionGroup kOptionGroups[] = {
 }  // namespace
 
 const OptionLanguage& orvanex_language() {
-  static const OptionLanguage language = {kOptionGroups, kWindowOptionNames};
+  static const OptionLanguage language = {kOptionGroups, kWindowOptionNames, handle_window_option};
   return language;
 }
 
 const DefaultsArea& orvanex_defaults() {
   static const DefaultsArea area = [] {
     DefaultsArea filled{};
-    set_startup_defaults(filled, OptionBlockRules{kScreenRules});
+    set_startup_defaults(filled, OptionBlockRules{kScreenRules},
+                         WindowRecordRules{kUserWindowRules, kHyperactiveWindowRules});
     return filled;
   }();
   return area;
