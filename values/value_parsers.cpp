@@ -54,7 +54,7 @@ int lookup_off_dictionary_on(std::string_view text) {
   return lookup_keyword(kOffDictionaryOnWords, text);
 }
 
-// Position is the stored number; the words for 1 are tried first.
+// The words that store 1 and those that store 0; the words for 1 are tried first.
 static constexpr std::string_view kTrueWords[] = {"True", "On"};
 static constexpr std::string_view kFalseWords[] = {"False", "Off"};
 
