@@ -60,7 +60,8 @@ constexpr std::string_view kPositionWords[] = {
     "Does_Not_Contain_Attribute",
     "Contains_String",
 };
-// The command kinds of a hyperactive window; the command word is the first word of the value.
+// The command words of a hyperactive window, the first word of a command value; position is the
+// stored command kind.
 constexpr std::string_view kCommandWords[] = {
     "Undefined",     "Speak_Window",    "Speak_String", "Speak_Light_Bar",       "Activate_Window",
     "Load_Disk_Set", "Execute_Hot_Key", "Beep",         "Route_Mouse_To_Window",
@@ -195,8 +196,11 @@ constexpr std::array<WindowOption, kWindowOptionCount> kWindowOptions = {{
     hyperactive_only(command("Third_Command", 3)),
 }};
 
+// The three commands, in the order of their command numbers 1 to 3.
 constexpr int kFirstCommandOption = 46;
 constexpr int kLastCommandOption = 48;
+static_assert(kWindowOptions[kFirstCommandOption].hyperactive.name == "First_Command");
+static_assert(kWindowOptions[kLastCommandOption].hyperactive.name == "Third_Command");
 
 constexpr bool names_agree() {
   for (const WindowOption& option : kWindowOptions)
