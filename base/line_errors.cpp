@@ -11,6 +11,10 @@ void write_error_prefix(Job& job) {
   log_printf(job.log, "Error: %s %d: ", job.text_path.c_str(), job.file.line_number);
 }
 
+void write_error_prefix_without_colon(Job& job) {
+  log_printf(job.log, "Error: %s %d ", job.text_path.c_str(), job.file.line_number);
+}
+
 void write_line_only_error_prefix(Job& job) {
   log_printf(job.log, "Error in line %d: ", job.file.line_number);
 }

@@ -1,5 +1,5 @@
 // How a line of the text file is blamed in the log. A line error or warning begins with one of
-// three prefixes and counts once; a name that is no option has a form of its own.
+// four prefixes and counts once; a name that is no option has a form of its own.
 #pragma once
 
 #include <string_view>
@@ -10,6 +10,9 @@ struct Job;
 
 // "Error: <text file> <line>: "
 void write_error_prefix(Job& job);
+// "Error: <text file> <line> ", without the colon, as a hyperactive window's hot key command
+// writes it.
+void write_error_prefix_without_colon(Job& job);
 // "Error in line <line>: ", the line number alone, as a few keyword lists write it.
 void write_line_only_error_prefix(Job& job);
 // "Warning: <text file> <line>: "

@@ -372,6 +372,108 @@ inline constexpr std::size_t kKeyLabel = 30;
 inline constexpr std::size_t kGraphic = 45;
 inline constexpr std::size_t kColor = 60;
 }  // namespace dictionary_names
+
+// The geometry that begins every user and hyperactive window record and the window block tail:
+// four edge groups of three words, Left, Top, Right and Bottom. In each group the first word is
+// the edge coordinate, the second the edge's offset flag, the third its float position (set only
+// in user windows; no option reads or writes the tail).
+namespace window_geometry {
+inline constexpr std::size_t kLeft = 0;
+inline constexpr std::size_t kOffsetFromLeft = 2;
+inline constexpr std::size_t kFloatLeftPosition = 4;
+inline constexpr std::size_t kTop = 6;
+inline constexpr std::size_t kOffsetFromTop = 8;
+inline constexpr std::size_t kFloatTopPosition = 10;
+inline constexpr std::size_t kRight = 12;
+inline constexpr std::size_t kOffsetFromRight = 14;
+inline constexpr std::size_t kFloatRightPosition = 16;
+inline constexpr std::size_t kBottom = 18;
+inline constexpr std::size_t kOffsetFromBottom = 20;
+inline constexpr std::size_t kFloatBottomPosition = 22;
+inline constexpr std::size_t kSize = 24;
+inline constexpr std::array<std::size_t, 4> kOffsetFlags = {kOffsetFromLeft, kOffsetFromTop,
+                                                            kOffsetFromRight, kOffsetFromBottom};
+}  // namespace window_geometry
+
+// Fields of a user window record after its geometry, by their offset inside the record: words,
+// but for the colour bytes and the texts. Bytes 101 and 107 are spare and never written.
+namespace user_window {
+inline constexpr std::size_t kFloatLeftString = 24;
+inline constexpr std::size_t kFloatTopString = 35;
+inline constexpr std::size_t kFloatRightString = 46;
+inline constexpr std::size_t kFloatBottomString = 57;
+inline constexpr std::size_t kFloatStringWidth = 11;
+inline constexpr std::size_t kStatus = 68;
+inline constexpr std::size_t kCommentLine = 70;
+inline constexpr std::size_t kCommentLineWidth = 26;
+inline constexpr std::size_t kMatchAnyForegroundColor = 96;
+inline constexpr std::size_t kRedForeground = 98;
+inline constexpr std::size_t kGreenForeground = 99;
+inline constexpr std::size_t kBlueForeground = 100;
+inline constexpr std::size_t kMatchAnyBackgroundColor = 102;
+inline constexpr std::size_t kRedBackground = 104;
+inline constexpr std::size_t kGreenBackground = 105;
+inline constexpr std::size_t kBlueBackground = 106;
+inline constexpr std::size_t kChainRead = 108;
+inline constexpr std::size_t kSpeakAndSpell = 110;
+inline constexpr std::size_t kRedLightbarForeground = 112;
+inline constexpr std::size_t kGreenLightbarForeground = 113;
+inline constexpr std::size_t kBlueLightbarForeground = 114;
+inline constexpr std::size_t kRedLightbarBackground = 115;
+inline constexpr std::size_t kGreenLightbarBackground = 116;
+inline constexpr std::size_t kBlueLightbarBackground = 117;
+inline constexpr std::size_t kAutoDetermineLightBarColor = 118;
+inline constexpr std::size_t kBarTrack = 120;
+}  // namespace user_window
+
+// Fields of a hyperactive window record after its geometry, by their offset inside the record:
+// words, but for the colour bytes and the texts. Each of the three commands has its kind word and
+// one place for each kind of argument; bytes 95, 213 and 265 are spare and never written.
+namespace hyperactive_window {
+inline constexpr std::size_t kStatus = 24;
+inline constexpr std::size_t kCommentLine = 26;
+inline constexpr std::size_t kCommentLineWidth = 26;
+inline constexpr std::size_t kInterrupt = 52;
+inline constexpr std::size_t kTriggerOn = 54;
+inline constexpr std::size_t kSearchForString = 56;
+inline constexpr std::size_t kSearchForStringWidth = 33;
+inline constexpr std::size_t kSearchAttributeRedForeground = 89;
+inline constexpr std::size_t kSearchAttributeGreenForeground = 90;
+inline constexpr std::size_t kSearchAttributeBlueForeground = 91;
+inline constexpr std::size_t kSearchAttributeRedBackground = 92;
+inline constexpr std::size_t kSearchAttributeGreenBackground = 93;
+inline constexpr std::size_t kSearchAttributeBlueBackground = 94;
+inline constexpr std::size_t kCommands = 3;
+inline constexpr std::size_t kCommandKinds = 96;           // a word per command
+inline constexpr std::size_t kHotKeyArguments = 102;       // a word per command: action index
+inline constexpr std::size_t kSpeakWindowArguments = 108;  // a word per command
+inline constexpr std::size_t kSpeakStringArguments = 114;  // a text per command
+inline constexpr std::size_t kSpeakStringWidth = 33;
+inline constexpr std::size_t kWindowArguments = 214;   // a word per command
+inline constexpr std::size_t kSetFileArguments = 220;  // a text per command
+inline constexpr std::size_t kSetFileWidth = 15;
+
+// The places of command 1 (First_Command), 2 or 3 inside the record.
+constexpr std::size_t command_kind(std::size_t command) {
+  return kCommandKinds + 2 * (command - 1);
+}
+constexpr std::size_t hot_key_argument(std::size_t command) {
+  return kHotKeyArguments + 2 * (command - 1);
+}
+constexpr std::size_t speak_window_argument(std::size_t command) {
+  return kSpeakWindowArguments + 2 * (command - 1);
+}
+constexpr std::size_t speak_string_argument(std::size_t command) {
+  return kSpeakStringArguments + kSpeakStringWidth * (command - 1);
+}
+// The window of Activate_Window and of Route_Mouse_To_Window.
+constexpr std::size_t window_argument(std::size_t command) {
+  return kWindowArguments + 2 * (command - 1);
+}
+constexpr std::size_t set_file_argument(std::size_t command) {
+  return kSetFileArguments + kSetFileWidth * (command - 1);
+}
+}  // namespace hyperactive_window
 }  // namespace layout
 
 // A signed 16-bit little-endian word.

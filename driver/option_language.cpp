@@ -31,6 +31,7 @@ const OptionLanguage& orvanex_language() {
   static const OptionLanguage language = {
       .groups = kOptionGroups,
       .window_options = kWindowOptionNames,
+      .window_option = handle_window_option,
       .cursor_key = handle_cursor_key,
       .cursor_key_delay = handle_cursor_key_delay,
       .name_index = &name_index,
@@ -53,7 +54,8 @@ const OptionBlockRules& orvanex_block_rules() {
 const DefaultsArea& orvanex_defaults() {
   static const DefaultsArea area = [] {
     DefaultsArea filled{};
-    set_startup_defaults(filled, orvanex_block_rules());
+    set_startup_defaults(filled, orvanex_block_rules(),
+                         WindowRecordRules{kUserWindowRules, kHyperactiveWindowRules});
     return filled;
   }();
   return area;

@@ -28,7 +28,10 @@ std::size_t field_size(const OptionRule& rule) {
     case Storage::kBit:
       return 1;
     case Storage::kText:
+    case Storage::kExactText:
       return rule.max_length;
+    case Storage::kNone:
+      return 0;
   }
   return 0;
 }

@@ -18,65 +18,8 @@ void put_word(std::span<std::uint8_t> bytes, std::size_t offset, int value) {
   bytes[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
-void put_byte(std::span<std::uint8_t> bytes, std::size_t offset, int value) {
-  bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
-}
-
 void clear_range(std::span<std::uint8_t> bytes, std::size_t begin, std::size_t end) {
   for (std::size_t i = begin; i < end; ++i) bytes[i] = 0;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Window records and the window block tail.
-
-// Every window record and the tail start with four edge groups of three words (coordinate,
-// offset flag, float position), Left, Top, Right and Bottom; the offset flags start set.
-constexpr std::size_t kEdgeGroupSize = 6;
-constexpr std::size_t kEdgeOffsetFlag = 2;
-constexpr std::size_t kEdgeGroups = 4;
-
-void put_edge_offset_flags(std::span<std::uint8_t> record) {
-  for (std::size_t edge = 0; edge < kEdgeGroups; ++edge) {
-    put_word(record, edge * kEdgeGroupSize + kEdgeOffsetFlag, 1);
-  }
-}
-
-// Field offsets inside a user window record.
-constexpr std::size_t kUserMatchAnyForeground = 96;
-constexpr std::size_t kUserMatchAnyBackground = 102;
-constexpr std::size_t kUserBackgroundColour = 104;  // red, green, blue bytes
-constexpr std::size_t kUserChainRead = 108;
-constexpr std::size_t kUserLightBarForeground = 112;  // red, green, blue bytes
-constexpr std::size_t kUserAutoDetermineLightBar = 118;
-constexpr std::size_t kUserBarTrack = 120;
-
-// Field offsets inside a hyperactive window record.
-constexpr std::size_t kHyperactiveSearchForeground = 89;  // red, green, blue bytes
-
-constexpr int kChainNone = -1;
-constexpr int kBarTrackAuto = 1;
-
-void put_white(std::span<std::uint8_t> record, std::size_t colour) {
-  for (std::size_t i = 0; i < 3; ++i) put_byte(record, colour + i, 255);
-}
-
-// Matches any colour, white background and light bar text, no chained window, light bar
-// colour found by itself and tracked automatically.
-void init_user_window_default(std::span<std::uint8_t> record) {
-  put_edge_offset_flags(record);
-  put_word(record, kUserMatchAnyForeground, 1);
-  put_word(record, kUserMatchAnyBackground, 1);
-  put_white(record, kUserBackgroundColour);
-  put_word(record, kUserChainRead, kChainNone);
-  put_white(record, kUserLightBarForeground);
-  put_word(record, kUserAutoDetermineLightBar, 1);
-  put_word(record, kUserBarTrack, kBarTrackAuto);
-}
-
-// Off, triggered by any change, no commands; the search attribute foreground is white.
-void init_hyperactive_window_default(std::span<std::uint8_t> record) {
-  put_edge_offset_flags(record);
-  put_white(record, kHyperactiveSearchForeground);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -400,15 +343,16 @@ void write_default_header(SetImage& image) {
 
 }  // namespace
 
-void init_window_defaults(DefaultsArea& area) {
+void init_window_defaults(DefaultsArea& area, const WindowRecordRules& rules) {
   clear_range(area, defaults_area::kUserWindow, defaults_area::kScreenBlock);
   std::span<std::uint8_t> bytes(area);
-  init_user_window_default(
-      bytes.subspan(defaults_area::kUserWindow, layout::kUserWindowRecordSize));
-  init_hyperactive_window_default(
-      bytes.subspan(defaults_area::kHyperactiveWindow, layout::kHyperactiveWindowRecordSize));
-  // The tail is laid out like a record's geometry and starts the same way.
-  put_edge_offset_flags(bytes.subspan(defaults_area::kWindowTail, layout::kWindowTailSize));
+  write_rule_defaults(bytes.subspan(defaults_area::kUserWindow, layout::kUserWindowRecordSize),
+                      rules.user);
+  write_rule_defaults(
+      bytes.subspan(defaults_area::kHyperactiveWindow, layout::kHyperactiveWindowRecordSize),
+      rules.hyperactive);
+  for (std::size_t flag : layout::window_geometry::kOffsetFlags)
+    put_word(bytes, defaults_area::kWindowTail + flag, 1);
 }
 
 void init_block_defaults(DefaultsArea& area, const OptionBlockRules& rules) {
@@ -424,8 +368,9 @@ void init_block_defaults(DefaultsArea& area, const OptionBlockRules& rules) {
     put_word(area, word.area_offset, word.value);
 }
 
-void set_startup_defaults(DefaultsArea& area, const OptionBlockRules& rules) {
-  init_window_defaults(area);
+void set_startup_defaults(DefaultsArea& area, const OptionBlockRules& rules,
+                          const WindowRecordRules& window_rules) {
+  init_window_defaults(area, window_rules);
   init_block_defaults(area, rules);
 }
 

@@ -39,10 +39,18 @@ struct OptionBlockRules {
   std::span<const OptionRule> dictionary_names;
 };
 
+// The rule tables of the window options whose defaults fill the default window records; each
+// rule's field is its offset inside its record, and a rule without a field has no default.
+struct WindowRecordRules {
+  std::span<const OptionRule> user;
+  std::span<const OptionRule> hyperactive;
+};
+
 // Fills the whole area: the window defaults, then the block defaults.
-void set_startup_defaults(DefaultsArea& area, const OptionBlockRules& rules);
+void set_startup_defaults(DefaultsArea& area, const OptionBlockRules& rules,
+                          const WindowRecordRules& window_rules);
 // Area offsets 0 to 411: the default user and hyperactive window records and the window tail.
-void init_window_defaults(DefaultsArea& area);
+void init_window_defaults(DefaultsArea& area, const WindowRecordRules& rules);
 // Area offsets 412 to 854: the five default blocks and the dictionary file names.
 void init_block_defaults(DefaultsArea& area, const OptionBlockRules& rules);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "driver/option_language.h"
+#include "windows/window_options.h"
 
 namespace tolvane {
 namespace {
@@ -582,13 +583,14 @@ TEST(DefaultsCursorKeyTable, DefinesRecordsOneToFourteenOnly) {
 TEST(DefaultsArea, EachInitFillsItsOwnPartWhole) {
   const DefaultsArea& filled = orvanex_defaults();
   const OptionBlockRules& rules = orvanex_block_rules();
+  const WindowRecordRules window_rules{kUserWindowRules, kHyperactiveWindowRules};
   DefaultsArea fresh{};
-  set_startup_defaults(fresh, rules);
+  set_startup_defaults(fresh, rules, window_rules);
   EXPECT_EQ(fresh, filled);
 
   DefaultsArea windows;
   windows.fill(0xAB);
-  init_window_defaults(windows);
+  init_window_defaults(windows, window_rules);
   DefaultsArea blocks;
   blocks.fill(0xAB);
   init_block_defaults(blocks, rules);

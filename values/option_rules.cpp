@@ -34,14 +34,22 @@ static void check_lower_case_string(const OptionRule& rule, const std::string& v
   checked.text = std::string_view(checked.text_copy.data(), value.size());
 }
 
-// "None" stands for -1: it becomes the byte 0xFF, which the number parser turns into "-1" in
-// the value text, so that a search listing shows the line with -1.
+// "None" stands for -1: unless the rule keeps the value text as written, it becomes the byte
+// 0xFF, which the number parser turns into "-1" in the value text, so that a search listing
+// shows the line with -1. A rule that keeps the text reads "None" and a first 0xFF as -1 without
+// rewriting it, so that every record of a range and the search listing see it as written.
 static constexpr int kNoneNumber = -1;
 static constexpr char kNoneByte = static_cast<char>(0xFF);
 
 static void check_none_or_number(const OptionRule& rule, std::string& value, RuleValue& checked) {
-  if (equal_ignoring_case(value, "None")) value.assign(1, kNoneByte);
-  const int number = parse_number(value, kNoneNumber, rule.maximum, rule.max_length);
+  int number;
+  if (rule.keeps_value_text) {
+    if (equal_ignoring_case(value, "None")) return accept(checked, kNoneNumber);
+    number = read_number(value, kNoneNumber, rule.maximum, rule.max_length);
+  } else {
+    if (equal_ignoring_case(value, "None")) value.assign(1, kNoneByte);
+    number = parse_number(value, kNoneNumber, rule.maximum, rule.max_length);
+  }
   if (number == kNoneNumber || (number >= rule.minimum && number <= rule.maximum))
     accept(checked, number);
 }
@@ -54,6 +62,14 @@ static void check_text(const OptionRule& rule, const std::string& value, bool se
   checked.text = value;
   if (!search_mode && rule.max_length > 0 && checked.text.size() >= rule.max_length)
     checked.text = checked.text.substr(0, rule.max_length - 1);
+}
+
+// Compiling tests the length; the text is stored and compared as written.
+static void check_string(const OptionRule& rule, const std::string& value, bool search_mode,
+                         RuleValue& checked) {
+  if (!search_mode && value.size() >= rule.max_length) return;
+  checked.valid = true;
+  checked.text = value;
 }
 
 void check_rule_value(const OptionRule& rule, std::string& value, bool search_mode,
@@ -84,11 +100,19 @@ void check_rule_value(const OptionRule& rule, std::string& value, bool search_mo
     case RuleKind::kLowerCaseString:
       check_lower_case_string(rule, value, search_mode, checked);
       return;
+    case RuleKind::kTrueFalse:
+      position = lookup_true_false(value);
+      break;
     case RuleKind::kNoneOrNumber:
       check_none_or_number(rule, value, checked);
       return;
     case RuleKind::kText:
       check_text(rule, value, search_mode, checked);
+      return;
+    case RuleKind::kString:
+      check_string(rule, value, search_mode, checked);
+      return;
+    case RuleKind::kNoField:
       return;
   }
   if (position >= 0) accept(checked, position);
@@ -118,18 +142,23 @@ void report_rule_error(Job& job, const OptionRule& rule) {
                                   rule.list_form != nullptr ? *rule.list_form : kMustBeList);
       return;
     case RuleKind::kLowerCaseString:
+    case RuleKind::kString:
       report_line_error(job, message_or(rule, kStringLengthMessage),
                         static_cast<int>(rule.max_length));
       return;
-    case RuleKind::kFlag:
-      if (rule.message != nullptr) report_line_error(job, rule.message, name.c_str());
+    case RuleKind::kTrueFalse:
+      report_line_error(job, message_or(rule, kTrueFalseMessage), name.c_str());
       return;
     case RuleKind::kNoneOrNumber:
       report_line_error(job, message_or(rule, kNoneOrRangeMessage), name.c_str(), rule.minimum,
                         rule.maximum);
       return;
-    case RuleKind::kText:
-      return;  // every text is accepted
+    case RuleKind::kFlag:
+      if (rule.message != nullptr) report_line_error(job, rule.message, name.c_str());
+      return;
+    case RuleKind::kNoField:
+    case RuleKind::kText:  // every text is accepted
+      return;
   }
 }
 
@@ -148,6 +177,11 @@ void apply_rule_value(Job& job, const OptionRule& rule, std::size_t base,
       return;
     case Storage::kText:
       store_or_compare(job, StringField{offset, rule.max_length}, checked.text);
+      return;
+    case Storage::kExactText:
+      store_or_compare(job, ExactStringField{offset, rule.max_length}, checked.text);
+      return;
+    case Storage::kNone:
       return;
   }
 }
@@ -178,7 +212,10 @@ void write_rule_defaults(std::span<std::uint8_t> bytes, std::span<const OptionRu
         else
           bytes[rule.field] &= static_cast<std::uint8_t>(~rule.mask);
         break;
-      case Storage::kText: {
+      case Storage::kNone:
+        break;
+      case Storage::kText:
+      case Storage::kExactText: {
         const std::size_t length = rule.default_text.size() < rule.max_length
                                        ? rule.default_text.size()
                                        : rule.max_length - 1;

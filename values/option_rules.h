@@ -25,16 +25,24 @@ enum class RuleKind : std::uint8_t {
   kKeywordList,  // position in the keyword list
   kLowerCaseString,  // fewer than width characters, stored in lower case with its NUL
   kFlag,             // "On" sets the mask bits of the byte, "Off" clears them
-  kNoneOrNumber,     // "None" -1, or a number minimum to maximum of at most max_length characters
-  kText,             // any text, cut to the field width less its NUL, stored as written
+  kTrueFalse,        // "True" or "On" 1, "False" or "Off" 0
+  // "None" -1, or minimum to maximum of at most max_length characters; a first byte 0xFF reads
+  // as -1 too. Unless the rule keeps the value text as written, "None" and the 0xFF become
+  // "-1" in it, as the number parser rewrites a leading 0xFF.
+  kNoneOrNumber,
+  kText,     // any text, cut to the field width less its NUL, stored as written
+  kString,   // fewer than width characters, stored as written and compared byte for byte
+  kNoField,  // the option has no field in this kind of record: nothing is checked or stored
 };
 
 // How the checked value sits in the set image.
 enum class Storage : std::uint8_t {
   kWord,  // a signed 16-bit little-endian word
   kByte,
-  kBit,   // the mask bits of a byte
-  kText,  // a NUL-terminated text in a field of max_length bytes
+  kBit,        // the mask bits of a byte
+  kText,       // a NUL-terminated text in a field of max_length bytes
+  kExactText,  // the same, compared with its case and its NUL
+  kNone,       // no field
 };
 
 struct OptionRule {
@@ -53,6 +61,9 @@ struct OptionRule {
   std::uint8_t mask = 0;  // flag: the bits of the byte at field
   Storage storage = Storage::kWord;
   std::string_view default_text = {};  // string, text: what a new set file holds
+  // None or number: the value text stays as written, so that every record of a range reads the
+  // same text and a search listing shows it as written.
+  bool keeps_value_text = false;
 };
 
 // The usual messages of the rules.
@@ -68,6 +79,7 @@ inline constexpr const char* kNoneOrRangeMessage =
     "Value for %s must be None or between %d and %d.\n\n";
 // Takes the field width.
 inline constexpr const char* kStringLengthMessage = "String must be less than %d characters.\n";
+inline constexpr const char* kTrueFalseMessage = "Value for %s must be either True or False.\n\n";
 
 constexpr OptionRule off_on_rule(std::string_view name, std::size_t field, int default_value) {
   return {name, RuleKind::kOffOn, field, default_value};
@@ -79,6 +91,25 @@ constexpr OptionRule off_dictionary_on_rule(std::string_view name, std::size_t f
 constexpr OptionRule number_rule(std::string_view name, std::size_t field, int default_value,
                                  int minimum, int maximum, std::size_t max_length) {
   return {name, RuleKind::kNumber, field, default_value, minimum, maximum, max_length};
+}
+// The same number stored as one byte.
+constexpr OptionRule byte_number_rule(std::string_view name, std::size_t field, int default_value,
+                                      int minimum, int maximum, std::size_t max_length) {
+  OptionRule rule = number_rule(name, field, default_value, minimum, maximum, max_length);
+  rule.storage = Storage::kByte;
+  return rule;
+}
+constexpr OptionRule true_false_rule(std::string_view name, std::size_t field, int default_value) {
+  return {name, RuleKind::kTrueFalse, field, default_value};
+}
+// A text of fewer than `width` characters in a field of `width` bytes.
+constexpr OptionRule string_rule(std::string_view name, std::size_t field, std::size_t width,
+                                 std::string_view default_text = {}) {
+  return {name, RuleKind::kString,   field,       0, 0, 0, width, {}, nullptr, kStringLengthMessage,
+          0,    Storage::kExactText, default_text};
+}
+constexpr OptionRule no_field_rule(std::string_view name) {
+  return {name, RuleKind::kNoField, 0, 0, 0, 0, 0, {}, nullptr, nullptr, 0, Storage::kNone};
 }
 constexpr OptionRule letter_rule(std::string_view name, std::size_t field, int default_value,
                                  const char* message = kLetterMessage) {
@@ -118,6 +149,17 @@ constexpr OptionRule none_or_number_rule(std::string_view name, std::size_t fiel
           max_length, {},
           nullptr,    message};
 }
+// The same, leaving the value text as written: "None" and a first 0xFF read as -1 without
+// turning the text into "-1".
+constexpr OptionRule none_or_number_as_written_rule(std::string_view name, std::size_t field,
+                                                    int default_value, int minimum, int maximum,
+                                                    std::size_t max_length,
+                                                    const char* message = kNoneOrRangeMessage) {
+  OptionRule rule =
+      none_or_number_rule(name, field, default_value, minimum, maximum, max_length, message);
+  rule.keeps_value_text = true;
+  return rule;
+}
 // Any text in a field of `width` bytes: compiling stores at most width - 1 characters as written
 // and a NUL, the field's later bytes kept; searching compares the whole text ignoring case.
 constexpr OptionRule text_rule(std::string_view name, std::size_t field, std::size_t width,
@@ -142,14 +184,14 @@ struct RuleValue {
 };
 
 // Checks the value by the rule; nothing is written or counted. The letter rule raises a
-// lower-case first letter in `value` itself, and parse_number may rewrite a leading 0xFF.
-// String lengths are tested only when compiling: a searched value is compared whatever its
-// length.
+// lower-case first letter in `value` itself, and the number rule's parse_number may rewrite a
+// leading 0xFF. String lengths are tested only when compiling: a searched value is compared
+// whatever its length. A rule without a field never gives a valid value.
 void check_rule_value(const OptionRule& rule, std::string& value, bool search_mode,
                       RuleValue& checked);
 
 // Writes the rule's error for an invalid value and counts it; a flag without a message of its
-// own is silent.
+// own and a rule without a field are silent.
 void report_rule_error(Job& job, const OptionRule& rule);
 
 // Stores (compile mode) or compares (search mode) a valid value at base + the rule's field.
@@ -158,7 +200,8 @@ void apply_rule_value(Job& job, const OptionRule& rule, std::size_t base, const 
 // Checks, then applies at base or reports.
 void apply_option_rule(Job& job, const OptionRule& rule, std::size_t base, std::string& value);
 
-// Writes every rule's default into a block or record laid out from offset 0 of `bytes`.
+// Writes every rule's default into a block or record laid out from offset 0 of `bytes`; a rule
+// without a field writes nothing.
 void write_rule_defaults(std::span<std::uint8_t> bytes, std::span<const OptionRule> rules);
 
 // The names of a rule table, in its order.

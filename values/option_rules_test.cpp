@@ -187,6 +187,123 @@ TEST(OptionRulesText, CompilingCutsToTheFieldSearchingComparesTheWhole) {
   EXPECT_EQ(job.file.error_count, 0);
 }
 
+struct Checked {
+  OptionRule rule;
+  std::string value;
+  bool search_mode;
+  bool valid;
+  int number;  // when valid
+};
+
+// The rules that window records use: each accepted value gives its number, and the value text is
+// left as written.
+TEST(OptionRulesCheck, TrueFalseNoneOrNumberAndStringRules) {
+  const OptionRule flag = true_false_rule("Offset", 2, 1);
+  const OptionRule chain = none_or_number_as_written_rule("Chain", 8, -1, 0, 49, 2);
+  const OptionRule text = string_rule("Label", 24, 11);
+  const Checked cases[] = {
+      {flag, "True", false, true, 1},
+      {flag, "on", true, true, 1},
+      {flag, "FALSE", false, true, 0},
+      {flag, "Off", false, true, 0},
+      {flag, "Yes", false, false, 0},
+      {chain, "None", false, true, -1},
+      {chain, "nONE", true, true, -1},
+      {chain, "\xFF", false, true, -1},
+      {chain, "0", false, true, 0},
+      {chain, "49", false, true, 49},
+      {chain, "07", false, true, 7},
+      {chain, "-1", false, false, 0},
+      {chain, "50", false, false, 0},
+      {chain, "007", false, false, 0},
+      {chain, "None5", false, false, 0},
+      {chain, "", false, false, 0},
+      {text, "0123456789", false, true, 0},
+      {text, "01234567890", false, false, 0},
+      {text, "01234567890", true, true, 0},  // a search tests no length
+      {no_field_rule("Nothing"), "1", false, false, 0},
+  };
+  for (const Checked& c : cases) {
+    std::string value = c.value;
+    RuleValue checked;
+    check_rule_value(c.rule, value, c.search_mode, checked);
+    EXPECT_EQ(checked.valid, c.valid) << c.rule.name << " = " << c.value;
+    if (c.valid && c.rule.kind == RuleKind::kString) {
+      EXPECT_EQ(checked.text, c.value);
+    } else if (c.valid) {
+      EXPECT_EQ(checked.number, c.number) << c.rule.name << " = " << c.value;
+    }
+    EXPECT_EQ(value, c.value) << c.rule.name << " = " << c.value;
+  }
+}
+
+TEST(OptionRulesMessages, TheWindowRulesHaveTheirUsualMessages) {
+  struct Case {
+    OptionRule rule;
+    std::string value;
+    std::string log;
+  };
+  const Case cases[] = {
+      {true_false_rule("Offset_From_Top", 8, 1), "Yes",
+       "Error: /t/app.t00 3: Value for Offset_From_Top must be either True or False.\r\n\r\n"},
+      {none_or_number_rule("Box", 8, -1, 0, 49, 2), "-1",
+       "Error: /t/app.t00 3: Value for Box must be None or between 0 and 49.\r\n\r\n"},
+      {none_or_number_rule("Chain", 8, -1, 0, 49, 2, "Value for %s must either be %d or %d.\n"),
+       "50", "Error: /t/app.t00 3: Value for Chain must either be 0 or 49.\r\n"},
+      {string_rule("Label", 24, 26), std::string(26, 'a'),
+       "Error: /t/app.t00 3: String must be less than 26 characters.\r\n"},
+      {byte_number_rule("Red", 98, 0, 0, 255, 3), "256",
+       "Error: /t/app.t00 3: Value for Red must be between 0 and 255.\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    Job job = make_job(false);
+    const SetImage before = job.image;
+    std::string value = c.value;
+    apply_option_rule(job, c.rule, 0, value);
+    EXPECT_EQ(job.log.text, c.log) << c.rule.name;
+    EXPECT_EQ(job.file.error_count, 1) << c.rule.name;
+    EXPECT_EQ(job.image, before) << c.rule.name;
+  }
+}
+
+// A rule without a field stores nothing, compares nothing and says nothing, in either mode.
+TEST(OptionRulesNoField, NeverTouchesTheImageOrTheCounts) {
+  for (bool search_mode : {false, true}) {
+    Job job = make_job(search_mode);
+    const SetImage before = job.image;
+    std::string value = "0";
+    apply_option_rule(job, no_field_rule("Nothing"), 100, value);
+    EXPECT_EQ(job.image, before);
+    EXPECT_EQ(job.file.error_count + job.file.match_count, 0);
+    EXPECT_TRUE(job.log.text.empty());
+  }
+}
+
+TEST(OptionRulesApply, ByteNumbersAndExactStringsUseTheirOwnFields) {
+  const OptionRule red = byte_number_rule("Red", 1, 0, 0, 255, 3);
+  const OptionRule label = string_rule("Label", 4, 6);
+  Job job = make_job(false);
+  job.image.fill(0xAA);
+  std::string red_value = "200", label_value = "Ab";
+  apply_option_rule(job, red, 1000, red_value);
+  apply_option_rule(job, label, 1000, label_value);
+  SetImage expected;
+  expected.fill(0xAA);
+  expected[1001] = 200;  // the byte after it keeps what it held
+  expected[1004] = 'A';
+  expected[1005] = 'b';
+  expected[1006] = 0;
+  EXPECT_EQ(job.image, expected);
+
+  Job search = make_job(true);
+  search.image = expected;
+  for (std::string value : {"200", "Ab", "ab", "201"}) {
+    apply_option_rule(search, value == "200" || value == "201" ? red : label, 1000, value);
+  }
+  EXPECT_EQ(search.file.match_count, 2);  // 200 and Ab; the other case is no match for a label
+  EXPECT_EQ(search.image, expected);
+}
+
 TEST(OptionRulesDefaults, EachRuleWritesItsDefaultIntoItsOwnField) {
   static constexpr std::string_view kWords[] = {"Off", "Auto", "On"};
   const OptionRule rules[] = {
@@ -203,6 +320,22 @@ TEST(OptionRulesDefaults, EachRuleWritesItsDefaultIntoItsOwnField) {
   write_rule_defaults(bytes, rules);
   const std::array<std::uint8_t, 16> expected = {30,  0,   'I', 0,    1,    0,    0xFF, 0xFF,
                                                  'a', 'b', 0,   0xA2, 0xA2, 0xA2, 0xA8, 0xA2};
+  EXPECT_EQ(bytes, expected);
+}
+
+TEST(OptionRulesDefaults, WindowRuleDefaultsAndNoneForARuleWithoutAField) {
+  const OptionRule rules[] = {
+      true_false_rule("Offset", 0, 1),
+      byte_number_rule("Red", 2, 255, 0, 255, 3),
+      none_or_number_rule("Chain", 4, -1, 0, 49, 2),
+      string_rule("Label", 6, 4, "ab"),
+      no_field_rule("Nothing"),
+  };
+  std::array<std::uint8_t, 12> bytes;
+  bytes.fill(0xA2);
+  write_rule_defaults(bytes, rules);
+  const std::array<std::uint8_t, 12> expected = {1,   0,   0xFF, 0xA2, 0xFF, 0xFF,
+                                                 'a', 'b', 0,    0xA2, 0xA2, 0xA2};
   EXPECT_EQ(bytes, expected);
 }
 

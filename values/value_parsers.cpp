@@ -11,15 +11,27 @@ static bool is_number_character(char c) {
   return (c >= '0' && c <= '9') || c == kMinusOneByte;
 }
 
-int parse_number(std::string& text, int minimum, int maximum, std::size_t max_length) {
-  const int failure = minimum - 1;
-  if (text.empty() || text.size() > max_length) return failure;
+// Digits and 0xFF bytes only, 1 to max_length of them.
+static bool is_number_text(std::string_view text, std::size_t max_length) {
+  if (text.empty() || text.size() > max_length) return false;
   for (char c : text)
-    if (!is_number_character(c)) return failure;
-  if (text.front() == kMinusOneByte) text = "-1";
-  // Digits up to the first other character: a 0xFF after the first place ends the number.
-  const int number = read_leading_number(text);
+    if (!is_number_character(c)) return false;
+  return true;
+}
+
+int read_number(std::string_view text, int minimum, int maximum, std::size_t max_length) {
+  const int failure = minimum - 1;
+  if (!is_number_text(text, max_length)) return failure;
+  // A first 0xFF makes the whole text -1; otherwise digits up to the first other character, so
+  // a 0xFF after the first place ends the number.
+  const int number = text.front() == kMinusOneByte ? -1 : read_leading_number(text);
   if (number < minimum || number > maximum) return failure;
+  return number;
+}
+
+int parse_number(std::string& text, int minimum, int maximum, std::size_t max_length) {
+  const int number = read_number(text, minimum, maximum, max_length);
+  if (is_number_text(text, max_length) && text.front() == kMinusOneByte) text = "-1";
   return number;
 }
 
@@ -40,6 +52,16 @@ int lookup_off_on(std::string_view text) {
 
 int lookup_off_dictionary_on(std::string_view text) {
   return lookup_keyword(kOffDictionaryOnWords, text);
+}
+
+// The words that store 1 and those that store 0; the words for 1 are tried first.
+static constexpr std::string_view kTrueWords[] = {"True", "On"};
+static constexpr std::string_view kFalseWords[] = {"False", "Off"};
+
+int lookup_true_false(std::string_view text) {
+  if (lookup_keyword(kTrueWords, text) >= 0) return 1;
+  if (lookup_keyword(kFalseWords, text) >= 0) return 0;
+  return -1;
 }
 
 // The pieces are formats of the form's own, each taking one word or the option name.
@@ -85,6 +107,17 @@ void store_or_compare(Job& job, StringField field, std::string_view value) {
   }
   if (equal_ignoring_case(read_text(job.image, field.offset, field.width), value))
     ++job.file.match_count;
+}
+
+void store_or_compare(Job& job, ExactStringField field, std::string_view value) {
+  if (!job.search_mode) {
+    write_text(job.image, field.offset, field.width, value);
+    return;
+  }
+  if (value.size() >= field.width) return;
+  for (std::size_t i = 0; i < value.size(); ++i)
+    if (read_byte(job.image, field.offset + i) != static_cast<std::uint8_t>(value[i])) return;
+  if (read_byte(job.image, field.offset + value.size()) == 0) ++job.file.match_count;
 }
 
 void store_or_compare(Job& job, FlagBit field, bool on) {

@@ -19,6 +19,8 @@ namespace tolvane {
 // Returns minimum - 1 when the text is no such number. A first byte 0xFF stands for -1 and the
 // text is rewritten to "-1".
 int parse_number(std::string& text, int minimum, int maximum, std::size_t max_length);
+// The same reading, leaving the text as written: a first byte 0xFF reads as -1.
+int read_number(std::string_view text, int minimum, int maximum, std::size_t max_length);
 
 // A value keyword list: the number stored for a word is its position in the list.
 using KeywordList = std::span<const std::string_view>;
@@ -27,6 +29,8 @@ using KeywordList = std::span<const std::string_view>;
 int lookup_keyword(KeywordList list, std::string_view text);
 int lookup_off_on(std::string_view text);             // "Off" 0, "On" 1
 int lookup_off_dictionary_on(std::string_view text);  // "Off" 0, "Dictionary" 1, "On" 2
+// "True" or "On" 1, "False" or "Off" 0, else -1.
+int lookup_true_false(std::string_view text);
 
 // How the error for a value that is no word of the option's list is written.
 struct KeywordListForm {
@@ -57,6 +61,11 @@ struct StringField {
   std::size_t offset;
   std::size_t width;  // bytes of the field, NUL included
 };
+// A text compared byte for byte, case and terminating NUL included.
+struct ExactStringField {
+  std::size_t offset;
+  std::size_t width;  // bytes of the field, NUL included
+};
 struct FlagBit {
   std::size_t offset;  // the byte that holds the flag
   std::uint8_t mask;
@@ -68,6 +77,9 @@ void store_or_compare(Job& job, WordField field, int value);
 void store_or_compare(Job& job, ByteField field, int value);
 // Strings compare by case-insensitive equality; a searched value is not tested for length.
 void store_or_compare(Job& job, StringField field, std::string_view value);
+// Compiling stores the text as written; searching matches only when the text and its NUL equal
+// the first bytes of the field, so a text as long as the field or longer never matches.
+void store_or_compare(Job& job, ExactStringField field, std::string_view value);
 // A flag is equal for On when the bit is set and for Off when it is clear.
 void store_or_compare(Job& job, FlagBit field, bool on);
 

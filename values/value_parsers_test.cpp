@@ -88,6 +88,49 @@ TEST(ValueParsersParseNumber, LeadingFfByteStandsForMinusOneAndRewritesTheText) 
   EXPECT_EQ(with_digit, "-1");
 }
 
+// The same reading as parse_number, with the text left as it was written.
+TEST(ValueParsersReadNumber, ReadsLikeParseNumberWithoutRewritingTheText) {
+  struct Case {
+    std::string text;
+    int minimum, maximum;
+    std::size_t max_length;
+    int result;
+  };
+  const Case cases[] = {
+      {"49", -1, 49, 2, 49},
+      {"07", 0, 49, 2, 7},
+      {"50", -1, 49, 2, -2},
+      {"-1", -1, 49, 2, -2},
+      {"", 0, 49, 2, -1},
+      {"123", 0, 49, 2, -1},
+      {"\xFF", -1, 49, 2, -1},
+      {"\xFF", 0, 49, 2, -1},
+      {"\xFF"
+       "3",
+       -1, 49, 2, -1},
+      {"5\xFF", 0, 9, 2, 5},
+      {"D", 0, 49, 2, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_number(c.text, c.minimum, c.maximum, c.max_length), c.result)
+        << "\"" << c.text << "\" " << c.minimum << ".." << c.maximum;
+    std::string rewritten = c.text;
+    EXPECT_EQ(parse_number(rewritten, c.minimum, c.maximum, c.max_length), c.result) << c.text;
+  }
+}
+
+TEST(ValueParsersLookup, TrueFalseTakesTrueOnFalseAndOff) {
+  struct Case {
+    std::string_view text;
+    int result;
+  };
+  const Case cases[] = {
+      {"True", 1}, {"on", 1},  {"TRUE", 1}, {"false", 0}, {"OFF", 0}, {"Off", 0},
+      {"Yes", -1}, {"No", -1}, {"1", -1},   {"0", -1},    {"", -1},   {"True ", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lookup_true_false(c.text), c.result) << c.text;
+}
+
 TEST(ValueParsersLookup, OffOnAndOffDictionaryOnWords) {
   struct Case {
     std::string_view text;
@@ -285,6 +328,51 @@ TEST(ValueParsersStoreOrCompare, SearchCountsEqualFieldsAndNeverWrites) {
   }
   EXPECT_EQ(job.file.error_count, 0);
   EXPECT_TRUE(job.log.text.empty());
+}
+
+TEST(ValueParsersStoreOrCompare, AnExactStringIsStoredAsWritten) {
+  Job job = make_job(false);
+  job.image = patterned_image();
+  SetImage expected = job.image;
+  store_or_compare(job, ExactStringField{400, 6}, "AbC");
+  expected[400] = 'A';
+  expected[401] = 'b';
+  expected[402] = 'C';
+  expected[403] = 0;  // bytes 404 and 405 keep what they held
+  EXPECT_EQ(job.image, expected);
+  EXPECT_EQ(job.file.match_count, 0);
+}
+
+// The compare takes the value's NUL along: only the same bytes, case included, followed by a NUL
+// inside the field match.
+TEST(ValueParsersStoreOrCompare, AnExactStringMatchesOnlyTheSameBytesAndItsNul) {
+  struct Case {
+    std::string_view stored;  // the field's 6 bytes
+    std::string_view value;
+    bool matches;
+  };
+  const Case cases[] = {
+      {std::string_view("AbC\0zz", 6), "AbC", true},
+      {std::string_view("AbC\0zz", 6), "abc", false},
+      {std::string_view("AbC\0zz", 6), "Ab", false},
+      {std::string_view("AbC\0zz", 6), std::string_view("AbC\0", 4), false},
+      {std::string_view("AbC\0zz", 6), "AbCz", false},
+      {std::string_view("\0\0\0\0\0\0", 6), "", true},
+      {std::string_view("abcde\0", 6), "abcde", true},
+      // No NUL inside the field: a value of its whole width would need a seventh byte.
+      {std::string_view("abcdef", 6), "abcdef", false},
+      {std::string_view("abcdef", 6), "abcdefg", false},
+  };
+  for (const Case& c : cases) {
+    Job job = make_job(true);
+    job.image = patterned_image();
+    for (std::size_t i = 0; i < c.stored.size(); ++i) job.image[400 + i] = c.stored[i];
+    job.image[406] = 0;  // a NUL just past the field is not the field's
+    const SetImage before = job.image;
+    store_or_compare(job, ExactStringField{400, 6}, c.value);
+    EXPECT_EQ(job.file.match_count, c.matches ? 1 : 0) << c.value;
+    EXPECT_EQ(job.image, before) << c.value;
+  }
 }
 
 }  // namespace

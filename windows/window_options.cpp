@@ -1,58 +1,532 @@
 #include "windows/window_options.h"
 
-namespace tolvane {
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
 
-// Position is the option number; 0 is handled by the dispatcher, 1 to 48 by the window handler.
-constexpr std::array<std::string_view, 49> kWindowOptionNames = {
-    "Active_Standard_Window_ID",
-    "Left",
-    "Offset_From_Left",
-    "Right",
-    "Offset_From_Right",
-    "Top",
-    "Offset_From_Top",
-    "Bottom",
-    "Offset_From_Bottom",
-    "Red_Foreground",
-    "Green_Foreground",
-    "Blue_Foreground",
-    "Match_Any_Foreground_Color",
-    "Red_Background",
-    "Green_Background",
-    "Blue_Background",
-    "Match_Any_Background_Color",
-    "Chain_Read",
-    "Speak_And_Spell",
-    "Red_Lightbar_Foreground",
-    "Green_Lightbar_Foreground",
-    "Blue_Lightbar_Foreground",
-    "Red_Lightbar_Background",
-    "Green_Lightbar_Background",
-    "Blue_Lightbar_Background",
-    "Auto_Determine_Light_Bar_Color",
-    "Bar_Track",
-    "Float_Left_Position",
-    "Float_Left_String",
-    "Float_Right_Position",
-    "Float_Right_String",
-    "Float_Top_Position",
-    "Float_Top_String",
-    "Float_Bottom_Position",
-    "Float_Bottom_String",
-    "Status",
-    "Comment_Line",
-    "Interrupt",
-    "Trigger_On",
-    "Search_Attribute_Red_Foreground",
-    "Search_Attribute_Green_Foreground",
-    "Search_Attribute_Blue_Foreground",
-    "Search_Attribute_Red_Background",
-    "Search_Attribute_Green_Background",
-    "Search_Attribute_Blue_Background",
-    "Search_For_String",
-    "First_Command",
-    "Second_Command",
-    "Third_Command",
+#include "base/ascii.h"
+#include "base/line_errors.h"
+#include "base/log.h"
+#include "keys/hot_keys.h"
+#include "values/value_parsers.h"
+
+namespace tolvane {
+namespace {
+
+namespace geometry = layout::window_geometry;
+namespace user = layout::user_window;
+namespace hyperactive = layout::hyperactive_window;
+
+// Each list: position is the stored number.
+constexpr std::string_view kBarTrackWords[] = {"Off", "Auto", "On"};
+constexpr std::string_view kUserStatusWords[] = {"Neutral", "Silent", "Speak", "Float"};
+constexpr std::string_view kHyperactiveStatusWords[] = {"Off", "Hyperactive"};
+constexpr std::string_view kInterruptWords[] = {"No", "Yes"};
+constexpr std::string_view kTriggerWords[] = {
+    "Any_Change",
+    "Contains_Attribute",
+    "Does_Not_Contain_Attribute",
+    "Contains_String",
+    "Does_Not_Contain_String",
+    "Contains_Caret",
+    "Does_Not_Contain_Caret",
+    "Contains_Focus",
+    "Does_Not_Contain_Focus",
 };
+// The float positions of an edge. The list goes on past the positions proper with words of other
+// options, from "Off" to "Contains_String", and every one of them is accepted.
+constexpr std::string_view kPositionWords[] = {
+    "Constant",
+    "Beginning_Of_Light_Bar",
+    "End_Of_Light_Bar",
+    "Cursor_Plus_Constant",
+    "Cursor_Minus_Constant",
+    "Cursor_Plus_Attribute",
+    "Cursor_Minus_Attribute",
+    "Constant_Plus_Attribute",
+    "Constant_Minus_Attribute",
+    "Beginning_Of_Focus_Window",
+    "End_OF_Focus_Window",
+    "Beginning_Of_Focus_Window_Plus_Constant",
+    "Beginning_Of_Focus_Window_Minus_Constant",
+    "End_Of_Focus_Window_Plus_Constant",
+    "End_Of_Focus_Window_Minus_Constant",
+    "Off",
+    "Hyperactive",
+    "No",
+    "Yes",
+    "Any_Change",
+    "Contains_Attribute",
+    "Does_Not_Contain_Attribute",
+    "Contains_String",
+};
+// The command words of a hyperactive window, the first word of a command value; position is the
+// stored command kind.
+constexpr std::string_view kCommandWords[] = {
+    "Undefined",     "Speak_Window",    "Speak_String", "Speak_Light_Bar",       "Activate_Window",
+    "Load_Disk_Set", "Execute_Hot_Key", "Beep",         "Route_Mouse_To_Window",
+};
+
+enum CommandKind : int {
+  kUndefined = 0,
+  kSpeakWindow = 1,
+  kSpeakString = 2,
+  kSpeakLightBar = 3,
+  kActivateWindow = 4,
+  kLoadDiskSet = 5,
+  kExecuteHotKey = 6,
+  kBeep = 7,
+  kRouteMouseToWindow = 8,
+};
+
+constexpr int kFalse = 0;
+constexpr int kTrue = 1;
+constexpr int kBlack = 0;
+constexpr int kWhite = 255;
+constexpr int kChainNone = -1;
+constexpr int kBarTrackAuto = 1;
+constexpr int kConstant = 0;
+constexpr int kNeutral = 0;
+constexpr int kStatusOff = 0;
+constexpr int kNo = 0;
+constexpr int kAnyChange = 0;
+constexpr int kLowestWindow = 0;
+constexpr int kHighestWindow = 49;
+
+constexpr OptionRule coordinate(std::string_view name, std::size_t field) {
+  return number_rule(name, field, 0, 0, 9999, 4);
+}
+constexpr OptionRule colour(std::string_view name, std::size_t field, int default_value) {
+  return byte_number_rule(name, field, default_value, 0, 255, 3);
+}
+constexpr OptionRule position(std::string_view name, std::size_t field) {
+  return keyword_list_rule(name, field, kConstant, kPositionWords);
+}
+constexpr OptionRule float_string(std::string_view name, std::size_t field) {
+  return string_rule(name, field, user::kFloatStringWidth);
+}
+// A chained window is a user window number; "None" chains none.
+constexpr OptionRule chain(std::string_view name, std::size_t field) {
+  return none_or_number_as_written_rule(
+      name, field, kChainNone, kLowestWindow, kHighestWindow, 2,
+      "Value for %s must either be None or between %d and %d.\n\n");
+}
+// Command 1, 2 or 3: its word is looked up among the command words and its kind is stored in
+// the command's kind word; each kind's argument goes to a place of its own.
+constexpr OptionRule command(std::string_view name, std::size_t number) {
+  return keyword_list_rule(name, hyperactive::command_kind(number), kUndefined, kCommandWords);
+}
+
+struct WindowOption {
+  OptionRule user;
+  OptionRule hyperactive;
+};
+
+constexpr WindowOption both(const OptionRule& rule) {
+  return {rule, rule};
+}
+constexpr WindowOption user_only(const OptionRule& rule) {
+  return {rule, no_field_rule(rule.name)};
+}
+constexpr WindowOption hyperactive_only(const OptionRule& rule) {
+  return {no_field_rule(rule.name), rule};
+}
+
+// Position is the option number.
+constexpr std::array<WindowOption, kWindowOptionCount> kWindowOptions = {{
+    {no_field_rule("Active_Standard_Window_ID"), no_field_rule("Active_Standard_Window_ID")},
+    both(coordinate("Left", geometry::kLeft)),
+    both(true_false_rule("Offset_From_Left", geometry::kOffsetFromLeft, kTrue)),
+    both(coordinate("Right", geometry::kRight)),
+    both(true_false_rule("Offset_From_Right", geometry::kOffsetFromRight, kTrue)),
+    both(coordinate("Top", geometry::kTop)),
+    both(true_false_rule("Offset_From_Top", geometry::kOffsetFromTop, kTrue)),
+    both(coordinate("Bottom", geometry::kBottom)),
+    both(true_false_rule("Offset_From_Bottom", geometry::kOffsetFromBottom, kTrue)),
+    user_only(colour("Red_Foreground", user::kRedForeground, kBlack)),
+    user_only(colour("Green_Foreground", user::kGreenForeground, kBlack)),
+    user_only(colour("Blue_Foreground", user::kBlueForeground, kBlack)),
+    user_only(true_false_rule("Match_Any_Foreground_Color", user::kMatchAnyForegroundColor, kTrue)),
+    user_only(colour("Red_Background", user::kRedBackground, kWhite)),
+    user_only(colour("Green_Background", user::kGreenBackground, kWhite)),
+    user_only(colour("Blue_Background", user::kBlueBackground, kWhite)),
+    user_only(true_false_rule("Match_Any_Background_Color", user::kMatchAnyBackgroundColor, kTrue)),
+    user_only(chain("Chain_Read", user::kChainRead)),
+    user_only(true_false_rule("Speak_And_Spell", user::kSpeakAndSpell, kFalse)),
+    user_only(colour("Red_Lightbar_Foreground", user::kRedLightbarForeground, kWhite)),
+    user_only(colour("Green_Lightbar_Foreground", user::kGreenLightbarForeground, kWhite)),
+    user_only(colour("Blue_Lightbar_Foreground", user::kBlueLightbarForeground, kWhite)),
+    user_only(colour("Red_Lightbar_Background", user::kRedLightbarBackground, kBlack)),
+    user_only(colour("Green_Lightbar_Background", user::kGreenLightbarBackground, kBlack)),
+    user_only(colour("Blue_Lightbar_Background", user::kBlueLightbarBackground, kBlack)),
+    user_only(true_false_rule("Auto_Determine_Light_Bar_Color", user::kAutoDetermineLightBarColor,
+                              kTrue)),
+    user_only(keyword_list_rule("Bar_Track", user::kBarTrack, kBarTrackAuto, kBarTrackWords)),
+    user_only(position("Float_Left_Position", geometry::kFloatLeftPosition)),
+    user_only(float_string("Float_Left_String", user::kFloatLeftString)),
+    user_only(position("Float_Right_Position", geometry::kFloatRightPosition)),
+    user_only(float_string("Float_Right_String", user::kFloatRightString)),
+    user_only(position("Float_Top_Position", geometry::kFloatTopPosition)),
+    user_only(float_string("Float_Top_String", user::kFloatTopString)),
+    user_only(position("Float_Bottom_Position", geometry::kFloatBottomPosition)),
+    user_only(float_string("Float_Bottom_String", user::kFloatBottomString)),
+    {keyword_list_rule("Status", user::kStatus, kNeutral, kUserStatusWords),
+     keyword_list_rule("Status", hyperactive::kStatus, kStatusOff, kHyperactiveStatusWords)},
+    {string_rule("Comment_Line", user::kCommentLine, user::kCommentLineWidth),
+     string_rule("Comment_Line", hyperactive::kCommentLine, hyperactive::kCommentLineWidth)},
+    hyperactive_only(keyword_list_rule("Interrupt", hyperactive::kInterrupt, kNo, kInterruptWords)),
+    hyperactive_only(
+        keyword_list_rule("Trigger_On", hyperactive::kTriggerOn, kAnyChange, kTriggerWords)),
+    hyperactive_only(colour("Search_Attribute_Red_Foreground",
+                            hyperactive::kSearchAttributeRedForeground, kWhite)),
+    hyperactive_only(colour("Search_Attribute_Green_Foreground",
+                            hyperactive::kSearchAttributeGreenForeground, kWhite)),
+    hyperactive_only(colour("Search_Attribute_Blue_Foreground",
+                            hyperactive::kSearchAttributeBlueForeground, kWhite)),
+    hyperactive_only(colour("Search_Attribute_Red_Background",
+                            hyperactive::kSearchAttributeRedBackground, kBlack)),
+    hyperactive_only(colour("Search_Attribute_Green_Background",
+                            hyperactive::kSearchAttributeGreenBackground, kBlack)),
+    hyperactive_only(colour("Search_Attribute_Blue_Background",
+                            hyperactive::kSearchAttributeBlueBackground, kBlack)),
+    // Stored in lower case; a search compares it ignoring case, whatever its length.
+    hyperactive_only(lower_case_string_rule("Search_For_String", hyperactive::kSearchForString,
+                                            hyperactive::kSearchForStringWidth)),
+    hyperactive_only(command("First_Command", 1)),
+    hyperactive_only(command("Second_Command", 2)),
+    hyperactive_only(command("Third_Command", 3)),
+}};
+
+// The three commands, in the order of their command numbers 1 to 3.
+constexpr int kFirstCommandOption = 46;
+constexpr int kLastCommandOption = 48;
+static_assert(kWindowOptions[kFirstCommandOption].hyperactive.name == "First_Command");
+static_assert(kWindowOptions[kLastCommandOption].hyperactive.name == "Third_Command");
+
+constexpr bool names_agree() {
+  for (const WindowOption& option : kWindowOptions)
+    if (option.user.name != option.hyperactive.name) return false;
+  return true;
+}
+static_assert(names_agree(), "both kinds of window name each option alike");
+
+constexpr std::array<OptionRule, kWindowOptionCount> rules_of_kind(bool user_windows) {
+  std::array<OptionRule, kWindowOptionCount> rules{};
+  for (std::size_t i = 0; i < kWindowOptionCount; ++i)
+    rules[i] = user_windows ? kWindowOptions[i].user : kWindowOptions[i].hyperactive;
+  return rules;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The range loop and the search listing.
+
+// A matched window is listed as "Window#", its number or capital letter, "_" and the option.
+constexpr std::size_t kListedNameSize = 64;
+
+constexpr bool listed_names_fit() {
+  for (const WindowOption& option : kWindowOptions)
+    if (option.user.name.size() + sizeof("Window#49_") > kListedNameSize) return false;
+  return true;
+}
+static_assert(listed_names_fit());
+
+// The windows of the range that have a record of the range's kind. The dispatcher passes no
+// others; a range beyond them is cut to them so that no record outside its block is reached.
+struct Windows {
+  int first;
+  int end;
+  int count() const { return end > first ? end - first : 0; }
+};
+
+Windows windows_of(const WindowRange& range) {
+  if (range.user) return {std::max(range.first, 0), std::min(range.end, kUserWindowCount)};
+  return {std::max(range.first, kFirstHyperactiveWindow),
+          std::min(range.end, kEndHyperactiveWindow)};
+}
+
+// User windows by their number, hyperactive windows by the code of their letter.
+std::size_t record_of(const WindowRange& range, int window) {
+  if (range.user) return layout::user_window_record(static_cast<std::size_t>(window));
+  return layout::hyperactive_window_record(static_cast<std::size_t>(window - 'A'));
+}
+
+void list_window_match(Job& job, const WindowRange& range, int window, std::string_view option_name,
+                       std::string_view value) {
+  std::array<char, kListedNameSize> name;
+  const int length =
+      range.user
+          ? std::snprintf(name.data(), name.size(), "Window#%d_%.*s", window,
+                          static_cast<int>(option_name.size()), option_name.data())
+          : std::snprintf(name.data(), name.size(), "Window#%c_%.*s", static_cast<char>(window),
+                          static_cast<int>(option_name.size()), option_name.data());
+  list_match(job, std::string_view(name.data(), static_cast<std::size_t>(length)), value);
+}
+
+// Applies to every window of the range in ascending order; in a search each window whose
+// record matched is listed under its own name with the value as written, and the line loop
+// lists nothing more for the line.
+template <typename ApplyToRecord>
+void for_each_window(Job& job, const WindowRange& range, const Windows& windows,
+                     std::string_view option_name, std::string_view value, ApplyToRecord apply) {
+  for (int window = windows.first; window < windows.end; ++window) {
+    const int matches_before = job.file.match_count;
+    apply(record_of(range, window));
+    if (job.search_mode && job.file.match_count != matches_before) {
+      list_window_match(job, range, window, option_name, value);
+      job.line.listed = true;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The commands of a hyperactive window.
+
+// Actions a hyperactive window may not execute, by action index.
+constexpr int kNotExecutable[] = {
+    39,   // Read_Any_Window
+    45,   // Label_field_name
+    48,   // Any_Line
+    55,   // Menu
+    68,   // Drag_And_drop
+    112,  // Route_Mouse_To_Window
+    115,  // Mouse_Search
+    116,  // Continue_Mouse_Search
+    122,  // Capture_Pointer
+    123,  // Edit_dictionaries
+    132,  // Application_Help
+    144,  // Select_User_Window
+    145,  // User_Window_Coordinates
+    148,  // User_Window_Definition
+    152,  // Select_Hyperactive_Window
+    153,  // Hyperactive_Window_Coordinates
+    156,  // Hyperactive_Window_Definition
+    163,  // Sys_Tray
+    164,  // Reclass
+    166,  // Load_Set
+};
+
+// Position is the action index: whether a hyperactive window may execute the action.
+constexpr std::array<bool, kHotKeyActions> executable_actions() {
+  std::array<bool, kHotKeyActions> executable{};
+  for (bool& action : executable) action = true;
+  for (int action : kNotExecutable) executable[static_cast<std::size_t>(action)] = false;
+  return executable;
+}
+constexpr std::array<bool, kHotKeyActions> kExecutable = executable_actions();
+
+// The index of the action the name stands for when a hyperactive window may execute it, else -1.
+// Any_Hot_Key is no action with a record and is never executed.
+int lookup_executable_action(std::string_view name) {
+  for (std::size_t action = 0; action < kExecutable.size(); ++action) {
+    if (equal_ignoring_case(kHotKeyActionNames[action], name))
+      return kExecutable[action] ? static_cast<int>(action) : -1;
+  }
+  return -1;
+}
+
+// A command value taken apart and checked once; every window of the range gets the same.
+struct CheckedCommand {
+  int kind = -1;              // position among the command words; -1: none of them
+  std::string_view word;      // the text before the first blank, as written
+  std::string_view argument;  // the rest after the blanks that follow the word
+  bool valid = false;         // the argument is good for the kind
+  int number = 0;             // the argument's window number or letter code, or action index
+};
+
+// The value is split at its first blank, one of the six blanks of a line; the blanks after it
+// are skipped. The value text itself is left as written for the other windows and the listing.
+CheckedCommand check_command(const OptionRule& rule, std::string_view value, bool search_mode) {
+  CheckedCommand command;
+  std::size_t blank = 0;
+  while (blank < value.size() && !is_blank(value[blank])) ++blank;
+  std::size_t argument = blank;
+  while (argument < value.size() && is_blank(value[argument])) ++argument;
+  command.word = value.substr(0, blank);
+  command.argument = value.substr(argument);
+  command.kind = lookup_keyword(rule.keywords, command.word);
+
+  switch (command.kind) {
+    case kUndefined:
+    case kSpeakLightBar:
+    case kBeep:
+      // These take no argument; whatever follows the word is ignored.
+      command.valid = true;
+      break;
+    case kSpeakWindow:
+      command.number = parse_window_number(command.argument);
+      command.valid = command.number != -1;
+      break;
+    case kActivateWindow:
+    case kRouteMouseToWindow:
+      // User windows only: letters are no number.
+      command.number = read_number(command.argument, kLowestWindow, kHighestWindow, 2);
+      command.valid = command.number >= kLowestWindow;
+      break;
+    // The lengths of the texts are tested only when compiling; a search compares them as they
+    // are.
+    case kSpeakString:
+      command.valid = search_mode || command.argument.size() < hyperactive::kSpeakStringWidth;
+      break;
+    case kLoadDiskSet:
+      command.valid = search_mode || command.argument.size() < hyperactive::kSetFileWidth;
+      break;
+    case kExecuteHotKey:
+      command.number = lookup_executable_action(command.argument);
+      command.valid = command.number >= 0;
+      break;
+    default:
+      break;
+  }
+  return command;
+}
+
+int text_length(std::string_view text) {
+  return static_cast<int>(text.size());
+}
+
+// The error of the command's kind, written once for each window it is reported for.
+void report_command_error(Job& job, const CheckedCommand& command) {
+  switch (command.kind) {
+    case kSpeakWindow:
+      report_line_error(job, "Value for Speak_Window must be between 0 and 49 or A and Z.\n\n");
+      return;
+    case kActivateWindow:
+    case kRouteMouseToWindow:
+      report_line_error(job, kRangeMessage,
+                        std::string(kCommandWords[static_cast<std::size_t>(command.kind)]).c_str(),
+                        kLowestWindow, kHighestWindow);
+      return;
+    case kSpeakString:
+      report_line_error(job, kStringLengthMessage,
+                        static_cast<int>(hyperactive::kSpeakStringWidth));
+      return;
+    case kLoadDiskSet:
+      // Without a line end: the next text of the log follows on the same line.
+      report_line_error(job, "%.*s is not a proper file name.", text_length(command.argument),
+                        command.argument.data());
+      return;
+    case kExecuteHotKey:
+      // A search finds no match for an action a window may not execute, and says nothing.
+      if (job.search_mode) return;
+      write_error_prefix_without_colon(job);
+      log_printf(job.log,
+                 "%.*s is not a valid hot key that can be executed by a hyperactive window.\n",
+                 text_length(command.argument), command.argument.data());
+      ++job.file.error_count;
+      return;
+    default:
+      // A word that is no command word would otherwise leave the command as it was unnoticed.
+      report_line_error(job, "%.*s is not a hyperactive window command.\n\n",
+                        text_length(command.word), command.word.data());
+      return;
+  }
+}
+
+// Compiling writes the kind and the argument, leaving the command's other places as they are; a
+// search counts one match when the record holds both.
+void store_or_compare_command(Job& job, std::size_t kind_word, int kind, WordField argument,
+                              int number) {
+  if (!job.search_mode) {
+    write_word(job.image, kind_word, kind);
+    write_word(job.image, argument.offset, number);
+    return;
+  }
+  if (read_word(job.image, kind_word) == kind && read_word(job.image, argument.offset) == number)
+    ++job.file.match_count;
+}
+
+// A text argument is stored as written with its NUL; a search compares it ignoring case, the
+// stored text read up to its NUL or the end of its field.
+void store_or_compare_command(Job& job, std::size_t kind_word, int kind, StringField argument,
+                              std::string_view text) {
+  if (!job.search_mode) {
+    write_word(job.image, kind_word, kind);
+    write_text(job.image, argument.offset, argument.width, text);
+    return;
+  }
+  if (read_word(job.image, kind_word) == kind &&
+      equal_ignoring_case(read_text(job.image, argument.offset, argument.width), text))
+    ++job.file.match_count;
+}
+
+void apply_command(Job& job, const OptionRule& rule, std::size_t record, std::size_t number,
+                   const CheckedCommand& command) {
+  const std::size_t kind_word = record + rule.field;
+  switch (command.kind) {
+    case kSpeakWindow:
+      store_or_compare_command(job, kind_word, command.kind,
+                               WordField{record + hyperactive::speak_window_argument(number)},
+                               command.number);
+      return;
+    case kSpeakString:
+      store_or_compare_command(job, kind_word, command.kind,
+                               StringField{record + hyperactive::speak_string_argument(number),
+                                           hyperactive::kSpeakStringWidth},
+                               command.argument);
+      return;
+    case kActivateWindow:
+    case kRouteMouseToWindow:
+      store_or_compare_command(job, kind_word, command.kind,
+                               WordField{record + hyperactive::window_argument(number)},
+                               command.number);
+      return;
+    case kLoadDiskSet:
+      store_or_compare_command(
+          job, kind_word, command.kind,
+          StringField{record + hyperactive::set_file_argument(number), hyperactive::kSetFileWidth},
+          command.argument);
+      return;
+    case kExecuteHotKey:
+      store_or_compare_command(job, kind_word, command.kind,
+                               WordField{record + hyperactive::hot_key_argument(number)},
+                               command.number);
+      return;
+    default:
+      // Undefined, Speak_Light_Bar and Beep: the kind alone.
+      store_or_compare(job, WordField{kind_word}, command.kind);
+      return;
+  }
+}
+
+}  // namespace
+
+constexpr std::array<OptionRule, kWindowOptionCount> kUserWindowRules = rules_of_kind(true);
+constexpr std::array<OptionRule, kWindowOptionCount> kHyperactiveWindowRules = rules_of_kind(false);
+constexpr std::array<std::string_view, kWindowOptionCount> kWindowOptionNames =
+    rule_names(kUserWindowRules);
+
+void handle_window_option(Job& job, int option, const WindowRange& range, std::string& value) {
+  if (option < 1 || option >= static_cast<int>(kWindowOptionCount)) return;
+  const WindowOption& entry = kWindowOptions[static_cast<std::size_t>(option)];
+  const OptionRule& rule = range.user ? entry.user : entry.hyperactive;
+  const Windows windows = windows_of(range);
+
+  // A search finds the line only when every window of its range matched. A range without
+  // windows (7-3) has nothing to match and is never found.
+  job.line.line_matches_needed = windows.count() > 0 ? windows.count() : 1;
+  // An option given for the other kind of window changes nothing and says nothing.
+  if (rule.kind == RuleKind::kNoField) return;
+
+  if (option >= kFirstCommandOption && option <= kLastCommandOption) {
+    const std::size_t number = static_cast<std::size_t>(option - kFirstCommandOption + 1);
+    const CheckedCommand command = check_command(rule, value, job.search_mode);
+    for_each_window(job, range, windows, rule.name, value, [&](std::size_t record) {
+      if (command.valid)
+        apply_command(job, rule, record, number, command);
+      else
+        report_command_error(job, command);
+    });
+    return;
+  }
+
+  RuleValue checked;
+  check_rule_value(rule, value, job.search_mode, checked);
+  for_each_window(job, range, windows, rule.name, value, [&](std::size_t record) {
+    if (checked.valid)
+      apply_rule_value(job, rule, record, checked);
+    else
+      report_rule_error(job, rule);
+  });
+}
 
 }  // namespace tolvane

@@ -1,13 +1,34 @@
 // The window options: what a Window# line sets in each user or hyperactive window of its range.
+// One value applies to every window of the range: it is checked once, then stored into (or, in a
+// search, compared with) each window's record, and each window that matches is listed under its
+// own name.
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+
+#include "base/job.h"
+#include "values/option_rules.h"
+#include "values/window_numbers.h"
 
 namespace tolvane {
 
+inline constexpr std::size_t kWindowOptionCount = 49;
+
 // Position is the option number; 0 is Active_Standard_Window_ID, which the dispatcher handles
 // itself, 1 to 48 are the window options.
-extern const std::array<std::string_view, 49> kWindowOptionNames;
+extern const std::array<std::string_view, kWindowOptionCount> kWindowOptionNames;
+
+// What each option does in a user window record and in a hyperactive window record. Position is
+// the option number; each rule's field is its offset inside the record, and an option without a
+// field in that kind of record has a rule without a field. The three commands of a hyperactive
+// window are rules over the command words at the command's kind word.
+extern const std::array<OptionRule, kWindowOptionCount> kUserWindowRules;
+extern const std::array<OptionRule, kWindowOptionCount> kHyperactiveWindowRules;
+
+// Applies the window option (1 to 48) to every window of the range, in ascending order; a range
+// whose first window is not below its end does nothing.
+void handle_window_option(Job& job, int option, const WindowRange& range, std::string& value);
 
 }  // namespace tolvane
