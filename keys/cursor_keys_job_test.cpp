@@ -11,6 +11,7 @@
 #include "driver/run_job.h"
 #include "keys/cursor_keys.h"
 #include "setfile/defaults.h"
+#include "testing/app_job.h"
 #include "testing/expected_log.h"
 #include "testing/test_support.h"
 
@@ -84,52 +85,7 @@ void put_definition(SetImage& image, int index, const Flags& flags, int key, con
   put_command(image, index, 1, second);
 }
 
-SetImage default_image() {
-  SetImage image;
-  build_default_image(image, orvanex_defaults());
-  return image;
-}
-
-class CursorKeyJobTest : public ::testing::Test {
- protected:
-  std::string p(const std::string& name) { return dir.file(name); }
-  std::string text() { return p("app.t00"); }
-  std::string set_file() { return p("app.000"); }
-
-  // Compiles the text into the new set file app.000.
-  JobRun compile_new(const std::string& lines) {
-    std::remove(set_file().c_str());
-    write_file(text(), lines);
-    return run_test_job(fs, RunMode::derived, text());
-  }
-  // Compiles the text into app.000, which holds the given image.
-  JobRun compile_into(const SetImage& image, const std::string& lines) {
-    write_set_file(set_file(), image);
-    write_file(text(), lines);
-    return run_test_job(fs, RunMode::derived, text());
-  }
-  JobRun search(const SetImage& image, const std::string& lines) {
-    write_set_file(set_file(), image);
-    write_file(text(), lines);
-    return run_test_job(fs, RunMode::search, text(), set_file());
-  }
-
-  std::string error(int line, const std::string& message) {
-    return expect::line_error(text(), line, message);
-  }
-  std::string warning(int line, const std::string& message) {
-    return expect::line_warning(text(), line, message);
-  }
-  std::string compiled(int warnings) {
-    return expect::compiled(text(), set_file(), warnings) + expect::compiled_summary(1, 1);
-  }
-  std::string not_compiled(int errors) {
-    return expect::not_compiled(text(), set_file(), errors) + expect::compiled_summary(0, 1);
-  }
-
-  TempDir dir;
-  TestFileSystem fs;
-};
+using CursorKeyJobTest = testing::AppJobTest;
 
 // Each line compiled on its own into a new set file.
 TEST_F(CursorKeyJobTest, DefinitionsCompiledIntoANewSetFile) {

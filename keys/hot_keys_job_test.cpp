@@ -9,6 +9,7 @@
 #include "driver/run_job.h"
 #include "keys/hot_keys.h"
 #include "setfile/defaults.h"
+#include "testing/app_job.h"
 #include "testing/test_support.h"
 
 namespace tolvane {
@@ -48,62 +49,7 @@ void put_combination(SetImage& image, int action, const Flags& flags, int key) {
   write_word(image, record + field::kKey, key);
 }
 
-SetImage default_image() {
-  SetImage image;
-  build_default_image(image, orvanex_defaults());
-  return image;
-}
-
-class HotKeyJobTest : public ::testing::Test {
- protected:
-  std::string p(const std::string& name) { return dir.file(name); }
-
-  // Compiles the text into the new set file app.000.
-  JobRun compile_new(const std::string& text) {
-    write_file(p("app.t00"), text);
-    return run_test_job(fs, RunMode::derived, p("app.t00"));
-  }
-  // Compiles the text into app.000, which holds the given image.
-  JobRun compile_into(const SetImage& image, const std::string& text) {
-    write_set_file(p("app.000"), image);
-    write_file(p("app.t00"), text);
-    return run_test_job(fs, RunMode::derived, p("app.t00"));
-  }
-  JobRun search(const SetImage& image, const std::string& text) {
-    write_set_file(p("app.000"), image);
-    write_file(p("app.t00"), text);
-    return run_test_job(fs, RunMode::search, p("app.t00"), p("app.000"));
-  }
-
-  std::string creating() {
-    return "Warning: File " + p("app.000") + " does not exist.  Creating with default values.\n";
-  }
-  std::string warning(int line) {
-    return "Warning: " + p("app.t00") + " " + std::to_string(line) + ": ";
-  }
-  std::string error(int line) {
-    return "Error: " + p("app.t00") + " " + std::to_string(line) + ": ";
-  }
-  std::string compiled(int warnings) {
-    return p("app.t00") + " compiled to " + p("app.000") + " with 0 errors and " +
-           std::to_string(warnings) + (warnings == 1 ? " warning.\n" : " warnings.\n") +
-           "1 out of 1 file(s) were compiled.\n";
-  }
-  std::string heading() { return p("app.000") + " contains the following options:\n"; }
-  std::string contains_all() {
-    return p("app.000") +
-           " contains all of the items searched for.\n"
-           "1 out of 1 file(s) were searched.\n";
-  }
-  // The summary counts the set files searched without errors.
-  std::string not_all(int searched_without_errors) {
-    return p("app.000") + " does not contain all of the items searched for.\n" +
-           std::to_string(searched_without_errors) + " out of 1 file(s) were searched.\n";
-  }
-
-  TempDir dir;
-  TestFileSystem fs;
-};
+using HotKeyJobTest = testing::AppJobTest;
 
 TEST_F(HotKeyJobTest, TakingAMainGroupCombinationClearsItsHolderWithAWarning) {
   JobRun run = compile_new("speak_SUMMARY = Control-Shift-r\r\n");

@@ -69,56 +69,35 @@ void expect_rejected_alike_in_both_modes(const GroupUnderTest& group,
   }
 }
 
-SetImage GroupJobTest::default_image() {
-  SetImage image;
-  build_default_image(image, orvanex_defaults());
-  return image;
-}
-
 SetImage GroupJobTest::compile_into_new_set_file(const std::string& text) {
-  write_file(p("app.t00"), text);
-  const JobRun run = run_test_job(fs, RunMode::derived, p("app.t00"));
-  EXPECT_EQ(run.log, "Warning: File " + p("app.000") +
-                         " does not exist.  Creating with default values.\n" + p("app.t00") +
-                         " compiled to " + p("app.000") +
-                         " with 0 errors and 1 warning.\n1 out of 1 file(s) were compiled.\n");
-  return read_set_file(p("app.000"));
+  const JobRun run = compile_new(text);
+  EXPECT_EQ(run.log, creating() + compiled(1));
+  return read_set_file(set_file());
 }
 
 void GroupJobTest::expect_search_finds_all(const std::string& text,
                                            std::span<const std::string> listed) {
-  write_file(p("app.t00"), text);
-  const std::string before = read_file(p("app.000"));
-  const JobRun run = run_test_job(fs, RunMode::search, p("app.t00"), p("app.000"));
-  std::string listing = p("app.000") + " contains the following options:\n";
+  const std::string before = read_file(set_file());
+  const JobRun run = search(text);
+  std::string listing = heading();
   for (const std::string& line : listed) listing += line + "\n";
-  EXPECT_EQ(run.log, listing + p("app.000") +
-                         " contains all of the items searched for.\n"
-                         "1 out of 1 file(s) were searched.\n");
+  EXPECT_EQ(run.log, listing + contains_all());
   EXPECT_EQ(run.job->totals.files_containing_all, 1);
-  EXPECT_EQ(read_file(p("app.000")), before);
+  EXPECT_EQ(read_file(set_file()), before);
 }
 
 void GroupJobTest::expect_errors_in_both_modes(const std::string& text,
                                                std::span<const LineError> errors) {
-  write_file(p("app.t00"), text);
-  write_file(p("app.000"), default_set_file_bytes());
   std::string reported;
-  for (const LineError& error : errors)
-    reported += "Error: " + p("app.t00") + " " + std::to_string(error.line) + ": " + error.message;
+  for (const LineError& line_error : errors) reported += error(line_error.line, line_error.message);
 
-  const JobRun compile = run_test_job(fs, RunMode::derived, p("app.t00"));
-  EXPECT_EQ(compile.log, reported + p("app.t00") + " was not compiled to " + p("app.000") +
-                             " due to " + std::to_string(errors.size()) +
-                             (errors.size() == 1 ? " error" : " errors") +
-                             " and 0 warnings.\n0 out of 1 file(s) were compiled.\n");
-  EXPECT_EQ(read_file(p("app.000")), default_set_file_bytes());
+  const JobRun compile = compile_into(default_image(), text);
+  EXPECT_EQ(compile.log, reported + not_compiled(static_cast<int>(errors.size())));
+  EXPECT_EQ(read_file(set_file()), default_set_file_bytes());
 
-  const JobRun search = run_test_job(fs, RunMode::search, p("app.t00"), p("app.000"));
-  EXPECT_EQ(search.log, reported + "No matches found.\n" + p("app.000") +
-                            " does not contain all of the items searched for.\n"
-                            "0 out of 1 file(s) were searched.\n");
-  EXPECT_EQ(read_file(p("app.000")), default_set_file_bytes());
+  const JobRun searched = search(text);
+  EXPECT_EQ(searched.log, reported + expect::kNoMatches + not_all(0));
+  EXPECT_EQ(read_file(set_file()), default_set_file_bytes());
 }
 
 }  // namespace tolvane::testing

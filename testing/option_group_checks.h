@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/job.h"
+#include "testing/app_job.h"
 #include "testing/test_support.h"
 
 namespace tolvane::testing {
@@ -54,13 +55,10 @@ struct RejectedValue {
 void expect_rejected_alike_in_both_modes(const GroupUnderTest& group,
                                          std::span<const RejectedValue> cases);
 
-// Whole jobs on real files: the text file app.t00 and the set file app.000 in a fresh directory.
-class GroupJobTest : public ::testing::Test {
+// Whole jobs on real files that check a group's table: every option compiled and found again,
+// every error reported alike in both modes.
+class GroupJobTest : public AppJobTest {
  protected:
-  std::string p(const std::string& name) const { return dir.file(name); }
-  // The image of a new set file.
-  static SetImage default_image();
-
   // Compiles the text into app.000, which does not exist yet, expects no error and returns the
   // new set file's image.
   SetImage compile_into_new_set_file(const std::string& text);
