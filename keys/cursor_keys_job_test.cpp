@@ -12,6 +12,7 @@
 #include "keys/cursor_keys.h"
 #include "setfile/defaults.h"
 #include "testing/app_job.h"
+#include "testing/cursor_key_records.h"
 #include "testing/expected_log.h"
 #include "testing/test_support.h"
 
@@ -30,8 +31,8 @@ namespace expect = testing::expect;
 
 namespace field = layout::cursor_key;
 
-// Flags in the order Control, Alt, Shift.
-using Flags = std::array<int, field::kFlagWords>;
+using Flags = testing::CursorFlags;
+using Command = testing::CursorCommand;
 constexpr Flags kNone = {0, 0, 0};
 constexpr Flags kControl = {1, 0, 0};
 constexpr Flags kAlt = {0, 1, 0};
@@ -52,38 +53,7 @@ constexpr int kLoadSet = 26;
 constexpr int kExecuteHotKey = 28;
 constexpr int kWordEnhanced = 29;
 
-struct Command {
-  int number = 0;
-  int window = 0;
-  int hot_key = 0;
-  std::string_view set_name = {};
-};
-
-std::size_t record(int index) {
-  return layout::cursor_key_record(static_cast<std::size_t>(index));
-}
-
-void put_key(SetImage& image, int index, const Flags& flags, int key) {
-  for (std::size_t flag = 0; flag < field::kFlagWords; ++flag) {
-    write_word(image, record(index) + field::kFlags[flag], flags[flag]);
-  }
-  write_word(image, record(index) + field::kKey, key);
-}
-
-void put_command(SetImage& image, int index, std::size_t slot, const Command& command) {
-  const field::CommandFields& fields = field::kCommands[slot];
-  write_word(image, record(index) + fields.command, command.number);
-  write_word(image, record(index) + fields.window, command.window);
-  write_word(image, record(index) + fields.hot_key, command.hot_key);
-  write_text(image, record(index) + fields.set_name, field::kSetNameWidth, command.set_name);
-}
-
-void put_definition(SetImage& image, int index, const Flags& flags, int key, const Command& first,
-                    const Command& second = {}) {
-  put_key(image, index, flags, key);
-  put_command(image, index, 0, first);
-  put_command(image, index, 1, second);
-}
+using testing::cursor_record;
 
 using CursorKeyJobTest = testing::AppJobTest;
 
@@ -123,7 +93,7 @@ TEST_F(CursorKeyJobTest, DefinitionsCompiledIntoANewSetFile) {
     EXPECT_EQ(run.log, expect::creating(set_file()) + compiled(1)) << c.line;
     SetImage expected = default_image();
     const Definition& d = c.defined;
-    put_definition(expected, d.record, d.flags, d.key, d.first, d.second);
+    testing::put_cursor_definition(expected, d.record, d.flags, d.key, d.first, d.second);
     EXPECT_EQ(read_set_file(set_file()), expected) << c.line;
   }
 }
@@ -134,16 +104,17 @@ TEST_F(CursorKeyJobTest, ACombinationTakenFromAnotherRecord) {
                          warning(2, "key#03 is being replaced by Control-Left_Arrow at key#20\n") +
                          compiled(2));
   SetImage expected = default_image();
-  put_key(expected, 2, kNone, 0);  // its command, Word, stays
-  put_definition(expected, 19, kControl, kLeftArrow, {kWord});
+  testing::put_cursor_key(expected, 2, kNone, 0);  // its command, Word, stays
+  testing::put_cursor_definition(expected, 19, kControl, kLeftArrow, {kWord});
   EXPECT_EQ(read_set_file(set_file()), expected);
 }
 
 // A definition keeps the delay of its record; the delay lines set it and nothing else.
 TEST_F(CursorKeyJobTest, DelaysAreKeptAndSetOnTheirOwn) {
   SetImage image = default_image();
-  for (int index = 0; index < 6; ++index) write_word(image, record(index) + field::kDelay, 33);
-  put_command(image, 4, 1, {kLoadSet, 0, 0, "notepad"});
+  for (int index = 0; index < 6; ++index)
+    write_word(image, cursor_record(index) + field::kDelay, 33);
+  testing::put_cursor_command(image, 4, 1, {kLoadSet, 0, 0, "notepad"});
   JobRun run = compile_into(image,
                             "Key#05 = Undefined\r\n"
                             "Cursor_Key = Down_Arrow Word\r\n"
@@ -152,11 +123,12 @@ TEST_F(CursorKeyJobTest, DelaysAreKeptAndSetOnTheirOwn) {
                             "Key#03 = Control-Left_Arrow Line\r\n");
   EXPECT_EQ(run.log, compiled(0));
   SetImage expected = image;
-  put_definition(expected, 4, kNone, 0, {}, {});  // the empty set name leaves "otepad" behind
-  put_command(expected, 5, 0, {kWord});
-  write_word(expected, record(0) + field::kDelay, 0);
-  write_word(expected, record(1) + field::kDelay, 99);
-  put_command(expected, 2, 0, {kLine});
+  testing::put_cursor_definition(expected, 4, kNone, 0, {},
+                                 {});  // the empty set name leaves "otepad" behind
+  testing::put_cursor_command(expected, 5, 0, {kWord});
+  write_word(expected, cursor_record(0) + field::kDelay, 0);
+  write_word(expected, cursor_record(1) + field::kDelay, 99);
+  testing::put_cursor_command(expected, 2, 0, {kLine});
   EXPECT_EQ(read_set_file(set_file()), expected);
 }
 
@@ -198,7 +170,8 @@ TEST_F(CursorKeyJobTest, LinesThatFail) {
 TEST_F(CursorKeyJobTest, AFullTable) {
   SetImage image = default_image();
   for (int index = 14; index < kCursorKeys; ++index) {
-    put_definition(image, index, kAlt, 256 + (index - 14), {kLine});  // Alt-Caps_Lock onwards
+    testing::put_cursor_definition(image, index, kAlt, 256 + (index - 14),
+                                   {kLine});  // Alt-Caps_Lock onwards
   }
   JobRun refused = compile_into(image, "Cursor_Key = F2 Line\r\n");
   EXPECT_EQ(refused.log,
@@ -208,7 +181,7 @@ TEST_F(CursorKeyJobTest, AFullTable) {
   JobRun redefined = compile_into(image, "Cursor_Key = Alt-Insert Word\r\n");
   EXPECT_EQ(redefined.log, compiled(0));
   SetImage expected = image;
-  put_command(expected, 18, 0, {kWord});
+  testing::put_cursor_command(expected, 18, 0, {kWord});
   EXPECT_EQ(read_set_file(set_file()), expected);
 }
 
@@ -254,7 +227,7 @@ TEST_F(CursorKeyJobTest, SearchingANewSetFile) {
 // it was: a stored upper-case letter is folded only in memory.
 TEST_F(CursorKeyJobTest, SearchingForNoKeyAndForAStoredCapital) {
   SetImage image = default_image();
-  put_definition(image, 45, kNone, 'Q', {kWord});
+  testing::put_cursor_definition(image, 45, kNone, 'Q', {kWord});
   const std::string stored = std::string(image.begin(), image.end());
   JobRun run = search(image,
                       "Key#46 = q Word\r\n"

@@ -12,6 +12,7 @@
 #include "base/log.h"
 #include "driver/option_language.h"
 #include "setfile/defaults.h"
+#include "testing/cursor_key_records.h"
 #include "testing/test_support.h"
 
 namespace tolvane {
@@ -19,8 +20,8 @@ namespace {
 
 namespace field = layout::cursor_key;
 
-// Flags in the order Control, Alt, Shift.
-using Flags = std::array<int, field::kFlagWords>;
+using Flags = testing::CursorFlags;
+using Command = testing::CursorCommand;
 constexpr Flags kNone = {0, 0, 0};
 constexpr Flags kControl = {1, 0, 0};
 constexpr Flags kAlt = {0, 1, 0};
@@ -40,40 +41,7 @@ constexpr int kExecuteHotKey = 28;
 const std::string kError = "Error: /t/app.t00 7: ";
 const std::string kWarning = "Warning: /t/app.t00 7: ";
 
-std::size_t record(int index) {
-  return layout::cursor_key_record(static_cast<std::size_t>(index));
-}
-
-struct Command {
-  int number = 0;
-  int window = 0;
-  int hot_key = 0;
-  std::string_view set_name = {};
-};
-
-void put_key(SetImage& image, int index, const Flags& flags, int key) {
-  for (std::size_t flag = 0; flag < field::kFlagWords; ++flag) {
-    write_word(image, record(index) + field::kFlags[flag], flags[flag]);
-  }
-  write_word(image, record(index) + field::kKey, key);
-}
-
-// A command as a record holds it: its number and its whole argument block, the set name
-// written as a text (its NUL and nothing behind it).
-void put_command(SetImage& image, int index, std::size_t slot, const Command& command) {
-  const field::CommandFields& fields = field::kCommands[slot];
-  write_word(image, record(index) + fields.command, command.number);
-  write_word(image, record(index) + fields.window, command.window);
-  write_word(image, record(index) + fields.hot_key, command.hot_key);
-  write_text(image, record(index) + fields.set_name, field::kSetNameWidth, command.set_name);
-}
-
-void put_definition(SetImage& image, int index, const Flags& flags, int key, const Command& first,
-                    const Command& second = {}) {
-  put_key(image, index, flags, key);
-  put_command(image, index, 0, first);
-  put_command(image, index, 1, second);
-}
+using testing::cursor_record;
 
 SetImage new_set_image() {
   SetImage image;
@@ -274,7 +242,8 @@ TEST(CursorKeyCompile, DefinesTheWholeRecordButItsDelay) {
   Job job = testing::line_job(false, 7);
   job.image.fill(0xAA);
   SetImage expected = job.image;
-  put_definition(expected, 14, {1, 1, 1}, kF5, {kSpeakWindow, 'C'}, {kLoadSet, 0, 0, "notepad"});
+  testing::put_cursor_definition(expected, 14, {1, 1, 1}, kF5, {kSpeakWindow, 'C'},
+                                 {kLoadSet, 0, 0, "notepad"});
   std::string value = "Control-Alt-Shift-F5 Speak_Window_C Load_Set_notepad";
   handle_cursor_key(job, 14, value);
   EXPECT_EQ(job.image, expected);
@@ -282,25 +251,27 @@ TEST(CursorKeyCompile, DefinesTheWholeRecordButItsDelay) {
   // The window letter is read from the value, not changed in it.
   EXPECT_EQ(value, "Control-Alt-Shift-F5 Speak_Window_C Load_Set_notepad");
   // The bytes behind each set name's NUL were left as they were.
-  EXPECT_EQ(read_byte(job.image, record(14) + field::kSecondSetName + 8), 0xAA);
-  EXPECT_EQ(read_byte(job.image, record(14) + field::kFirstSetName + 1), 0xAA);
-  EXPECT_EQ(read_word(job.image, record(14) + field::kDelay), static_cast<std::int16_t>(0xAAAA));
+  EXPECT_EQ(read_byte(job.image, cursor_record(14) + field::kSecondSetName + 8), 0xAA);
+  EXPECT_EQ(read_byte(job.image, cursor_record(14) + field::kFirstSetName + 1), 0xAA);
+  EXPECT_EQ(read_word(job.image, cursor_record(14) + field::kDelay),
+            static_cast<std::int16_t>(0xAAAA));
 }
 
 // Every other record that has the combination loses its key words, each with a warning, in
 // record order; its commands and delay stay. Every record's stored letter is folded first.
 TEST(CursorKeyCompile, TakesTheCombinationFromEveryOtherRecord) {
   Job job = job_on_new_set_file(false);
-  put_definition(job.image, 30, kAlt, 'X', {kWord});
-  put_definition(job.image, 40, kAlt, 'x', {kLine});
-  put_definition(job.image, 41, kControl, 'Y', {kLine});
-  put_definition(job.image, 4, kAlt, 'x', {kMarkedText});  // its own record: no warning
-  write_word(job.image, record(30) + field::kDelay, 7);
+  testing::put_cursor_definition(job.image, 30, kAlt, 'X', {kWord});
+  testing::put_cursor_definition(job.image, 40, kAlt, 'x', {kLine});
+  testing::put_cursor_definition(job.image, 41, kControl, 'Y', {kLine});
+  testing::put_cursor_definition(job.image, 4, kAlt, 'x',
+                                 {kMarkedText});  // its own record: no warning
+  write_word(job.image, cursor_record(30) + field::kDelay, 7);
   SetImage expected = job.image;
-  put_key(expected, 30, kNone, 0);
-  put_key(expected, 40, kNone, 0);
-  put_key(expected, 41, kControl, 'y');
-  put_definition(expected, 4, kAlt, 'x', {kLine});
+  testing::put_cursor_key(expected, 30, kNone, 0);
+  testing::put_cursor_key(expected, 40, kNone, 0);
+  testing::put_cursor_key(expected, 41, kControl, 'y');
+  testing::put_cursor_definition(expected, 4, kAlt, 'x', {kLine});
 
   std::string value = "Alt-X Line";
   handle_cursor_key(job, 4, value);
@@ -315,18 +286,18 @@ TEST(CursorKeyCompile, TakesTheCombinationFromEveryOtherRecord) {
 // is equal. The scan still folds every stored letter.
 TEST(CursorKeyCompile, UndefinedClearsTheRecordAndTakesNothingAway) {
   Job job = job_on_new_set_file(false);
-  put_command(job.image, 4, 1, {kLoadSet, 3, 41, "notepad"});
-  write_word(job.image, record(4) + field::kDelay, 12);
-  put_definition(job.image, 20, kNone, 'Q', {kWord});
+  testing::put_cursor_command(job.image, 4, 1, {kLoadSet, 3, 41, "notepad"});
+  write_word(job.image, cursor_record(4) + field::kDelay, 12);
+  testing::put_cursor_definition(job.image, 20, kNone, 'Q', {kWord});
   SetImage expected = job.image;
-  put_definition(expected, 4, kNone, 0, {}, {});
-  put_key(expected, 20, kNone, 'q');
+  testing::put_cursor_definition(expected, 4, kNone, 0, {}, {});
+  testing::put_cursor_key(expected, 20, kNone, 'q');
 
   std::string value = "undefined UNDEFINED";
   handle_cursor_key(job, 4, value);
   EXPECT_EQ(job.image, expected);
-  EXPECT_EQ(read_word(job.image, record(4) + field::kDelay), 12);
-  EXPECT_EQ(read_text(job.image, record(4) + field::kSecondSetName + 1, 15), "otepad");
+  EXPECT_EQ(read_word(job.image, cursor_record(4) + field::kDelay), 12);
+  EXPECT_EQ(read_text(job.image, cursor_record(4) + field::kSecondSetName + 1, 15), "otepad");
   EXPECT_EQ(log_of(job), "");
 }
 
@@ -335,17 +306,18 @@ TEST(CursorKeyCompile, UndefinedClearsTheRecordAndTakesNothingAway) {
 
 TEST(CursorKeyCompile, CursorKeyDefinesEveryRecordThatHasTheCombination) {
   Job job = job_on_new_set_file(false);
-  put_definition(job.image, 33, kNone, 'D', {kMarkedText});  // folded to d, then equal
-  put_definition(job.image, 38, kNone, 'd', {kMarkedText});
-  write_word(job.image, record(38) + field::kDelay, 9);
+  testing::put_cursor_definition(job.image, 33, kNone, 'D',
+                                 {kMarkedText});  // folded to d, then equal
+  testing::put_cursor_definition(job.image, 38, kNone, 'd', {kMarkedText});
+  write_word(job.image, cursor_record(38) + field::kDelay, 9);
   SetImage expected = job.image;
-  put_definition(expected, 33, kNone, 'd', {kWord}, {kExecuteHotKey, 0, 41});
-  put_definition(expected, 38, kNone, 'd', {kWord}, {kExecuteHotKey, 0, 41});
+  testing::put_cursor_definition(expected, 33, kNone, 'd', {kWord}, {kExecuteHotKey, 0, 41});
+  testing::put_cursor_definition(expected, 38, kNone, 'd', {kWord}, {kExecuteHotKey, 0, 41});
 
   std::string value = "d Word Execute_Hot_Key_Read_To_End";
   handle_cursor_key(job, kCursorKeyLine, value);
   EXPECT_EQ(job.image, expected);
-  EXPECT_EQ(read_word(job.image, record(38) + field::kDelay), 9);
+  EXPECT_EQ(read_word(job.image, cursor_record(38) + field::kDelay), 9);
   EXPECT_EQ(log_of(job), "");
 }
 
@@ -363,14 +335,14 @@ TEST(CursorKeyCompile, CursorKeyTakesTheFirstRecordWithoutAKeyCode) {
   for (const Case& c : cases) {
     Job job = job_on_new_set_file(false);
     // Record 14 (Key#15) holds modifier flags and no key code: it counts as free.
-    put_key(job.image, 14, kShift, 0);
-    write_word(job.image, record(14) + field::kDelay, 5);
+    testing::put_cursor_key(job.image, 14, kShift, 0);
+    write_word(job.image, cursor_record(14) + field::kDelay, 5);
     SetImage expected = job.image;
-    put_definition(expected, 14, c.flags, c.key, c.first);
+    testing::put_cursor_definition(expected, 14, c.flags, c.key, c.first);
     std::string value = c.value;
     handle_cursor_key(job, kCursorKeyLine, value);
     EXPECT_EQ(job.image, expected) << c.value;
-    EXPECT_EQ(read_word(job.image, record(14) + field::kDelay), 5) << c.value;
+    EXPECT_EQ(read_word(job.image, cursor_record(14) + field::kDelay), 5) << c.value;
     EXPECT_EQ(log_of(job), "") << c.value;
   }
 }
@@ -380,12 +352,12 @@ TEST(CursorKeyCompile, CursorKeyTakesTheFirstRecordWithoutAKeyCode) {
 TEST(CursorKeyCompile, CursorKeyUndefinedReachesEveryRecordWithoutKeyWords) {
   Job job = job_on_new_set_file(false);
   for (int index = 14; index < kCursorKeys; ++index) {
-    put_command(job.image, index, 0, {kSpeakWindow, 3});
+    testing::put_cursor_command(job.image, index, 0, {kSpeakWindow, 3});
   }
-  put_key(job.image, 20, kControl, 0);  // has a flag: not this combination
+  testing::put_cursor_key(job.image, 20, kControl, 0);  // has a flag: not this combination
   SetImage expected = job.image;
   for (int index = 14; index < kCursorKeys; ++index) {
-    if (index != 20) put_command(expected, index, 0, {});
+    if (index != 20) testing::put_cursor_command(expected, index, 0, {});
   }
   std::string value = "Undefined";
   handle_cursor_key(job, kCursorKeyLine, value);
@@ -396,10 +368,11 @@ TEST(CursorKeyCompile, CursorKeyUndefinedReachesEveryRecordWithoutKeyWords) {
 TEST(CursorKeyCompile, CursorKeyWithEveryRecordInUseIsALineError) {
   Job job = job_on_new_set_file(false);
   for (int index = 14; index < kCursorKeys; ++index)
-    put_definition(job.image, index, kAlt, 'a' + index % 26, {kLine});
-  put_key(job.image, 20, kAlt, 'B');  // a stored upper-case letter, folded by the scan
+    testing::put_cursor_definition(job.image, index, kAlt, 'a' + index % 26, {kLine});
+  testing::put_cursor_key(job.image, 20, kAlt,
+                          'B');  // a stored upper-case letter, folded by the scan
   SetImage expected = job.image;
-  put_key(expected, 20, kAlt, 'b');
+  testing::put_cursor_key(expected, 20, kAlt, 'b');
 
   std::string value = "F2 Line";
   handle_cursor_key(job, kCursorKeyLine, value);
@@ -458,8 +431,8 @@ TEST(CursorKeyHandler, ALineThatFailsChangesNothing) {
 TEST(CursorKeyHandler, KeyNumbersAtTheEndsOfTheTableNameRecords) {
   Job job = job_on_new_set_file(false);
   SetImage expected = job.image;
-  put_definition(expected, 0, kNone, 'a', {kWord});
-  put_definition(expected, 45, kNone, 'b', {kLine});
+  testing::put_cursor_definition(expected, 0, kNone, 'a', {kWord});
+  testing::put_cursor_definition(expected, 45, kNone, 'b', {kLine});
   std::string first = "a Word";
   handle_cursor_key(job, 0, first);
   std::string last = "b Line";
@@ -473,7 +446,7 @@ TEST(CursorKeyHandler, KeyNumbersAtTheEndsOfTheTableNameRecords) {
 TEST(CursorKeyHandler, AKeyTextIsReadAsItsFirst49Characters) {
   Job job = job_on_new_set_file(false);
   SetImage expected = job.image;
-  put_definition(expected, 14, {1, 1, 1}, 's', {kLine});
+  testing::put_cursor_definition(expected, 14, {1, 1, 1}, 's', {kLine});
   std::string value = "Control-Alt-Shift-Control-Alt-Shift-Control-Alt-Shift-F1 Line";
   handle_cursor_key(job, 14, value);
   EXPECT_EQ(job.image, expected);
@@ -505,9 +478,10 @@ TEST(CursorKeySearch, KeyNumberComparesSixWordsOfItsRecord) {
   };
   for (const Case& c : cases) {
     Job job = job_on_new_set_file(true);
-    put_definition(job.image, 20, kNone, kF5, {kSpeakWindow, 3}, {kLoadSet, 0, 0, "notepad"});
-    write_word(job.image, record(20) + field::kDelay, 40);
-    put_definition(job.image, 21, kNone, 'X', {kWord});
+    testing::put_cursor_definition(job.image, 20, kNone, kF5, {kSpeakWindow, 3},
+                                   {kLoadSet, 0, 0, "notepad"});
+    write_word(job.image, cursor_record(20) + field::kDelay, 40);
+    testing::put_cursor_definition(job.image, 21, kNone, 'X', {kWord});
     const SetImage before = job.image;
     std::string value = c.value;
     handle_cursor_key(job, c.record, value);
@@ -523,12 +497,12 @@ TEST(CursorKeySearch, KeyNumberComparesSixWordsOfItsRecord) {
 TEST(CursorKeySearch, CursorKeyListsEveryHolder) {
   Job job = job_on_new_set_file(true);
   job.target_path = "/t/app.000";
-  put_definition(job.image, 14, kShift, 'L', {kWord});
-  put_definition(job.image, 30, kShift, 'l', {kLine});
-  put_definition(job.image, 31, kControl, 'M', {kLine});
+  testing::put_cursor_definition(job.image, 14, kShift, 'L', {kWord});
+  testing::put_cursor_definition(job.image, 30, kShift, 'l', {kLine});
+  testing::put_cursor_definition(job.image, 31, kControl, 'M', {kLine});
   SetImage expected = job.image;
-  put_key(expected, 14, kShift, 'l');
-  put_key(expected, 31, kControl, 'm');
+  testing::put_cursor_key(expected, 14, kShift, 'l');
+  testing::put_cursor_key(expected, 31, kControl, 'm');
 
   std::string value = "Shift-l Marked_Text";
   handle_cursor_key(job, kCursorKeyLine, value);
@@ -564,20 +538,20 @@ TEST(CursorKeyDelay, StoresOrComparesTheDelayOfItsRecord) {
   };
   for (const Case& c : cases) {
     Job job = job_on_new_set_file(false);
-    write_word(job.image, record(c.index) + field::kDelay, 55);
+    write_word(job.image, cursor_record(c.index) + field::kDelay, 55);
     SetImage expected = job.image;
-    write_word(expected, record(c.index) + field::kDelay, c.delay);
+    write_word(expected, cursor_record(c.index) + field::kDelay, c.delay);
     std::string value = c.value;
     handle_cursor_key_delay(job, c.text, value);
     EXPECT_EQ(job.image, expected) << c.text;
     EXPECT_EQ(log_of(job), "") << c.text;
 
     Job search = job_on_new_set_file(true);
-    write_word(search.image, record(c.index) + field::kDelay, c.delay);
+    write_word(search.image, cursor_record(c.index) + field::kDelay, c.delay);
     value = c.value;
     handle_cursor_key_delay(search, c.text, value);
     EXPECT_EQ(search.file.match_count, 1) << c.text;
-    write_word(search.image, record(c.index) + field::kDelay, c.delay + 1);
+    write_word(search.image, cursor_record(c.index) + field::kDelay, c.delay + 1);
     value = c.value;
     handle_cursor_key_delay(search, c.text, value);
     EXPECT_EQ(search.file.match_count, 1) << c.text;
