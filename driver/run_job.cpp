@@ -51,7 +51,7 @@ bool derive_target_pattern(Job& job, FileSystem& fs) {
   for (std::size_t i = 1; i < extension.size(); ++i)
     if (extension[i] < '0' || extension[i] > '9') extension[i] = '0';
   job.target_path = build_path(job.target);
-  if (fs.find_files(job.target.directory, job.target.name + job.target.extension).empty())
+  if (fs.find_files(search_directory(job.target), job.target.name + job.target.extension).empty())
     return false;
   job.target.extension = ".0*";
   job.target_path = build_path(job.target);
@@ -135,7 +135,7 @@ bool load_text(Job& job, FileSystem& fs, const std::string& input_name) {
     return false;
   }
   std::vector<FoundFile> texts =
-      fs.find_files(job.text.directory, job.text.name + job.text.extension);
+      fs.find_files(search_directory(job.text), job.text.name + job.text.extension);
   if (texts.empty()) {
     log_file_message(job.log, kMessageNotFound, job.text_path);
     return false;
@@ -197,7 +197,7 @@ int run_job(Job& job, FileSystem& fs, Host& host, RunMode run_mode, const std::s
     create = true;
   } else {
     if (run_mode != RunMode::derived) named_target_pattern(job, fs, output_name);
-    set_files = fs.find_files(job.target.directory, job.target.name + job.target.extension);
+    set_files = fs.find_files(search_directory(job.target), job.target.name + job.target.extension);
     create =
         set_files.empty() && job.target_path.find('*') == std::string::npos && !job.search_mode;
   }

@@ -39,7 +39,7 @@ class RunJobTest : public ::testing::Test {
   std::vector<std::string> listing() { return fs.listing(kSets); }
   static std::string p(const std::string& name) { return kSets + name; }
 
-  static inline const std::string kSets = "/sets/";
+  static inline const std::string kSets = testing::native_path("/sets/");
   static inline const std::string kText = kSets + "app.t00";
   MemoryFileSystem fs;
 };
@@ -78,7 +78,8 @@ TEST_F(RunJobTest, TextFileNameIsCompletedAndTheSetFileExtensionDerived) {
       {"app.txt", "app.txt", "app.000"},
       {"Notes.t00", "NOTES", "Notes.000"},  // the name as the directory gives it
   };
-  fs.working_directory = "/sets";  // names without a directory are looked up here
+  fs.working_directory =
+      testing::native_path("/sets");  // names without a directory are looked up here
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     fs.write(p(c.text_file), "");
@@ -123,7 +124,7 @@ TEST_F(RunJobTest, NamedMissingSetFileIsCreatedButNeverInASearch) {
 }
 
 TEST_F(RunJobTest, TextFileFailuresEndTheJobBeforeAnySetFile) {
-  fs.working_directory = "/sets";
+  fs.working_directory = testing::native_path("/sets");
   JobRun run = run_test_job(fs, RunMode::derived, "a*.t00");
   EXPECT_EQ(run.log, "Error: Input file name must be specified.\n");
   run = run_test_job(fs, RunMode::derived, "missing");

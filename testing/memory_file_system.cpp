@@ -6,13 +6,29 @@
 #include "base/paths.h"
 
 namespace tolvane::testing {
+
+std::string native_path(const std::string& posix_path) {
+  if (!kHasDrives) return posix_path;
+  std::string path = posix_path[0] == '/' ? "C:" + posix_path : posix_path;
+  for (char& c : path)
+    if (c == '/') c = kPathSeparator;
+  return path;
+}
+
 namespace {
 
-// A directory's path with exactly one closing "/".
+// The root directory, where every path of the file system begins.
+const std::string& root() {
+  static const std::string kRoot = native_path("/");
+  return kRoot;
+}
+
+// A directory's path with exactly one closing separator.
 std::string as_directory(const std::string& path) {
   std::string directory = path;
-  while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
-  return directory == "/" ? directory : directory + "/";
+  while (directory.size() > 1 && is_path_separator(directory.back())) directory.pop_back();
+  return directory + kPathSeparator == root() || directory == root() ? root()
+                                                                     : directory + kPathSeparator;
 }
 
 // An open file over the bytes of one file: reads and writes at its own position, writes
@@ -65,7 +81,7 @@ class MemoryFile : public OpenFile {
 }  // namespace
 
 MemoryFileSystem::MemoryFileSystem() {
-  add_directory("/");
+  add_directory(root());
   add_directory(working_directory);
 }
 
@@ -73,7 +89,7 @@ void MemoryFileSystem::add_directory(const std::string& path) {
   std::string directory = as_directory(path);
   while (!directory.empty()) {
     directories_.insert(directory);
-    if (directory == "/") break;
+    if (directory == root()) break;
     directory = directory_of(directory.substr(0, directory.size() - 1));
   }
 }
@@ -99,7 +115,7 @@ std::vector<std::string> MemoryFileSystem::listing(const std::string& directory)
   for (const auto& [path, bytes] : files_)
     if (directory_of(path) == parent) names.push_back(path.substr(parent.size()));
   for (const std::string& path : directories_)
-    if (path != parent && path != "/" && directory_of(path.substr(0, path.size() - 1)) == parent)
+    if (path != parent && path != root() && directory_of(path.substr(0, path.size() - 1)) == parent)
       names.push_back(path.substr(parent.size(), path.size() - parent.size() - 1));
   std::sort(names.begin(), names.end());
   return names;
@@ -111,7 +127,9 @@ std::string MemoryFileSystem::current_directory() {
 
 std::vector<FoundFile> MemoryFileSystem::find_files(const std::string& directory,
                                                     const std::string& pattern) {
-  const std::string parent = as_directory(directory.empty() ? working_directory : directory);
+  // No directory, or a drive alone, stands for the working directory.
+  const bool current = directory.empty() || drive_length(directory) == directory.size();
+  const std::string parent = as_directory(current ? working_directory : directory);
   std::vector<FoundFile> found;
   for (const auto& [path, bytes] : files_) {
     if (directory_of(path) != parent) continue;

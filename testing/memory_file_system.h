@@ -1,6 +1,6 @@
 // A file system held in memory for the tests of the job: files and directories by their full
-// path, and switches that make an operation fail as a full disk, a refused rename or a
-// directory that takes no new file would.
+// path, written as this system writes paths (on Windows on drive C:), and switches that make an
+// operation fail as a full disk, a refused rename or a directory that takes no new file would.
 #pragma once
 
 #include <cstddef>
@@ -14,9 +14,13 @@
 
 namespace tolvane::testing {
 
+// A path written as on POSIX ("/sets/app.t00") as this system writes it: the same where there
+// are no drives, on drive C: with "\" separators on Windows ("C:\sets\app.t00").
+std::string native_path(const std::string& posix_path);
+
 class MemoryFileSystem : public FileSystem {
  public:
-  // Starts with the root directory "/" and the working directory "/work/".
+  // Starts with the root directory "/" and the working directory "/work" (native_path).
   MemoryFileSystem();
 
   // Fault switches.
@@ -30,7 +34,7 @@ class MemoryFileSystem : public FileSystem {
   std::string failing_read_path;          // reads of this file fail once...
   std::ptrdiff_t failing_read_after = 0;  // ...this many bytes were read
 
-  std::string working_directory = "/work";
+  std::string working_directory = native_path("/work");
 
   int locks_held = 0;  // holds on set files not yet released
 
@@ -39,7 +43,7 @@ class MemoryFileSystem : public FileSystem {
   void write(const std::string& path, const std::string& bytes);
   std::string read(const std::string& path) const;
   bool exists(const std::string& path) const;
-  // The names in a directory (with its closing "/"), hidden ones included, sorted.
+  // The names in a directory (with its closing separator), hidden ones included, sorted.
   std::vector<std::string> listing(const std::string& directory) const;
 
   std::string current_directory() override;
@@ -59,7 +63,7 @@ class MemoryFileSystem : public FileSystem {
 
  private:
   std::map<std::string, std::shared_ptr<std::string>> files_;
-  std::set<std::string> directories_;  // each with its closing "/"
+  std::set<std::string> directories_;  // each with its closing separator
   int temporaries_made_ = 0;
 };
 

@@ -5,9 +5,31 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace tolvane::testing {
+
+#ifdef _WIN32
+// Windows has no mkdtemp: a fresh name is tried until one can be made.
+static char* mkdtemp(char* pattern) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device seed;
+  std::mt19937 random(seed());
+  std::uniform_int_distribution<int> pick(0, sizeof(kLetters) - 2);
+  std::string path = pattern;
+  const std::size_t end = path.size(), start = path.rfind("XXXXXX");
+  for (int attempt = 0; attempt < 100 && start == end - 6; ++attempt) {
+    for (std::size_t i = start; i < end; ++i) path[i] = kLetters[pick(random)];
+    std::error_code error;
+    if (std::filesystem::create_directory(path, error)) {
+      path.copy(pattern, end);
+      return pattern;
+    }
+  }
+  return nullptr;
+}
+#endif
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-test-XXXXXX").string();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/paths.h"
+
 namespace tolvane::testing {
 
 // A new, empty directory that is removed with everything in it when the object goes.
@@ -16,7 +18,7 @@ class TempDir {
 
   const std::string& path() const { return path_; }
   // The path of a file in the directory.
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  std::string file(const std::string& name) const { return path_ + kPathSeparator + name; }
 
  private:
   std::string path_;

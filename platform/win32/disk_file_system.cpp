@@ -1,0 +1,348 @@
+// The disk as Windows gives it. Names are passed to the system in the program's code page, as
+// the command line gives them.
+#include "platform/disk_file_system.h"
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
+
+#include <cstdio>
+#include <random>
+
+#include "base/paths.h"
+
+namespace tolvane {
+
+namespace {
+
+class DiskFile : public OpenFile {
+ public:
+  explicit DiskFile(HANDLE handle) : handle_(handle) {}
+  ~DiskFile() override {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+
+  std::ptrdiff_t read(void* buffer, std::size_t size) override {
+    DWORD got = 0;
+    const DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    if (!ReadFile(handle_, buffer, wanted, &got, nullptr)) return -1;
+    return static_cast<std::ptrdiff_t>(got);
+  }
+
+  std::size_t write(const void* data, std::size_t size) override {
+    std::size_t total = 0;
+    const char* in = static_cast<const char*>(data);
+    while (total < size) {
+      const std::size_t left = size - total;
+      const DWORD wanted = left > 0x40000000 ? 0x40000000 : static_cast<DWORD>(left);
+      DWORD put = 0;
+      if (!WriteFile(handle_, in + total, wanted, &put, nullptr) || put == 0) break;
+      total += put;
+    }
+    return total;
+  }
+
+  bool rewind() override {
+    LARGE_INTEGER start{};
+    return SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN) != 0;
+  }
+  bool sync() override { return FlushFileBuffers(handle_) != 0; }
+  bool close() override {
+    HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return handle == INVALID_HANDLE_VALUE || CloseHandle(handle) != 0;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// Other programs may read, write, rename and remove a file while the job has it open, as they
+// may on other systems.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Opens a file that must be an ordinary file on a disk: no directory, device or pipe.
+HANDLE open_regular(const std::string& path, DWORD access) {
+  HANDLE handle = CreateFileA(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return handle;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    CloseHandle(handle);
+    return INVALID_HANDLE_VALUE;
+  }
+  return handle;
+}
+
+// Files the file search leaves out: directories, hidden and system files, devices, and names
+// beginning with "." (the temporary files of a set file being written).
+bool left_out(const WIN32_FIND_DATAA& entry) {
+  constexpr DWORD kLeftOut = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
+                             FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
+  return (entry.dwFileAttributes & kLeftOut) != 0 || entry.cFileName[0] == '\0' ||
+         entry.cFileName[0] == '.';
+}
+
+}  // namespace
+
+std::string DiskFileSystem::current_directory() {
+  char buffer[MAX_PATH + 1];
+  const DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
+  if (length > 0 && length < sizeof buffer) return std::string(buffer, length);
+  // A longer directory than the buffer holds.
+  if (length >= sizeof buffer) {
+    std::string longer(length, '\0');
+    const DWORD got = GetCurrentDirectoryA(length, longer.data());
+    if (got > 0 && got < length) {
+      longer.resize(got);
+      return longer;
+    }
+  }
+  return ".";
+}
+
+std::vector<FoundFile> DiskFileSystem::find_files(const std::string& directory,
+                                                  const std::string& pattern) {
+  std::vector<FoundFile> found;
+  // Every entry is listed and matched here by its own name, so that the pattern means the same
+  // as on every other system (the system's own matching would take the short names too).
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileExA((directory + "*").c_str(), FindExInfoBasic, &entry,
+                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) return found;
+  do {
+    if (left_out(entry) || !search_finds(pattern, entry.cFileName)) continue;
+    std::uint64_t size =
+        (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      // A link: what it points at decides, and gives the size.
+      WIN32_FILE_ATTRIBUTE_DATA target;
+      if (!GetFileAttributesExA((directory + entry.cFileName).c_str(), GetFileExInfoStandard,
+                                &target) ||
+          (target.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        continue;
+      size = (static_cast<std::uint64_t>(target.nFileSizeHigh) << 32) | target.nFileSizeLow;
+    }
+    found.push_back({entry.cFileName, size});
+  } while (FindNextFileA(search, &entry));
+  FindClose(search);
+  sort_in_search_order(found);
+  keep_named_file(pattern, found);
+  return found;
+}
+
+std::unique_ptr<OpenFile> DiskFileSystem::open(const std::string& path, OpenMode mode) {
+  HANDLE handle =
+      open_regular(path, mode == OpenMode::read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  return std::make_unique<DiskFile>(handle);
+}
+
+std::unique_ptr<OpenFile> DiskFileSystem::create_temporary(const std::string& directory,
+                                                           std::string& path) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device seed;
+  std::mt19937 random(seed());
+  std::uniform_int_distribution<int> pick(0, sizeof(kLetters) - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = ".tolvane-";
+    for (int i = 0; i < 10; ++i) name += kLetters[pick(random)];
+    path = directory + name;
+    // The file search leaves out names beginning with "."; CREATE_NEW never takes a name that
+    // something has.
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) return std::make_unique<DiskFile>(handle);
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+  }
+  path.clear();
+  return nullptr;
+}
+
+EntryKind DiskFileSystem::entry_kind(const std::string& path) {
+  // Opened without access to its contents, links followed, directories too: what the name
+  // stands for, even when another program holds it open.
+  HANDLE handle = CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return EntryKind::none;
+    // Something that cannot even be looked at: known only by its attributes, if at all.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::other;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::directory
+                                                        : EntryKind::regular_file;
+  }
+  EntryKind kind = EntryKind::other;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info))
+    kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::directory
+                                                                   : EntryKind::regular_file;
+  CloseHandle(handle);
+  return kind;
+}
+
+namespace {
+
+// Which file a name stands for: its volume and its number on the volume.
+struct FileIdentity {
+  DWORD volume = 0;
+  DWORD index_high = 0;
+  DWORD index_low = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+bool identify(const std::string& path, FileIdentity& identity) {
+  HANDLE handle = open_regular(path, 0);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = GetFileInformationByHandle(handle, &info) != 0;
+  CloseHandle(handle);
+  identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+  return known;
+}
+
+// The hold on a set file is a mutex named after the file's identity, owned by the job's thread
+// until the hold is released. A handle kept open on the set file cannot be the hold: Windows
+// does not rename a file over one that is open. Every job on the same file waits on the same
+// mutex, and the system releases it when a program ends without releasing it.
+class DiskFileLock : public FileLock {
+ public:
+  explicit DiskFileLock(HANDLE mutex) : mutex_(mutex) {}
+  ~DiskFileLock() override {
+    ReleaseMutex(mutex_);
+    CloseHandle(mutex_);
+  }
+
+ private:
+  HANDLE mutex_;
+};
+
+HANDLE take_mutex(const FileIdentity& identity) {
+  char name[80];
+  std::snprintf(name, sizeof name, "Local\\tolvane-set-file-%08lx-%08lx%08lx",
+                static_cast<unsigned long>(identity.volume),
+                static_cast<unsigned long>(identity.index_high),
+                static_cast<unsigned long>(identity.index_low));
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
+  if (mutex == nullptr) return nullptr;
+  // A mutex left by a program that ended while it held it is taken over as it is: the set file
+  // itself was only ever replaced whole.
+  const DWORD waited = WaitForSingleObject(mutex, INFINITE);
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    CloseHandle(mutex);
+    return nullptr;
+  }
+  return mutex;
+}
+
+}  // namespace
+
+std::unique_ptr<FileLock> DiskFileSystem::lock(const std::string& path) {
+  // A job that held the file may have renamed a new one over the name while this one waited:
+  // then the file held is no longer the set file, and the new one is taken instead.
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    FileIdentity held;
+    if (!identify(path, held)) return nullptr;
+    HANDLE mutex = take_mutex(held);
+    if (mutex == nullptr) return nullptr;
+    FileIdentity named;
+    if (identify(path, named) && named == held) return std::make_unique<DiskFileLock>(mutex);
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+  }
+  return nullptr;
+}
+
+std::string DiskFileSystem::resolve_links(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+    return path;
+  // A link: the system names the file it finally reaches.
+  HANDLE handle = CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return path;
+  char buffer[MAX_PATH + 8];
+  const DWORD length =
+      GetFinalPathNameByHandleA(handle, buffer, sizeof buffer, FILE_NAME_NORMALIZED);
+  CloseHandle(handle);
+  if (length == 0 || length >= sizeof buffer) return path;
+  std::string final_path(buffer, length);
+  // The system gives it with the prefix of long names: "\\?\C:\..." or "\\?\UNC\SERVER\...".
+  if (final_path.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + final_path.substr(8);
+  if (final_path.rfind("\\\\?\\", 0) == 0) return final_path.substr(4);
+  return final_path;
+}
+
+bool DiskFileSystem::copy_attributes(const std::string& from, const std::string& to) {
+  // The attributes that a program may set, and the permissions (and, where the system allows,
+  // the owner) of the file being replaced.
+  constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                              FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE;
+  const DWORD attributes = GetFileAttributesA(from.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  bool copied = true;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  PACL permissions = nullptr;
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  if (GetNamedSecurityInfoA(from.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, &permissions, nullptr, &descriptor) == ERROR_SUCCESS &&
+      GetSecurityDescriptorControl(descriptor, &control, &revision)) {
+    // Permissions that the file took from its directory stay taken from the directory.
+    const SECURITY_INFORMATION which =
+        DACL_SECURITY_INFORMATION |
+        ((control & SE_DACL_PROTECTED) != 0 ? PROTECTED_DACL_SECURITY_INFORMATION
+                                            : UNPROTECTED_DACL_SECURITY_INFORMATION);
+    copied = SetNamedSecurityInfoA(const_cast<char*>(to.c_str()), SE_FILE_OBJECT, which, nullptr,
+                                   nullptr, permissions, nullptr) == ERROR_SUCCESS;
+  }
+  if (descriptor != nullptr) LocalFree(descriptor);
+  PSID owner = nullptr;
+  descriptor = nullptr;
+  if (GetNamedSecurityInfoA(from.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                            nullptr, nullptr, nullptr, &descriptor) == ERROR_SUCCESS) {
+    if (SetNamedSecurityInfoA(const_cast<char*>(to.c_str()), SE_FILE_OBJECT,
+                              OWNER_SECURITY_INFORMATION, owner, nullptr, nullptr,
+                              nullptr) != ERROR_SUCCESS) {
+      // The owner could not be given: the file stays the writer's own.
+    }
+  }
+  if (descriptor != nullptr) LocalFree(descriptor);
+  const DWORD kept = attributes & kSettable;
+  return SetFileAttributesA(to.c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL) != 0 && copied;
+}
+
+namespace {
+
+// Moves a file to its name, waiting a little while another program (a virus scanner, a reader
+// of the set file) holds the file that it replaces open.
+bool move_file(const std::string& from, const std::string& to, DWORD flags) {
+  for (int attempt = 0;; ++attempt) {
+    if (MoveFileExA(from.c_str(), to.c_str(), flags | MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 40)
+      return false;
+    Sleep(25);
+  }
+}
+
+}  // namespace
+
+bool DiskFileSystem::rename(const std::string& from, const std::string& to) {
+  return move_file(from, to, MOVEFILE_REPLACE_EXISTING);
+}
+
+bool DiskFileSystem::rename_new(const std::string& from, const std::string& to) {
+  // Without MOVEFILE_REPLACE_EXISTING the move fails where something has the name.
+  return move_file(from, to, 0);
+}
+
+bool DiskFileSystem::remove(const std::string& path) {
+  return DeleteFileA(path.c_str()) != 0;
+}
+
+}  // namespace tolvane
