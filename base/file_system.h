@@ -61,9 +61,10 @@ class FileSystem {
   virtual std::string current_directory() = 0;
 
   // The regular files in `directory` (symbolic links followed) that `pattern` finds
-  // (search_finds), leaving out names that begin with ".", in search order; a pattern without a
-  // wildcard finds one file at most (keep_named_file). An empty directory means the current
-  // one.
+  // (search_finds), leaving out names that begin with "." and files that the system marks
+  // hidden or system, in search order; a pattern without a wildcard finds one file at most
+  // (keep_named_file). An empty directory means the current one; a drive alone ("D:"), that
+  // drive's current directory.
   virtual std::vector<FoundFile> find_files(const std::string& directory,
                                             const std::string& pattern) = 0;
 

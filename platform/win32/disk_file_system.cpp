@@ -206,8 +206,8 @@ bool identify(const std::string& path, FileIdentity& identity) {
 
 // The hold on a set file is a mutex named after the file's identity, owned by the job's thread
 // until the hold is released. A handle kept open on the set file cannot be the hold: Windows
-// does not rename a file over one that is open. Every job on the same file waits on the same
-// mutex, and the system releases it when a program ends without releasing it.
+// does not rename a file over one that is open. Every job of the logon session on the same file
+// waits on the same mutex, and the system releases it when a program ends without releasing it.
 class DiskFileLock : public FileLock {
  public:
   explicit DiskFileLock(HANDLE mutex) : mutex_(mutex) {}

@@ -155,7 +155,7 @@ TEST(DiskFileSystemWin32Test, RenameWaitsForAReaderOfTheFileItReplaces) {
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(reader, INVALID_HANDLE_VALUE);
   std::thread closer([reader] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     CloseHandle(reader);
   });
   DiskFileSystem fs;
