@@ -31,17 +31,20 @@ constexpr std::size_t kNameLimit = 259;
 // What the window system does for a job between two set files.
 class ShellHost : public Host {
  public:
-  explicit ShellHost(Shell& shell) : shell_(shell) {}
+  explicit ShellHost(Shell& shell) : shell_(shell), busy_(LoadCursorA(nullptr, IDC_WAIT)) {}
 
   bool closing() override { return shell_.closing; }
 
-  // The busy cursor, while the mouse pointer is over the main window.
+  // The busy cursor, while the mouse pointer is over the main window. Once it shows, it stays
+  // until a window under the pointer sets another, so the pointer's place (a round trip to the
+  // display) is only asked for when the cursor is not the busy one.
   void show_busy_cursor() override {
+    if (GetCursor() == busy_) return;
     POINT pointer;
     RECT window;
     if (GetCursorPos(&pointer) && GetWindowRect(shell_.main_window, &window) &&
         PtInRect(&window, pointer))
-      SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+      SetCursor(busy_);
   }
 
   // Every message waiting in the queue is handled, and the job goes on at once: the window stays
@@ -61,6 +64,7 @@ class ShellHost : public Host {
 
  private:
   Shell& shell_;
+  HCURSOR busy_;
 };
 
 // Hands the log to the edit control in a 45000-byte block of local memory, which the control

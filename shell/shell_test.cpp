@@ -627,29 +627,38 @@ TEST_F(LongJobTest, ClosingTheMainWindowDuringAJobStopsItAfterTheCurrentSetFile)
 // takes no longer in the shell than in the console program.
 TEST_F(LongJobTest, ALongJobTakesNoLongerInTheShellThanInTheConsole) {
   using Clock = std::chrono::steady_clock;
-  const auto console_start = Clock::now();
-  const std::string console = console_log("APP *.000");
-  const auto console_time = Clock::now() - console_start;
-  ASSERT_NE(console.find("250 out of 250 file(s) were compiled."), std::string::npos);
-
-  Program& shell = start_shell();
-  HWND compile = dialog(shell, "Compile");
-  ASSERT_NE(compile, nullptr);
-  HWND main = main_window(shell);
-  SendDlgItemMessageA(compile, IDC_INPUT_FILE, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("APP"));
-  SendDlgItemMessageA(compile, IDC_OUTPUT_FILES, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("*.000"));
-  const auto shell_start = Clock::now();
-  testing::click(GetDlgItem(compile, IDOK));
-  const std::string shown = wait_for_log(main);
-  const auto shell_time = Clock::now() - shell_start;
-  EXPECT_EQ(shown, console);
   const auto ms = [](Clock::duration d) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
   };
-  EXPECT_LE(ms(shell_time), ms(console_time) * 12 / 10)
-      << "shell " << ms(shell_time) << " ms, console " << ms(console_time) << " ms";
-  std::printf("250 set files: shell %lld ms, console %lld ms\n",
-              static_cast<long long>(ms(shell_time)), static_cast<long long>(ms(console_time)));
+  Program& shell = start_shell();
+  HWND main = main_window(shell);
+  // The runs of the two take turns, and the best of each counts, so that a busy moment of the
+  // machine decides nothing.
+  constexpr int kRuns = 5;
+  Clock::duration console_time = Clock::duration::max();
+  Clock::duration shell_time = Clock::duration::max();
+  for (int run = 0; run < kRuns; ++run) {
+    auto start = Clock::now();
+    const std::string console = console_log("APP *.000");
+    console_time = std::min(console_time, Clock::now() - start);
+    ASSERT_NE(console.find("250 out of 250 file(s) were compiled."), std::string::npos);
+
+    if (run > 0) PostMessageA(main, WM_COMMAND, IDM_COMPILE, 0);
+    HWND compile = dialog(shell, "Compile");
+    ASSERT_NE(compile, nullptr);
+    SendDlgItemMessageA(compile, IDC_INPUT_FILE, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("APP"));
+    SendDlgItemMessageA(compile, IDC_OUTPUT_FILES, WM_SETTEXT, 0,
+                        reinterpret_cast<LPARAM>("*.000"));
+    SendMessageA(view(main), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    start = Clock::now();
+    testing::click(GetDlgItem(compile, IDOK));
+    const std::string shown = wait_for_log(main);
+    shell_time = std::min(shell_time, Clock::now() - start);
+    EXPECT_EQ(shown, console);
+  }
+  std::printf("250 set files, the best of %d runs: shell %lld ms, console %lld ms\n", kRuns,
+              ms(shell_time), ms(console_time));
+  EXPECT_LE(ms(shell_time), ms(console_time) * 12 / 10);
   exit_quietly(shell, main);
 }
 
