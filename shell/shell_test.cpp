@@ -263,6 +263,22 @@ TEST_F(ShellTest, OkRunsTheJobOfTheFieldsAndTheViewShowsItsLog) {
   exit_quietly(shell, main);
 }
 
+// Each field takes 274 characters from the keyboard, and every one of them reaches the job.
+TEST_F(ShellTest, TheFieldsTake274CharactersAndTheJobGetsThemAll) {
+  const std::string name(274, 'N');
+  Program& shell = start_shell();
+  HWND compile = dialog(shell, "Compile");
+  ASSERT_NE(compile, nullptr);
+  HWND input = GetDlgItem(compile, IDC_INPUT_FILE);
+  testing::type_text(input, name + "XY");
+  EXPECT_TRUE(testing::wait_until([&] { return testing::window_text(input) == name; }, 10s))
+      << testing::window_text(input).size();
+  testing::click(GetDlgItem(compile, IDOK));
+  HWND main = main_window(shell);
+  EXPECT_EQ(wait_for_log(main), console_log(name));
+  exit_quietly(shell, main);
+}
+
 TEST_F(ShellTest, ACommandLineRunsItsJobWithNoDialog) {
   struct Case {
     std::string line;
@@ -602,25 +618,42 @@ TEST_F(LongJobTest, ClosingTheMainWindowDuringAJobStopsItAfterTheCurrentSetFile)
   const std::string old = testing::default_set_file_bytes();
   ASSERT_NE(compiled, old);
 
-  FakeReader reader;
-  Program& shell = start_shell("APP *.000");
-  HWND main = main_window(shell);
-  DWORD_PTR length = 0;
-  EXPECT_TRUE(SendMessageTimeoutA(main, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 1000, &length));
-  EXPECT_EQ(length, 7u);  // "Tolvane"
-  PostMessageA(main, WM_CLOSE, 0, 0);
-  answer(shell, "Update Orvanex", kUpdateQuestion, IDYES);
-  EXPECT_EQ(shell.wait(20s), 0u);
-  expect_one_update(reader);
+  // A command-line job closed from the system menu, and a job of the dialog ended by Exit.
+  for (bool from_dialog : {false, true}) {
+    SCOPED_TRACE(from_dialog ? "the dialog's job, Exit" : "the command line's job, Close");
+    for (int i = 0; i < kSetFiles; ++i) write_set_files({set_file(i)});
+    FakeReader reader;
+    Program& shell = start_shell(from_dialog ? "" : "APP *.000");
+    HWND main = main_window(shell);
+    if (from_dialog) {
+      HWND compile = dialog(shell, "Compile");
+      ASSERT_NE(compile, nullptr);
+      SendDlgItemMessageA(compile, IDC_INPUT_FILE, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("APP"));
+      SendDlgItemMessageA(compile, IDC_OUTPUT_FILES, WM_SETTEXT, 0,
+                          reinterpret_cast<LPARAM>("*.000"));
+      // Both go to the shell's queue in this order: Exit comes while the job runs.
+      testing::click(GetDlgItem(compile, IDOK));
+      PostMessageA(main, WM_COMMAND, IDM_EXIT, 0);
+    } else {
+      DWORD_PTR length = 0;
+      EXPECT_TRUE(
+          SendMessageTimeoutA(main, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 1000, &length));
+      EXPECT_EQ(length, 7u);  // "Tolvane"
+      PostMessageA(main, WM_CLOSE, 0, 0);
+    }
+    answer(shell, "Update Orvanex", kUpdateQuestion, IDYES);
+    EXPECT_EQ(shell.wait(20s), 0u);
+    expect_one_update(reader);
 
-  int new_files = 0;
-  for (int i = 0; i < kSetFiles; ++i) {
-    const std::string bytes = read_file(sets(set_file(i)));
-    EXPECT_TRUE(bytes == old || bytes == compiled) << set_file(i);
-    if (bytes == compiled) ++new_files;
+    int new_files = 0;
+    for (int i = 0; i < kSetFiles; ++i) {
+      const std::string bytes = read_file(sets(set_file(i)));
+      EXPECT_TRUE(bytes == old || bytes == compiled) << set_file(i);
+      if (bytes == compiled) ++new_files;
+    }
+    EXPECT_GE(new_files, 1);
+    EXPECT_LT(new_files, kSetFiles) << "the job was not stopped";
   }
-  EXPECT_GE(new_files, 1);
-  EXPECT_LT(new_files, kSetFiles) << "the job was not stopped";
 }
 
 // Between two set files the shell handles what the queue holds and goes on at once: a long job
