@@ -78,8 +78,8 @@ TEST_F(RunJobTest, TextFileNameIsCompletedAndTheSetFileExtensionDerived) {
       {"app.txt", "app.txt", "app.000"},
       {"Notes.t00", "NOTES", "Notes.000"},  // the name as the directory gives it
   };
-  fs.working_directory =
-      testing::native_path("/sets");  // names without a directory are looked up here
+  // Names without a directory are looked up here.
+  fs.working_directory = testing::native_path("/sets");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     fs.write(p(c.text_file), "");
