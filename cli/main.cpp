@@ -12,6 +12,9 @@
 #include "driver/command_line.h"
 #include "driver/run_job.h"
 #include "platform/disk_file_system.h"
+#ifdef _WIN32
+#include "platform/win32/reader_notification.h"
+#endif
 
 namespace {
 
@@ -23,7 +26,8 @@ constexpr const char* kUsage =
     "          named after the text file (extensions .0*), created from defaults if missing;\n"
     "          quote a pattern, so that the shell hands it over whole\n"
     "  /s      search the OUTPUT set files for every setting instead of compiling\n"
-    "  /a      update the reader automatically after the job (windowed shell only)\n"
+    "  /a      tell the running reader to load the new settings after a job that compiled\n"
+    "          set files (on Windows; elsewhere it changes nothing)\n"
     "  -s, --search  search as /s does; without OUTPUT, every set file named after INPUT\n"
     "  -h, --help    this text;  --version  the version\n"
     "examples:\n"
@@ -65,7 +69,18 @@ int main(int argc, char** argv) {
   tolvane::ConsoleLog console_log(stdout);
   auto job = std::make_unique<tolvane::Job>();
   job->log.sink = &console_log;
-  tolvane::run_job(*job, fs, host, line.run_mode, line.input_name, line.output_name);
+  const int compiled =
+      tolvane::run_job(*job, fs, host, line.run_mode, line.input_name, line.output_name);
+#ifdef _WIN32
+  // "/a": after a job that compiled at least one set file, the running reader is told to load
+  // the new settings, without asking: a console has no window to ask in. Elsewhere there is no
+  // reader to tell, and "/a" changes nothing.
+  if (line.automatic_update && compiled > 0) {
+    if (HWND reader = tolvane::find_reader_window()) tolvane::tell_reader_to_update(reader);
+  }
+#else
+  (void)compiled;
+#endif
 
   if (!console_log.finish()) {
     std::fprintf(stderr, "tolvane: the log could not be written to standard output: %s\n",

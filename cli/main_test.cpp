@@ -80,6 +80,27 @@ TEST(ConsoleProgramTest, ASecondWordThatLooksLikeASwitchIsTheOutputName) {
   EXPECT_EQ(run.status, 2);
 }
 
+// There is no reader to tell on Linux: "/a" gives the job, the log, the set file and the exit
+// status of the same line without it.
+TEST(ConsoleProgramTest, AutomaticUpdateChangesNothing) {
+  TempDir dir;
+  write_file(dir.file("app.t00"), "Screen_Rate = 55\n");
+  for (const std::vector<std::string>& switches : {std::vector<std::string>{}, {"/s"}}) {
+    write_file(dir.file("app.000"), default_bytes());
+    std::vector<std::string> arguments{"app", "app.000"};
+    arguments.insert(arguments.end(), switches.begin(), switches.end());
+    Finished without = run_program(dir, arguments);
+    const std::string set_file = read_file(dir.file("app.000"));
+    write_file(dir.file("app.000"), default_bytes());
+    arguments.push_back("/a");
+    Finished with = run_program(dir, arguments);
+    EXPECT_EQ(with.out, without.out);
+    EXPECT_EQ(with.err, "");
+    EXPECT_EQ(with.status, without.status);
+    EXPECT_EQ(read_file(dir.file("app.000")), set_file);
+  }
+}
+
 // An interrupted job, a terminated one or one whose terminal closed stops between two set
 // files: each set file is either as it was or fully compiled, and no temporary file is left.
 TEST(ConsoleProgramTest, ASignalThatEndsTheJobLeavesEverySetFileOldOrNew) {

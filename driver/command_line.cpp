@@ -52,6 +52,22 @@ CommandLine read_command_line(const std::vector<std::string>& words) {
   return line;
 }
 
+std::vector<std::string> split_command_line(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t space = text.find(' ', start);
+    words.emplace_back(
+        text.substr(start, space == std::string_view::npos ? text.npos : space - start));
+    if (space == std::string_view::npos) return words;
+    start = text.find_first_not_of(' ', space);
+    if (start == std::string_view::npos) {
+      words.emplace_back();
+      return words;
+    }
+  }
+}
+
 ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arguments) {
   ConsoleCommandLine console;
   if (arguments.empty()) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/job.h"
@@ -25,6 +26,12 @@ struct CommandLine {
 // "/" is what a shell makes of an unquoted pattern, and compiling the first name alone would go
 // unnoticed; "/S" or "/srv/x" would otherwise switch to a search unseen, or not at all.
 CommandLine read_command_line(const std::vector<std::string>& words);
+
+// The windowed shell's command line, one text, split into the words above at spaces: the first
+// word ends at the first space, and every run of spaces after it ends a word. A line that ends in
+// spaces ends in an empty word, so that "APP OUT " still names OUT and "APP " names no output.
+// Quotes are no part of this: a name holds no space.
+std::vector<std::string> split_command_line(std::string_view text);
 
 // What the console program is asked for: a job, or its usage or version text.
 enum class ConsoleRequest { job, usage_error, help, version };

@@ -66,6 +66,37 @@ TEST(CommandLineTest, AWordAfterTheOutputThatIsNoSwitchIsRefused) {
   EXPECT_EQ(read_command_line({"app", "out", "", "/s"}).usage_error, "");
 }
 
+// The windowed shell's one text of a command line: words at spaces, then read as above.
+TEST(CommandLineTest, TheShellsCommandLineIsSplitAtSpaces) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> words;
+    RunMode run_mode;
+    bool automatic;
+  };
+  const Case cases[] = {
+      {"APP", {"APP"}, RunMode::derived, false},
+      {"APP ", {"APP", ""}, RunMode::derived, false},  // no second word
+      {"APP OUT", {"APP", "OUT"}, RunMode::named, false},
+      {"APP   OUT", {"APP", "OUT"}, RunMode::named, false},
+      {"APP OUT ", {"APP", "OUT", ""}, RunMode::named, false},  // an empty switch text
+      {"APP OUT /s", {"APP", "OUT", "/s"}, RunMode::search, false},
+      {"APP OUT /a  /s  ", {"APP", "OUT", "/a", "/s", ""}, RunMode::search, true},
+      {"APP /s", {"APP", "/s"}, RunMode::named, false},  // the second word is the output
+      {" APP", {"", "APP"}, RunMode::named, false},      // the input name is what precedes a space
+      {"APP\tOUT", {"APP\tOUT"}, RunMode::derived, false},  // only spaces part words
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(split_command_line(c.text), c.words) << c.text;
+    const CommandLine line = read_command_line(split_command_line(c.text));
+    EXPECT_EQ(line.usage_error, "") << c.text;
+    EXPECT_EQ(static_cast<int>(line.run_mode), static_cast<int>(c.run_mode)) << c.text;
+    EXPECT_EQ(line.automatic_update, c.automatic) << c.text;
+  }
+  EXPECT_EQ(read_command_line(split_command_line("APP OUT /A")).usage_error,
+            "tolvane: /A is not a switch; the switches are /a and /s");
+}
+
 TEST(CommandLineTest, TheConsoleTakesItsOwnOptionsFirst) {
   struct Case {
     std::vector<std::string> arguments;
