@@ -69,6 +69,16 @@ void sort_in_search_order(std::vector<FoundFile>& found) {
   });
 }
 
+TemporaryNames::TemporaryNames() : random_(std::random_device()()) {}
+
+std::string TemporaryNames::next() {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::uniform_int_distribution<int> pick(0, sizeof(kLetters) - 2);
+  std::string name = ".tolvane-";
+  for (int i = 0; i < 10; ++i) name += kLetters[pick(random_)];
+  return name;
+}
+
 std::ptrdiff_t read_fully(OpenFile& file, void* buffer, std::size_t size) {
   std::size_t total = 0;
   char* out = static_cast<char*>(buffer);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +119,17 @@ void keep_named_file(std::string_view pattern, std::vector<FoundFile>& found);
 // that differ only in case by the names as they are, so that every run takes them alike.
 bool comes_first_in_search(const std::string& a, const std::string& b);
 void sort_in_search_order(std::vector<FoundFile>& found);
+
+// Fresh names for the temporary file of a set file being written: ".tolvane-" and ten random
+// letters or digits, so that the file search leaves them out and no two jobs meet.
+class TemporaryNames {
+ public:
+  TemporaryNames();
+  std::string next();
+
+ private:
+  std::mt19937 random_;
+};
 
 // Reads until `size` bytes are read or the file ends; -1 when a read failed.
 std::ptrdiff_t read_fully(OpenFile& file, void* buffer, std::size_t size);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <random>
 
 namespace tolvane {
 
@@ -104,14 +103,9 @@ std::unique_ptr<OpenFile> DiskFileSystem::open(const std::string& path, OpenMode
 
 std::unique_ptr<OpenFile> DiskFileSystem::create_temporary(const std::string& directory,
                                                            std::string& path) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device seed;
-  std::mt19937 random(seed());
-  std::uniform_int_distribution<int> pick(0, sizeof(kLetters) - 2);
+  TemporaryNames names;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = ".tolvane-";
-    for (int i = 0; i < 10; ++i) name += kLetters[pick(random)];
-    path = directory + name;
+    path = directory + names.next();
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return std::make_unique<DiskFile>(fd);
     if (errno != EEXIST && errno != EINTR) break;

@@ -7,7 +7,6 @@
 #include <aclapi.h>
 
 #include <cstdio>
-#include <random>
 
 #include "base/paths.h"
 
@@ -141,14 +140,9 @@ std::unique_ptr<OpenFile> DiskFileSystem::open(const std::string& path, OpenMode
 
 std::unique_ptr<OpenFile> DiskFileSystem::create_temporary(const std::string& directory,
                                                            std::string& path) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device seed;
-  std::mt19937 random(seed());
-  std::uniform_int_distribution<int> pick(0, sizeof(kLetters) - 2);
+  TemporaryNames names;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = ".tolvane-";
-    for (int i = 0; i < 10; ++i) name += kLetters[pick(random)];
-    path = directory + name;
+    path = directory + names.next();
     // The file search leaves out names beginning with "."; CREATE_NEW never takes a name that
     // something has.
     HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
