@@ -37,17 +37,12 @@ struct SetFileCounts {
   int line_number = 1;
 };
 
-// What the line loop and a handler share about the line being dispatched.
+// What the line loop keeps about the line being applied to the set file.
 struct LineState {
-  int saved_match_count = 0;  // the match count before the line went to the dispatcher
-  // Search mode: the matches the line needs to count as found; a handler whose line covers
-  // several records (a window range) sets it to their number.
-  int line_matches_needed = 1;
-  bool listed = false;  // the handler listed the line's matches itself
+  int saved_match_count = 0;  // the match count before the line was applied
 };
 
 struct Job {
-  RunMode run_mode = RunMode::derived;
   bool search_mode = false;
 
   NamePieces text;

@@ -1,31 +1,53 @@
 // How a line of the text file is blamed in the log. A line error or warning begins with one of
 // four prefixes and counts once; a name that is no option has a form of its own.
+//
+// Most messages depend on the text alone and are written once per job, while the line is
+// checked, through a LineCheck; the few that depend on a set file's bytes (a key taken from
+// another holder) are written for each set file, through the Job.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "base/text_store.h"
 
 namespace tolvane {
 
 struct Job;
+struct Log;
+
+// Checking one line of the text: its messages go into `log` and are counted here; the texts
+// that checking makes are kept in `store`.
+struct LineCheck {
+  Log& log;
+  TextStore& store;
+  const std::string& text_path;
+  int line_number = 0;
+  bool search_mode = false;
+  int errors = 0;
+  int warnings = 0;
+};
 
 // "Error: <text file> <line>: "
-void write_error_prefix(Job& job);
+void write_error_prefix(LineCheck& check);
 // "Error: <text file> <line> ", without the colon, as a hyperactive window's hot key command
 // writes it.
-void write_error_prefix_without_colon(Job& job);
+void write_error_prefix_without_colon(LineCheck& check);
 // "Error in line <line>: ", the line number alone, as a few keyword lists write it.
-void write_line_only_error_prefix(Job& job);
-// "Warning: <text file> <line>: "
-void write_warning_prefix(Job& job);
+void write_line_only_error_prefix(LineCheck& check);
 
 // The error prefix, then the formatted message, as two appends; counts one error.
+void report_line_error(LineCheck& check, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 void report_line_error(Job& job, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The warning prefix, then the formatted message, as two appends; counts one warning.
+void report_line_warning(LineCheck& check, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 void report_line_warning(Job& job, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // "Error <text file> <line>.\n" and "'<name>' is not a legal Orvanex option.\n\n"; counts one
 // error.
-void report_not_legal_option(Job& job, std::string_view name);
+void report_not_legal_option(LineCheck& check, std::string_view name);
 
 }  // namespace tolvane

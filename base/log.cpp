@@ -1,6 +1,7 @@
 #include "base/log.h"
 
 #include <cstdarg>
+#include <algorithm>
 #include <cstdio>
 
 #include "base/job.h"
@@ -37,13 +38,18 @@ void log_vprintf(Log& log, const char* format, va_list args) {
   // A full log takes no more text: nothing need be formatted.
   if (log.full) return;
   format_into(log.formatted, format, args);
+  log_write(log, log.formatted);
+}
+
+void log_write(Log& log, std::string_view message) {
+  if (log.full) return;
   if (log.sink != nullptr) {
-    log.sink->write(log.formatted);
+    log.sink->write(message);
     return;
   }
 
   log.converted.clear();
-  for (char c : log.formatted) {
+  for (char c : message) {
     if (c == '\n') log.converted.push_back('\r');
     log.converted.push_back(c);
   }
@@ -51,6 +57,10 @@ void log_vprintf(Log& log, const char* format, va_list args) {
     log.text += log.converted;
   else
     log.full = true;
+}
+
+void log_flush(Log& log) {
+  if (log.sink != nullptr) log.sink->flush();
 }
 
 void log_message(Log& log, int number, const std::string& path, const std::string& text, int a,
@@ -118,13 +128,32 @@ void log_file_message(Log& log, Message number, const std::string& path) {
   log_message(log, number, path, {}, 0, 0);
 }
 
-void list_match(Job& job, std::string_view name, std::string_view value) {
+static constexpr std::string_view kListingEquals = " = ";
+
+std::size_t listing_line_size(std::string_view name, std::string_view value) {
+  return name.size() + kListingEquals.size() + value.size() + 1;
+}
+
+std::string_view listing_line(char* out, std::string_view name, std::string_view value) {
+  char* end = std::copy(name.begin(), name.end(), out);
+  end = std::copy(kListingEquals.begin(), kListingEquals.end(), end);
+  end = std::copy(value.begin(), value.end(), end);
+  *end++ = '\n';
+  return {out, static_cast<std::size_t>(end - out)};
+}
+
+void list_match_line(Job& job, std::string_view line) {
   if (!job.search_mode) return;
   if (job.file.match_count == 1)
     log_printf(job.log, "%s contains the following options:\n", job.target_path.c_str());
-  if (job.file.match_count != job.line.saved_match_count)
-    log_printf(job.log, "%.*s = %.*s\n", static_cast<int>(name.size()), name.data(),
-               static_cast<int>(value.size()), value.data());
+  if (job.file.match_count != job.line.saved_match_count) log_write(job.log, line);
+}
+
+void list_match(Job& job, std::string_view name, std::string_view value) {
+  if (!job.search_mode) return;
+  std::string& line = job.log.listing;
+  line.resize(listing_line_size(name, value));
+  list_match_line(job, listing_line(line.data(), name, value));
 }
 
 std::string log_console_text(const Log& log) {

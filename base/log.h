@@ -18,6 +18,8 @@ class LogSink {
  public:
   virtual ~LogSink() = default;
   virtual void write(std::string_view message) = 0;
+  // Pushes out what the sink holds back: at the end of each set file and before the summary.
+  virtual void flush() {}
 };
 
 struct Log {
@@ -26,6 +28,7 @@ struct Log {
   std::string text;       // what was kept so far; its size is the used length
   std::string formatted;  // one message while it is formatted
   std::string converted;  // the same message with its LFs turned into CR LF
+  std::string listing;    // one search listing line while it is written
   bool full = false;      // a message did not fit: nothing more of this job is kept
   LogSink* sink = nullptr;
 };
@@ -36,7 +39,13 @@ void log_clear(Log& log);
 // Formats printf-style and hands the message to the sink, or turns every LF into CR LF and
 // keeps the result, unless the log is full or would then reach its capacity.
 void log_printf(Log& log, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void log_vprintf(Log& log, const char* format, va_list args);
+void log_vprintf(Log& log, const char* format, va_list args) __attribute__((format(printf, 2, 0)));
+
+// Hands one message, already formatted, to the log as log_printf hands what it formats.
+void log_write(Log& log, std::string_view message);
+
+// Lets the sink push out what it holds back; a log kept as text has nothing to push.
+void log_flush(Log& log);
 
 // The file-level messages of the catalogue; position is the message number.
 enum Message : int {
@@ -69,6 +78,14 @@ void log_file_message(Log& log, Message number, const std::string& path);
 // The search listing for one matched line: the file's heading before its first match, then
 // "name = value".
 void list_match(Job& job, std::string_view name, std::string_view value);
+
+// The same with the line "name = value\n" already written out by `listing_line`.
+void list_match_line(Job& job, std::string_view line);
+
+// The listing line of a name and a value, "name = value\n", written into `out`, which must hold
+// listing_line_size(name, value) bytes; gives the line.
+std::size_t listing_line_size(std::string_view name, std::string_view value);
+std::string_view listing_line(char* out, std::string_view name, std::string_view value);
 
 // The log text as a console shows it: CR LF written as LF.
 std::string log_console_text(const Log& log);

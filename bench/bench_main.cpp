@@ -15,7 +15,6 @@
 #include "driver/option_language.h"
 #include "driver/run_job.h"
 #include "platform/disk_file_system.h"
-#include "setfile/defaults.h"
 
 namespace {
 
@@ -51,8 +50,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < lines; ++i) text += kLines[i % std::size(kLines)];
   write_bytes(dir + "/bench.t00", text);
 
-  tolvane::SetImage image;
-  tolvane::build_default_image(image, tolvane::orvanex_defaults());
+  const tolvane::SetImage& image = tolvane::new_set_image();
   const std::string set_bytes(image.begin(), image.end());
   for (int i = 0; i < set_files; ++i) {
     char name[32];

@@ -8,20 +8,39 @@
 #include "options/mouse_options.h"
 #include "options/screen_options.h"
 #include "options/verbosity_options.h"
+#include "setfile/defaults.h"
 #include "windows/window_options.h"
 
 namespace tolvane {
 namespace {
 
-// The groups in the order the dispatcher searches them.
-constexpr OptionGroup kOptionGroups[] = {
-    {kScreenOptionNames, handle_screen_option},
-    {kKeyOptionNames, handle_keyboard_echo_option},
-    {kHotKeyActionNames, handle_hot_key},
-    {kMouseOptionNames, handle_mouse_option},
-    {kGlobalOptionNames, handle_global_option},
-    {kVerbosityOptionNames, handle_verbosity_option},
-    {kDictionaryFileOptionNames, handle_dictionary_file_option},
+// The groups of plain names in the order the dispatcher searches them.
+constexpr const OptionGroup* kOptionGroups[] = {
+    &kScreenGroup,         &kKeyGroup,       &kHotKeyGroup,
+    &kMouseGroup,          &kGlobalGroup,    &kVerbosityGroup,
+    &kDictionaryFileGroup, &kWindowBlockGroup, &kCursorKeyLineGroup,
+};
+
+// The blocks of a new set file, in file order, with what fills them.
+const BlockDefaults kBlocks[] = {
+    {kScreenRules, layout::kScreenBlock, layout::kScreenBlockSize},
+    {kKeyRules, layout::kKeyBlock, layout::kKeyBlockSize},
+    {{}, layout::kHotKeyTable, layout::kHotKeyTableSize, {}, write_default_hot_key_table},
+    {{}, layout::kCursorKeyTable, layout::kCursorKeyTableSize, {}, write_default_cursor_key_table},
+    {kMouseRules, layout::kMouseBlock, layout::kMouseBlockSize},
+    {kGlobalRules, layout::kGlobalBlock, layout::kGlobalBlockSize},
+    {kVerbosityRules, layout::kVerbosityBlock, layout::kVerbosityBlockSize, kVerbosityFixedWords},
+    {kWindowBlockGroup.rules, kWindowBlockGroup.block, 2},
+    {{}, layout::kWindowTail, layout::kWindowTailSize, kWindowTailWords},
+    {kDictionaryFileRules, layout::kDictionaryNames, layout::kDictionaryNamesSize},
+};
+
+// The window records of a new set file.
+const RecordDefaults kRecords[] = {
+    {kUserWindowRules, layout::kUserWindows, layout::kUserWindowRecordSize,
+     layout::kUserWindowRecords},
+    {kHyperactiveWindowRules, layout::kHyperactiveWindows, layout::kHyperactiveWindowRecordSize,
+     layout::kHyperactiveWindowRecords},
 };
 
 }  // namespace
@@ -31,34 +50,26 @@ const OptionLanguage& orvanex_language() {
   static const OptionLanguage language = {
       .groups = kOptionGroups,
       .window_options = kWindowOptionNames,
-      .window_option = handle_window_option,
-      .cursor_key = handle_cursor_key,
-      .cursor_key_delay = handle_cursor_key_delay,
+      .window = &kWindowGroup,
+      .cursor_key = &kCursorKeyGroup,
+      .cursor_key_delay = &kCursorKeyDelayGroup,
       .name_index = &name_index,
   };
   return language;
 }
 
-const OptionBlockRules& orvanex_block_rules() {
-  static const OptionBlockRules rules = {
-      .screen = kScreenRules,
-      .key = kKeyRules,
-      .mouse = kMouseRules,
-      .global = kGlobalRules,
-      .verbosity = kVerbosityRules,
-      .dictionary_names = kDictionaryFileRules,
-  };
-  return rules;
+const NewSetFile& orvanex_new_set_file() {
+  static const NewSetFile contents = {kBlocks, kRecords};
+  return contents;
 }
 
-const DefaultsArea& orvanex_defaults() {
-  static const DefaultsArea area = [] {
-    DefaultsArea filled{};
-    set_startup_defaults(filled, orvanex_block_rules(),
-                         WindowRecordRules{kUserWindowRules, kHyperactiveWindowRules});
-    return filled;
+const SetImage& new_set_image() {
+  static const SetImage image = [] {
+    SetImage built;
+    build_new_image(built, orvanex_new_set_file());
+    return built;
   }();
-  return area;
+  return image;
 }
 
 }  // namespace tolvane

@@ -1,19 +1,20 @@
-// The settings language of the reader: the seven option groups in the order the dispatcher
-// searches them, the window options and the cursor keys, and the default values of a new set
-// file, which the groups' tables hold.
+// The settings language of the reader: the option groups in the order the dispatcher searches
+// them, the name forms Key# and Window#, and what a new set file holds, which the groups' tables
+// give.
 #pragma once
 
+#include "base/set_image.h"
 #include "language/dispatcher.h"
-#include "setfile/defaults.h"
+#include "values/block_defaults.h"
 
 namespace tolvane {
 
 const OptionLanguage& orvanex_language();
 
-// The rule tables whose defaults fill the option blocks of a new set file.
-const OptionBlockRules& orvanex_block_rules();
+// The blocks and records of a new set file with their defaults.
+const NewSetFile& orvanex_new_set_file();
 
-// The defaults of a new set file, built once from the groups' tables.
-const DefaultsArea& orvanex_defaults();
+// The image of a new set file, built once.
+const SetImage& new_set_image();
 
 }  // namespace tolvane

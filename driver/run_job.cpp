@@ -30,7 +30,8 @@ void report_set_file(Job& job) {
 
 // The tail that a found set file and a created one share, once the lines have run: a compile
 // without errors writes the image back, and a write that fails is one more error; the file
-// counts as compiled when it ends without errors, and its result is reported.
+// counts as compiled when it ends without errors, and its result is reported. What the log holds
+// back goes out with the result.
 template <class WriteBack>
 void finish_set_file(Job& job, WriteBack write_back) {
   if (job.file.error_count == 0 && !job.search_mode && !write_back()) {
@@ -40,6 +41,7 @@ void finish_set_file(Job& job, WriteBack write_back) {
   }
   if (job.file.error_count == 0) ++job.totals.compiled_files;
   report_set_file(job);
+  log_flush(job.log);
 }
 
 // Run mode 2: the set files are named after the text file, with its extension's letters
@@ -69,7 +71,7 @@ void named_target_pattern(Job& job, FileSystem& fs, const std::string& output_na
 
 // Opens and checks one found set file, runs the lines over it, writes it back in compile mode
 // and reports the result.
-void process_set_file(Job& job, FileSystem& fs, const FoundFile& entry) {
+void process_set_file(Job& job, FileSystem& fs, const CheckedText& text, const FoundFile& entry) {
   start_set_file(job);
   split_file_name(entry.name, job.target.name, job.target.extension);
   job.target_path = build_path(job.target);
@@ -90,12 +92,12 @@ void process_set_file(Job& job, FileSystem& fs, const FoundFile& entry) {
     log_file_message(job.log, kMessageWrongFormat, job.target_path);
     return;
   }
-  if (load_set_image(job.image, file.get(), nullptr) < 9) {
+  if (load_set_image(job.image, *file) < 9) {
     log_file_message(job.log, kMessageNotFullyRead, job.target_path);
     return;
   }
 
-  process_lines(job, orvanex_language());
+  apply_checked_text(job, text);
   finish_set_file(job, [&] { return save_set_image(fs, job.target_path, file, job.image); });
   if (file) file->close();
 }
@@ -114,7 +116,6 @@ bool keep_going(Job& job, Host& host) {
 
 void start_job(Job& job, RunMode run_mode) {
   log_clear(job.log);
-  job.run_mode = run_mode;
   job.search_mode = run_mode == RunMode::search;
   job.totals = JobTotals{};
   job.text_bytes.clear();
@@ -156,13 +157,14 @@ bool load_text(Job& job, FileSystem& fs, const std::string& input_name) {
 }
 
 void write_summary(Job& job) {
+  log_flush(job.log);
   log_message(job.log, job.search_mode ? kMessageSearchedSummary : kMessageCompiledSummary, {}, {},
               job.totals.compiled_files, job.totals.files_found);
 }
 
 }  // namespace
 
-void create_set_file(Job& job, FileSystem& fs) {
+void create_set_file(Job& job, FileSystem& fs, const CheckedText& text) {
   start_set_file(job);
   job.file.warning_count = 1;  // the warning that the file does not exist
 
@@ -175,8 +177,8 @@ void create_set_file(Job& job, FileSystem& fs) {
     log_file_message(job.log, kMessageCannotOpen, job.target_path);
     return;
   }
-  load_set_image(job.image, nullptr, &orvanex_defaults());
-  process_lines(job, orvanex_language());
+  job.image = new_set_image();
+  apply_checked_text(job, text);
   finish_set_file(job,
                   [&] { return commit_set_file(fs, pending, job.image, SetFileTarget::new_file); });
   // Lines with errors make no set file.
@@ -188,6 +190,9 @@ int run_job(Job& job, FileSystem& fs, Host& host, RunMode run_mode, const std::s
   start_job(job, run_mode);
   if (!is_run_mode(run_mode)) return 0;
   if (!load_text(job, fs, input_name)) return 0;
+  // Every line is checked once; each set file then only has it applied.
+  CheckedText text;
+  check_text(job, orvanex_language(), text);
 
   // The target pattern and the set files it finds. A missing set file is made when the job
   // compiles and its name is no pattern.
@@ -203,7 +208,7 @@ int run_job(Job& job, FileSystem& fs, Host& host, RunMode run_mode, const std::s
   }
   if (create) {
     log_file_message(job.log, kMessageCreatingFromDefaults, job.target_path);
-    create_set_file(job, fs);
+    create_set_file(job, fs, text);
     write_summary(job);
     return 0;
   }
@@ -213,7 +218,7 @@ int run_job(Job& job, FileSystem& fs, Host& host, RunMode run_mode, const std::s
   }
 
   for (const FoundFile& entry : set_files) {
-    process_set_file(job, fs, entry);
+    process_set_file(job, fs, text, entry);
     if (!keep_going(job, host)) return job.search_mode ? 0 : job.totals.compiled_files;
   }
   write_summary(job);

@@ -8,6 +8,7 @@
 #include "base/file_system.h"
 #include "base/host.h"
 #include "base/job.h"
+#include "driver/text_lines.h"
 
 namespace tolvane {
 
@@ -17,7 +18,7 @@ int run_job(Job& job, FileSystem& fs, Host& host, RunMode run_mode, const std::s
             const std::string& output_name);
 
 // Makes the missing set file named by job.target_path from the defaults and compiles the
-// loaded text into it.
-void create_set_file(Job& job, FileSystem& fs);
+// checked text into it.
+void create_set_file(Job& job, FileSystem& fs, const CheckedText& text);
 
 }  // namespace tolvane

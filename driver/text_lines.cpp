@@ -5,21 +5,133 @@
 
 #include "base/ascii.h"
 #include "base/line_errors.h"
+#include "base/log.h"
 
 namespace tolvane {
+namespace {
 
 // The line without its trailing blanks; a line of blanks only stays as it is.
-static std::string_view trim_trailing_blanks(std::string_view line) {
+std::string_view trim_trailing_blanks(std::string_view line) {
   std::string_view trimmed = trim_blanks(line);
   if (trimmed.size() == line.size()) return line;
   return line.substr(0, static_cast<std::size_t>(trimmed.data() - line.data()) + trimmed.size());
 }
 
-static bool only_blanks(std::string_view text) {
+bool only_blanks(std::string_view text) {
   for (char c : text)
     if (!is_blank(c)) return false;
   return true;
 }
+
+// Keeps every message that checking writes, one entry per append.
+class MessageRecorder : public LogSink {
+ public:
+  explicit MessageRecorder(CheckedText& text) : text_(text) {}
+  void write(std::string_view message) override {
+    text_.messages.push_back(text_.store.keep(message));
+  }
+
+ private:
+  CheckedText& text_;
+};
+
+// A line with nothing after its "=" is skipped, but for an option whose rule takes an empty
+// value (a dictionary file name). A name that is no plain option goes on to the dispatcher, and
+// is reported there, only when it holds the words those options end in, as a misspelt
+// dictionary file name does.
+bool takes_empty_value(const OptionLanguage& language, std::string_view name) {
+  int index = 0;
+  if (const OptionGroup* group = find_plain_option(language, name, index))
+    return static_cast<std::size_t>(index) < group->rules.size() &&
+           group->rules[static_cast<std::size_t>(index)].takes_empty_value;
+  return name.find("dictionary_file") != std::string_view::npos;
+}
+
+struct TextChecker {
+  const Job& job;
+  const OptionLanguage& language;
+  CheckedText& text;
+  Log& messages;
+
+  // One line of the text, its line end already cut off. Gives false when nothing of the line
+  // is kept: no message and no option.
+  bool check_line(std::string_view line, CheckedLine& checked) {
+    LineCheck check{messages, text.store, job.text_path, checked.line_number, job.search_mode};
+    check_line_text(check, line, checked);
+    checked.errors = check.errors;
+    checked.warnings = check.warnings;
+    return checked.option_line || checked.errors != 0 || checked.warnings != 0;
+  }
+
+  void check_line_text(LineCheck& check, std::string_view line, CheckedLine& checked) {
+    std::string_view copy = trim_trailing_blanks(line.substr(0, kLineLimit));
+    if (copy.empty() || copy.front() == ';') return;
+
+    // Only the first 99 characters are read; what a longer line holds beyond them is not lost
+    // without a word.
+    if (line.size() > kLineLimit && !only_blanks(line.substr(kLineLimit)))
+      report_line_warning(check, "Line is longer than 99 characters; the rest of it is ignored.\n");
+
+    std::size_t equals = copy.find('=');
+    if (equals == std::string_view::npos) {
+      log_file_message(messages, kMessageNotAnOption, std::string(copy));
+      ++check.errors;
+      return;
+    }
+
+    std::string_view name_text = trim_blanks(copy.substr(0, equals));
+    std::array<char, kLineLimit + 1> name_copy;
+    for (std::size_t i = 0; i < name_text.size(); ++i) name_copy[i] = to_lower_ascii(name_text[i]);
+    std::string_view name(name_copy.data(), name_text.size());
+
+    if (equals + 1 == copy.size() && !takes_empty_value(language, name)) return;
+    const std::string_view value = trim_blanks(copy.substr(equals + 1));
+    if (name.empty()) return;
+
+    check_option(check, language, name, value, checked.option);
+    checked.option_line = true;
+    if (job.search_mode && checked.option.group != nullptr) {
+      const std::string_view shown = checked.option.value.shown;
+      char* room = text.store.reserve(listing_line_size(name, shown));
+      checked.listing = listing_line(room, name, shown);
+    }
+  }
+
+  void check_all() {
+    const std::string_view bytes = job.text_bytes;
+    int line_number = 1;
+    std::size_t position = 0;
+    while (position < bytes.size()) {
+      std::size_t end = position;
+      while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n' && bytes[end] != '\0')
+        ++end;
+      CheckedLine checked;
+      checked.line_number = line_number;
+      checked.first_message = static_cast<std::uint32_t>(text.messages.size());
+      if (end < bytes.size() && bytes[end] == '\0') {
+        // Binary data is no settings text: nothing from here on is read.
+        log_file_message(messages, kMessageNotATextFile, job.text_path);
+        checked.errors = 1;
+        checked.ends_text = true;
+        checked.end_message = static_cast<std::uint32_t>(text.messages.size());
+        text.lines.push_back(checked);
+        return;
+      }
+      if (check_line(bytes.substr(position, end - position), checked)) {
+        checked.end_message = static_cast<std::uint32_t>(text.messages.size());
+        text.lines.push_back(checked);
+      }
+      if (end < bytes.size()) {
+        bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+        end += crlf ? 2 : 1;
+      }
+      position = end;
+      ++line_number;
+    }
+  }
+};
+
+}  // namespace
 
 bool load_text_file(Job& job, OpenFile& file) {
   std::string& text = job.text_bytes;
@@ -43,72 +155,45 @@ bool load_text_file(Job& job, OpenFile& file) {
   return false;
 }
 
-// One line of the text, its line end already cut off.
-static void process_line(Job& job, const OptionLanguage& language, std::string_view line,
-                         std::string& value) {
-  std::string_view copy = trim_trailing_blanks(line.substr(0, kLineLimit));
-  if (copy.empty() || copy.front() == ';') return;
-
-  // Only the first 99 characters are read; what a longer line holds beyond them is not lost
-  // without a word.
-  if (line.size() > kLineLimit && !only_blanks(line.substr(kLineLimit)))
-    report_line_warning(job, "Line is longer than 99 characters; the rest of it is ignored.\n");
-
-  std::size_t equals = copy.find('=');
-  if (equals == std::string_view::npos) {
-    log_file_message(job.log, kMessageNotAnOption, std::string(copy));
-    ++job.file.error_count;
-    return;
-  }
-
-  std::string_view name_text = trim_blanks(copy.substr(0, equals));
-  std::array<char, kLineLimit + 1> name_copy;
-  for (std::size_t i = 0; i < name_text.size(); ++i) name_copy[i] = to_lower_ascii(name_text[i]);
-  std::string_view name(name_copy.data(), name_text.size());
-
-  // A name with nothing after its "=" is skipped, except a dictionary file name, which may be
-  // set to nothing.
-  if (equals + 1 == copy.size() && name.find("dictionary_file") == std::string_view::npos) return;
-  value.assign(trim_blanks(copy.substr(equals + 1)));
-  if (name.empty()) return;
-
-  job.line = LineState{};
-  if (job.search_mode) job.line.saved_match_count = job.file.match_count;
-  dispatch_option(job, language, name, value);
-  if (job.search_mode) {
-    int added = job.file.match_count - job.line.saved_match_count;
-    if (!job.line.listed && added != 0) list_match(job, name, value);
-    if (added >= job.line.line_matches_needed) ++job.file.found_line_count;
-  }
-  ++job.file.option_line_count;
+void check_text(const Job& job, const OptionLanguage& language, CheckedText& checked) {
+  checked.lines.clear();
+  checked.messages.clear();
+  checked.store.clear();
+  MessageRecorder recorder(checked);
+  Log messages;
+  messages.sink = &recorder;
+  TextChecker{job, language, checked, messages}.check_all();
 }
 
-void process_lines(Job& job, const OptionLanguage& language) {
+void apply_checked_text(Job& job, const CheckedText& checked) {
   job.file.match_count = 0;
-  const std::string_view text = job.text_bytes;
-  std::string value;
-  value.reserve(kLineLimit + 1);
+  for (const CheckedLine& line : checked.lines) {
+    job.file.line_number = line.line_number;
+    for (std::uint32_t i = line.first_message; i < line.end_message; ++i)
+      log_write(job.log, checked.messages[i]);
+    job.file.error_count += line.errors;
+    job.file.warning_count += line.warnings;
+    if (line.ends_text) break;
+    if (!line.option_line) continue;
 
-  std::size_t position = 0;
-  while (position < text.size()) {
-    std::size_t end = position;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n' && text[end] != '\0') ++end;
-    if (end < text.size() && text[end] == '\0') {
-      // Binary data is no settings text: nothing from here on is read.
-      log_file_message(job.log, kMessageNotATextFile, job.text_path);
-      ++job.file.error_count;
-      break;
+    job.line = LineState{};
+    if (job.search_mode) job.line.saved_match_count = job.file.match_count;
+    const LineResult result = apply_option(job, line.option);
+    if (job.search_mode) {
+      const int added = job.file.match_count - job.line.saved_match_count;
+      if (!result.listed && added != 0) list_match_line(job, line.listing);
+      if (added >= result.matches_needed) ++job.file.found_line_count;
     }
-    process_line(job, language, text.substr(position, end - position), value);
-    if (end < text.size()) {
-      bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-      end += crlf ? 2 : 1;
-    }
-    position = end;
-    ++job.file.line_number;
+    ++job.file.option_line_count;
   }
 
   if (job.search_mode && job.file.match_count == 0) log_printf(job.log, "No matches found.\n");
+}
+
+void process_lines(Job& job, const OptionLanguage& language) {
+  CheckedText checked;
+  check_text(job, language, checked);
+  apply_checked_text(job, checked);
 }
 
 }  // namespace tolvane

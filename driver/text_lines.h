@@ -1,12 +1,16 @@
-// The text file: loaded once per job, then read line by line for every set file. The line loop
-// separates name and value and hands each option line to the dispatcher.
+// The text file: loaded once per job and checked once per job. Checking cuts it into lines,
+// separates name and value, and has the dispatcher check each option line; what it gives is
+// applied to every set file of the job.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "base/file_system.h"
 #include "base/job.h"
+#include "base/text_store.h"
 #include "language/dispatcher.h"
 
 namespace tolvane {
@@ -18,8 +22,38 @@ inline constexpr std::size_t kLineLimit = 99;
 // read.
 bool load_text_file(Job& job, OpenFile& file);
 
-// Runs the line loop over the loaded text for the current set file, dispatching every option
-// line in the language given.
+// One line of the text that gives a message or an option, as every set file sees it.
+struct CheckedLine {
+  int line_number = 0;
+  // The messages that the text alone gives, in CheckedText::messages, and what they count.
+  std::uint32_t first_message = 0;
+  std::uint32_t end_message = 0;
+  int errors = 0;
+  int warnings = 0;
+  bool option_line = false;  // the line reached the dispatcher and counts as an option line
+  bool ends_text = false;    // binary data: nothing from here on is read
+  CheckedOption option;      // its group null: nothing to apply
+  // Search mode: "name = value\n" as the line loop lists a matched line whose group does not
+  // list it itself.
+  std::string_view listing;
+};
+
+// The whole text, checked.
+struct CheckedText {
+  std::vector<CheckedLine> lines;
+  std::vector<std::string_view> messages;  // each one append to the log, kept in `store`
+  TextStore store;
+};
+
+// Checks the loaded text once, in the job's mode, dispatching every option line in the language
+// given.
+void check_text(const Job& job, const OptionLanguage& language, CheckedText& checked);
+
+// The line loop for the current set file: each checked line's messages are written and its
+// option applied to the set image.
+void apply_checked_text(Job& job, const CheckedText& checked);
+
+// Checks the loaded text and applies it to the current set file.
 void process_lines(Job& job, const OptionLanguage& language);
 
 }  // namespace tolvane

@@ -8,13 +8,14 @@
 #include "base/log.h"
 #include "keys/hot_keys.h"
 #include "keys/key_combination.h"
+#include "keys/key_table_defaults.h"
 #include "values/value_parsers.h"
 #include "values/window_numbers.h"
 
 namespace tolvane {
 
 // Position is the stored command number.
-const std::array<CursorKeyCommandWord, 30> kCursorKeyCommands = {{
+constexpr std::array<CursorKeyCommandWord, 30> kCursorKeyCommands = {{
     {"Undefined", CommandArgument::none},               // 0
     {"Prior_Character_Before", CommandArgument::none},  // 1
     {"Prior_Character_After", CommandArgument::none},   // 2
@@ -74,8 +75,8 @@ bool begins_with_ignoring_case(std::string_view text, std::string_view word) {
   return text.size() >= word.size() && equal_ignoring_case(text.substr(0, word.size()), word);
 }
 
-void report_invalid_command(Job& job, int record) {
-  report_line_error(job, "Cursor key command %d is invalid.\n", record);
+void report_invalid_command(LineCheck& check, int record) {
+  report_line_error(check, "Cursor key command %d is invalid.\n", record);
 }
 
 // A key combination with its two commands, checked whole before anything is stored.
@@ -180,7 +181,6 @@ void list_holders(Job& job, const KeyCombination& key) {
     if (!record_has_combination(job.image, holder, key)) continue;
     ++job.file.match_count;
     log_printf(job.log, "Key#%02d = %.*s\n", holder + 1, text_length(key.text), key.text.data());
-    job.line.listed = true;
   }
 }
 
@@ -219,11 +219,11 @@ int find_cursor_key_command(std::string_view text) {
   return -1;
 }
 
-std::optional<CursorKeyCommand> parse_cursor_key_command(Job& job, int record,
+std::optional<CursorKeyCommand> parse_cursor_key_command(LineCheck& check, int record,
                                                          std::string_view text) {
   const int number = find_cursor_key_command(text);
   if (number < 0) {
-    report_invalid_command(job, record);
+    report_invalid_command(check, record);
     return std::nullopt;
   }
   const CursorKeyCommandWord& command = kCursorKeyCommands[static_cast<std::size_t>(number)];
@@ -236,7 +236,7 @@ std::optional<CursorKeyCommand> parse_cursor_key_command(Job& job, int record,
   // underscore is passed over (Speak_Windowx_5 names window 5).
   const std::size_t underscore = text.find('_', command.word.size());
   if (underscore == std::string_view::npos) {
-    report_invalid_command(job, record);
+    report_invalid_command(check, record);
     return std::nullopt;
   }
   const std::string_view argument = text.substr(underscore + 1);
@@ -248,7 +248,7 @@ std::optional<CursorKeyCommand> parse_cursor_key_command(Job& job, int record,
     case CommandArgument::window:
       parsed.window = parse_window_number(argument);
       if (parsed.window < 0) {
-        report_line_error(job, "Value for %.*s must be between 0 and 49 or between a and z.\n",
+        report_line_error(check, "Value for %.*s must be between 0 and 49 or between a and z.\n",
                           word_length, word);
         return std::nullopt;
       }
@@ -256,7 +256,7 @@ std::optional<CursorKeyCommand> parse_cursor_key_command(Job& job, int record,
     case CommandArgument::user_window:
       parsed.window = parse_window_number(argument);
       if (parsed.window < 0 || is_letter(argument.front())) {
-        report_line_error(job, "Value for %.*s must be between 0 and 49.\n", word_length, word);
+        report_line_error(check, "Value for %.*s must be between 0 and 49.\n", word_length, word);
         return std::nullopt;
       }
       return parsed;
@@ -268,7 +268,7 @@ std::optional<CursorKeyCommand> parse_cursor_key_command(Job& job, int record,
       parsed.hot_key =
           lookup_keyword(std::span(kHotKeyActionNames).first(kHotKeyActions), argument);
       if (parsed.hot_key < 0) {
-        report_line_error(job, "Value for %.*s must be a valid hot key.\n", word_length, word);
+        report_line_error(check, "Value for %.*s must be a valid hot key.\n", word_length, word);
         return std::nullopt;
       }
       return parsed;
@@ -276,52 +276,86 @@ std::optional<CursorKeyCommand> parse_cursor_key_command(Job& job, int record,
   return std::nullopt;
 }
 
-void handle_cursor_key(Job& job, int record, std::string& value) {
+namespace {
+
+void check_definition(LineCheck& check, int record, std::string_view value,
+                      CheckedValue& checked) {
+  checked = CheckedValue{};
   // Only the key numbers 01 to 46 name a record; any other would reach outside the cursor key
   // table. The number is quoted as read.
   if (record != kCursorKeyLine && (record < 0 || record >= kCursorKeys)) {
-    report_line_error(job, "key#%02lld is not a legal cursoring key.\n",
+    report_line_error(check, "key#%02lld is not a legal cursoring key.\n",
                       static_cast<long long>(record) + 1);
     return;
   }
 
   const CursorKeyValue texts = split_cursor_key_value(value);
   const std::optional<KeyCombination> key =
-      parse_key_combination(job, texts.key, KeyForm::cursor_key);
+      parse_key_combination(check, texts.key, KeyForm::cursor_key);
   if (!key) return;
   // No key takes no command either.
   if (equal_ignoring_case(texts.key, kUndefined) &&
       !(equal_ignoring_case(texts.first_command, kUndefined) &&
         equal_ignoring_case(texts.second_command, kUndefined))) {
-    report_invalid_command(job, record);
+    report_invalid_command(check, record);
     return;
   }
   const std::optional<CursorKeyCommand> first =
-      parse_cursor_key_command(job, record, texts.first_command);
+      parse_cursor_key_command(check, record, texts.first_command);
   if (!first) return;
   const std::optional<CursorKeyCommand> second =
-      parse_cursor_key_command(job, record, texts.second_command);
+      parse_cursor_key_command(check, record, texts.second_command);
   if (!second) return;
-  const CursorKeyDefinition definition{*key, {*first, *second}};
+  checked.valid = true;
+  checked.key = *key;
+  checked.commands = {*first, *second};
+  checked.shown = value;
+}
 
+void check_cursor_key(const OptionGroup&, LineCheck& check, const OptionTarget& target,
+                      std::string_view value, CheckedValue& checked) {
+  check_definition(check, target.index, value, checked);
+}
+
+void check_cursor_key_line(const OptionGroup&, LineCheck& check, const OptionTarget&,
+                           std::string_view value, CheckedValue& checked) {
+  check_definition(check, kCursorKeyLine, value, checked);
+}
+
+LineResult apply_definition(Job& job, int record, const CheckedValue& checked) {
+  const CursorKeyDefinition definition{checked.key, checked.commands};
   if (job.search_mode) {
     if (record == kCursorKeyLine) {
+      const int matches_before = job.file.match_count;
       list_holders(job, definition.key);
-    } else if (record_holds(job.image, record, definition)) {
-      ++job.file.match_count;
+      return {.listed = job.file.match_count != matches_before};
     }
-    return;
+    if (record_holds(job.image, record, definition)) ++job.file.match_count;
+    return {};
   }
-  if (record == kCursorKeyLine) {
+  if (record == kCursorKeyLine)
     define_by_combination(job, definition);
-  } else {
+  else
     define_record(job, record, definition);
-  }
+  return {};
+}
+
+LineResult apply_cursor_key(const OptionGroup&, Job& job, const OptionTarget& target,
+                            const CheckedValue& checked) {
+  return apply_definition(job, target.index, checked);
+}
+
+LineResult apply_cursor_key_line(const OptionGroup&, Job& job, const OptionTarget&,
+                                 const CheckedValue& checked) {
+  return apply_definition(job, kCursorKeyLine, checked);
 }
 
 // The three messages of a delay line carry their prefix in their own text, the same words as a
 // line error's, and are written in one piece.
-void handle_cursor_key_delay(Job& job, std::string_view text, std::string& value) {
+void check_cursor_key_delay(const OptionGroup&, LineCheck& check, const OptionTarget& target,
+                            std::string_view value, CheckedValue& checked) {
+  checked = CheckedValue{};
+  const std::string_view text = target.text;
   const std::size_t underscore = text.find('_');
   const std::string_view number_text = text.substr(0, underscore);
   const std::string_view option_text =
@@ -329,34 +363,104 @@ void handle_cursor_key_delay(Job& job, std::string_view text, std::string& value
 
   // Only the first five characters of the option are compared: Key#05_delays is a delay too.
   if (!begins_with_ignoring_case(option_text, "delay")) {
-    log_printf(job.log, "Error: %s %d: Key#%.*s%.*s is not a legal cursoring key option.\n",
-               job.text_path.c_str(), job.file.line_number, text_length(number_text),
+    log_printf(check.log, "Error: %s %d: Key#%.*s%.*s is not a legal cursoring key option.\n",
+               check.text_path.c_str(), check.line_number, text_length(number_text),
                number_text.data(), text_length(option_text), option_text.data());
-    ++job.file.error_count;
+    ++check.errors;
     return;
   }
 
   // The number is quoted as it stands once read, a leading 0xFF then being "-1". A text longer
-  // than two characters fails on its length alone and stays as written, so a copy of its first
-  // three characters reads the same.
-  std::string number(number_text.substr(0, kKeyNumberLength + 1));
-  const int key_number = parse_number(number, 1, kCursorKeys, kKeyNumberLength);
+  // than two characters fails on its length alone and stays as written, so its first three
+  // characters read the same.
+  const std::string_view number = number_text.substr(0, kKeyNumberLength + 1);
+  const int key_number = read_number(number, 1, kCursorKeys, kKeyNumberLength);
   if (key_number < 1) {
-    const std::string_view quoted = number_text.size() > kKeyNumberLength ? number_text : number;
-    log_printf(job.log, "Error: %s %d: key#%.*s_delay is not a legal cursoring key.\n",
-               job.text_path.c_str(), job.file.line_number, text_length(quoted), quoted.data());
-    ++job.file.error_count;
+    const std::string_view quoted = number_text.size() > kKeyNumberLength
+                                        ? number_text
+                                        : number_text_as_read(number, kKeyNumberLength);
+    log_printf(check.log, "Error: %s %d: key#%.*s_delay is not a legal cursoring key.\n",
+               check.text_path.c_str(), check.line_number, text_length(quoted), quoted.data());
+    ++check.errors;
     return;
   }
 
-  const int delay = parse_number(value, kLowestDelay, kHighestDelay, 2);
+  const int delay = read_number(value, kLowestDelay, kHighestDelay, 2);
   if (delay < kLowestDelay) {
-    log_printf(job.log, "Error: %s %d: key#%02d_delay must be between 0 and 99.\n",
-               job.text_path.c_str(), job.file.line_number, key_number);
-    ++job.file.error_count;
+    log_printf(check.log, "Error: %s %d: key#%02d_delay must be between 0 and 99.\n",
+               check.text_path.c_str(), check.line_number, key_number);
+    ++check.errors;
     return;
   }
-  store_or_compare(job, WordField{record_of(key_number - 1) + field::kDelay}, delay);
+  checked.valid = true;
+  checked.number = delay;
+  checked.argument = key_number - 1;
+  checked.shown = number_text_as_read(value, 2);
+}
+
+LineResult apply_cursor_key_delay(const OptionGroup&, Job& job, const OptionTarget&,
+                                  const CheckedValue& checked) {
+  store_or_compare(job, WordField{record_of(checked.argument) + field::kDelay}, checked.number);
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// The cursor key table of a new set file.
+
+using namespace key_defaults;
+
+// The command number of a command written by its word; a word that is no command stops the
+// build.
+consteval int command(std::string_view word) {
+  for (std::size_t number = 0; number < kCursorKeyCommands.size(); ++number)
+    if (kCursorKeyCommands[number].word == word) return static_cast<int>(number);
+  throw "no cursor key command has this word";
+}
+
+// The cursor key records hold the first three modifier flags, in the same order.
+struct CursorKeyDefault {
+  unsigned flags;  // Control, Alt and Shift only
+  int key;
+  int first_command;
+};
+
+// Position is the record index, the key number minus 1; later records are all zero.
+constexpr CursorKeyDefault kDefaultCursorKeys[] = {
+    {0, kLeftArrow, command("Character_After")},                       // 01
+    {0, kRightArrow, command("Character_After")},                      // 02
+    {kControl, kLeftArrow, command("Word")},                           // 03
+    {kControl, kRightArrow, command("Word")},                          // 04
+    {0, kUpArrow, command("Line")},                                    // 05
+    {0, kDownArrow, command("Line")},                                  // 06
+    {0, kDelete, command("Character_After")},                          // 07
+    {0, kBackspace, command("Prior_Character_Before")},                // 08
+    {kShift, kLeftArrow, command("Marked_Text")},                      // 09
+    {kShift, kRightArrow, command("Marked_Text")},                     // 10
+    {kControl | kShift, kLeftArrow, command("Marked_Text")},           // 11
+    {kControl | kShift, kRightArrow, command("Marked_Text")},          // 12
+    {kShift, kUpArrow, command("Marked_Text")},                        // 13
+    {kShift, kDownArrow, command("Marked_Text")},                      // 14
+};
+static_assert(std::size(kDefaultCursorKeys) <= kCursorKeys);
+
+constexpr std::string_view kCursorKeyName[] = {"Cursor_Key"};
+
+}  // namespace
+
+constexpr OptionGroup kCursorKeyGroup = {{}, check_cursor_key, apply_cursor_key};
+constexpr OptionGroup kCursorKeyLineGroup = {kCursorKeyName, check_cursor_key_line,
+                                             apply_cursor_key_line};
+constexpr OptionGroup kCursorKeyDelayGroup = {{}, check_cursor_key_delay, apply_cursor_key_delay};
+
+void write_default_cursor_key_table(std::span<std::uint8_t> table) {
+  for (std::size_t index = 0; index < std::size(kDefaultCursorKeys); ++index) {
+    const CursorKeyDefault& entry = kDefaultCursorKeys[index];
+    const std::size_t record = index * layout::kCursorKeyRecordSize;
+    put_table_word(table, record + field::kFirstCommand, entry.first_command);
+    for (std::size_t flag = 0; flag < field::kFlagWords; ++flag)
+      put_table_word(table, record + field::kFlags[flag], modifier_flag(entry.flags, flag));
+    put_table_word(table, record + field::kKey, entry.key);
+  }
 }
 
 }  // namespace tolvane

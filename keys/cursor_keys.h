@@ -6,11 +6,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "base/job.h"
+#include "base/line_errors.h"
+#include "values/option_group.h"
 
 namespace tolvane {
 
@@ -52,26 +55,22 @@ CursorKeyValue split_cursor_key_value(std::string_view value);
 // upwards, whose word begins it (letter case aside); -1 for none.
 int find_cursor_key_command(std::string_view text);
 
-// One command as it goes into a record: its number and its argument block.
-struct CursorKeyCommand {
-  int number = 0;
-  int window = 0;
-  int hot_key = 0;
-  std::string_view set_name;  // at most 15 characters
-};
-
 // Finds the command a text names and reads its argument. On a fault reports its line error
 // (`record` is the record index the dispatcher passed, quoted by "Cursor key command %d is
 // invalid.") and gives nothing.
-std::optional<CursorKeyCommand> parse_cursor_key_command(Job& job, int record,
+std::optional<CursorKeyCommand> parse_cursor_key_command(LineCheck& check, int record,
                                                          std::string_view text);
 
-// A Key#NN line (record NN - 1) or a Cursor_Key line (kCursorKeyLine). Compiling defines the
-// record, or every record that has the combination, or the first free one; searching compares
-// the record, or lists every record that has the combination.
-void handle_cursor_key(Job& job, int record, std::string& value);
+// Key#NN lines (the record NN - 1 as the target's index). Compiling defines the record, taking
+// the combination away from any other record that has it; searching compares the record.
+extern const OptionGroup kCursorKeyGroup;
+// Cursor_Key lines. Compiling defines every record that has the combination, or the first free
+// one; searching lists every record that has the combination.
+extern const OptionGroup kCursorKeyLineGroup;
+// Key#NN_delay lines (the name after "Key#", such as 05_delay, as the target's text).
+extern const OptionGroup kCursorKeyDelayGroup;
 
-// A Key#NN_delay line; `text` is the name after "Key#", such as 05_delay.
-void handle_cursor_key_delay(Job& job, std::string_view text, std::string& value);
+// Writes the cursor key table of a new set file into `table` (laid out as in the set file).
+void write_default_cursor_key_table(std::span<std::uint8_t> table);
 
 }  // namespace tolvane

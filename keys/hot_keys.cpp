@@ -1,291 +1,18 @@
 #include "keys/hot_keys.h"
 
 #include <cstddef>
+#include <iterator>
 
 #include "base/line_errors.h"
 #include "base/log.h"
 #include "keys/key_combination.h"
+#include "keys/key_table_defaults.h"
 
 namespace tolvane {
-
-// Position is the action index.
-const std::array<std::string_view, 271> kHotKeyActionNames = {
-    "Prior_Character",                      // 0
-    "Character",                            // 1
-    "Next_Character",                       // 2
-    "Prior_Word",                           // 3
-    "Word",                                 // 4
-    "Next_Word",                            // 5
-    "Prior_Line",                           // 6
-    "Line",                                 // 7
-    "Next_Line",                            // 8
-    "Prior_Sentence",                       // 9
-    "Sentence",                             // 10
-    "Next_Sentence",                        // 11
-    "Prior_Paragraph",                      // 12
-    "Paragraph",                            // 13
-    "Next_Paragraph",                       // 14
-    "Top_Caret",                            // 15
-    "Caret_Bottom",                         // 16
-    "Left_Caret",                           // 17
-    "Caret_Right",                          // 18
-    "Window_0",                             // 19
-    "Window_1",                             // 20
-    "Window_2",                             // 21
-    "Window_3",                             // 22
-    "Window_4",                             // 23
-    "Window_5",                             // 24
-    "Window_6",                             // 25
-    "Window_7",                             // 26
-    "Window_8",                             // 27
-    "Window_9",                             // 28
-    "Window_10",                            // 29
-    "Window_11",                            // 30
-    "Window_12",                            // 31
-    "Window_13",                            // 32
-    "Window_14",                            // 33
-    "Window_15",                            // 34
-    "Window_16",                            // 35
-    "Window_17",                            // 36
-    "Window_18",                            // 37
-    "Window_19",                            // 38
-    "Read_Any_Window",                      // 39
-    "Read_Active_User_Window",              // 40
-    "Read_To_End",                          // 41
-    "Caret_ASCII/Attribute",                // 42
-    "Field_Data",                           // 43
-    "Field_Name",                           // 44
-    "Label_field_name",                     // 45
-    "Speak_Summary",                        // 46
-    "Default_Button",                       // 47
-    "Any_Line",                             // 48
-    "Read_Bar",                             // 49
-    "Set_Bar_Color",                        // 50
-    "Bar_Rotor",                            // 51
-    "Time/Date",                            // 52
-    "Address",                              // 53
-    "Silence",                              // 54
-    "Menu",                                 // 55
-    "Bypass",                               // 56
-    "Attribute_Changes_Toggle",             // 57
-    "Mouse_Boundary_Rotor",                 // 58
-    "Single_Click_Left_Mouse_Button",       // 59
-    "Single_Click_Middle_Mouse_Button",     // 60
-    "Single_Click_Right_Mouse_Button",      // 61
-    "Double_Click_Left_Mouse_Button",       // 62
-    "Double_Click_Middle_Mouse_Button",     // 63
-    "Double_Click_Right_Mouse_Button",      // 64
-    "Toggle_Left_Mouse_Button",             // 65
-    "Toggle_Middle_Mouse_Button",           // 66
-    "Toggle_Right_Mouse_Button",            // 67
-    "Drag_And_drop",                        // 68
-    "Mouse_Horizontal_Lock",                // 69
-    "Mouse_Vertical_Lock",                  // 70
-    "Orvanex/Mouse_Toggle",                 // 71
-    "Mouse_Up",                             // 72
-    "Mouse_Down",                           // 73
-    "Mouse_Left",                           // 74
-    "Mouse_Right",                          // 75
-    "Mouse_Top_Left",                       // 76
-    "Mouse_Top_Right",                      // 77
-    "Mouse_Bottom_Left",                    // 78
-    "Mouse_Bottom_Right",                   // 79
-    "Mouse_Prior_Character",                // 80
-    "Mouse_Current_Character",              // 81
-    "Mouse_Next_Character",                 // 82
-    "Mouse_Prior_Word",                     // 83
-    "Mouse_Current_Word",                   // 84
-    "Mouse_Next_Word",                      // 85
-    "Mouse_Prior_Line",                     // 86
-    "Mouse_Current_Line",                   // 87
-    "Mouse_Next_Line",                      // 88
-    "Mouse_Prior_Sentence",                 // 89
-    "Mouse_Current_Sentence",               // 90
-    "Mouse_Next_Sentence",                  // 91
-    "Mouse_Prior_Paragraph",                // 92
-    "Mouse_Current_Paragraph",              // 93
-    "Mouse_Next_Paragraph",                 // 94
-    "Mouse_Prior_Icon",                     // 95
-    "Mouse_Current_Icon",                   // 96
-    "Mouse_Next_Icon",                      // 97
-    "Mouse_Prior_Clip",                     // 98
-    "Mouse_Current_Clip",                   // 99
-    "Mouse_Next_Clip",                      // 100
-    "Top_To_Mouse",                         // 101
-    "Mouse_To_Bottom",                      // 102
-    "Left_To_Mouse",                        // 103
-    "Mouse_To_Right",                       // 104
-    "Mouse_Beginning_Of_Line",              // 105
-    "Mouse_End_Of_Line",                    // 106
-    "Mouse_Up_Down_Speak",                  // 107
-    "Mouse_To_Caret",                       // 108
-    "Caret_To_Mouse",                       // 109
-    "Sync_Orvanex_And_Mouse",               // 110
-    "Route_To_Specified_Highlight",         // 111
-    "Route_Mouse_To_Window",                // 112
-    "Mouse_Position",                       // 113
-    "Mouse_ASCII/Attribute",                // 114
-    "Mouse_Search",                         // 115
-    "Continue_Mouse_Search",                // 116
-    "Mouse_Prior_Attribute",                // 117
-    "Mouse_Next_Attribute",                 // 118
-    "Mouse_Prior_Control",                  // 119
-    "Mouse_Next_Control",                   // 120
-    "Describe_Pointer",                     // 121
-    "Capture_Pointer",                      // 122
-    "Edit_dictionaries",                    // 123
-    "Speak_All_Toggle",                     // 124
-    "Toggle_All_Voices",                    // 125
-    "Read_Entire_Screen",                   // 126
-    "Read_Active_Window",                   // 127
-    "Read_Title/Status_of_Current_App",     // 128
-    "Read_status_line",                     // 129
-    "Read_Menu_Bar",                        // 130
-    "Read_Marked_Block",                    // 131
-    "Application_Help",                     // 132
-    "Voice_Down",                           // 133
-    "Voice_Up",                             // 134
-    "Voice_Selection_Rotor",                // 135
-    "Voice_Parameter_Rotor",                // 136
-    "Numbers_Toggle",                       // 137
-    "Signal_Caret_Position_Toggle",         // 138
-    "Word_Mode_Rotor",                      // 139
-    "Line_Filter_Status_Rotor",             // 140
-    "Capitalization_Alert_Rotor",           // 141
-    "Format_Alert_Rotor",                   // 142
-    "Set_Format_Alert_Offset",              // 143
-    "Select_User_Window",                   // 144
-    "User_Window_Coordinates",              // 145
-    "User_Window_Top_Left",                 // 146
-    "User_Window_Bottom_Right",             // 147
-    "User_Window_Definition",               // 148
-    "User_Window_Status",                   // 149
-    "Read_User_Window_Coordinates",         // 150
-    "Set_User_Window_Color",                // 151
-    "Select_Hyperactive_Window",            // 152
-    "Hyperactive_Window_Coordinates",       // 153
-    "Hyperactive_Window_Top_Left",          // 154
-    "Hyperactive_Window_Bottom_Right",      // 155
-    "Hyperactive_Window_Definition",        // 156
-    "Read_Hyperactive_Window_Coordinates",  // 157
-    "Hyperactive_Windows_Rotor",            // 158
-    "Autodetect_Caret",                     // 159
-    "Auto_Label_Graphics",                  // 160
-    "MSAA_Application_Mode_Toggle",         // 161
-    "Switch_Language",                      // 162
-    "Sys_Tray",                             // 163
-    "Reclass",                              // 164
-    "Redraw",                               // 165
-    "Load_Set",                             // 166
-    "Save_Set",                             // 167
-    "Dump_OSM",                             // 168
-    "Read_Last_Flash_And_Tooltip",          // 169
-    "Read_Progress_Or_Scrollbar",           // 170
-    "Read_Focus_Title",                     // 171
-    "Next_Link",                            // 172
-    "Prior_Link",                           // 173
-    "Next_Control",                         // 174
-    "Prior_Control",                        // 175
-    "Next_Text",                            // 176
-    "Prior_Text",                           // 177
-    "Next_Frame",                           // 178
-    "Prior_Frame",                          // 179
-    "Next_Different_Line",                  // 180
-    "Prior_Different_Line",                 // 181
-    "NextVisitted_Link",                    // 182
-    "Prior_Visitted_Link",                  // 183
-    "Next_Anchor",                          // 184
-    "Prior_Anchor",                         // 185
-    "Next_Field_Set",                       // 186
-    "Prior_Field_Set",                      // 187
-    "Next_Form",                            // 188
-    "Prior_Form",                           // 189
-    "Next_Heading",                         // 190
-    "Prior_Heading",                        // 191
-    "MSAA_Next_Paragraph",                  // 192
-    "MSAA_Prior_Paragraph",                 // 193
-    "Next_Block_Quote",                     // 194
-    "Prior_Block_Quote",                    // 195
-    "Next_List",                            // 196
-    "Prior_List",                           // 197
-    "Next_List_Item",                       // 198
-    "Prior_List_Item",                      // 199
-    "Next_Table",                           // 200
-    "Prior_Table",                          // 201
-    "Enter_Table_Mode",                     // 202
-    "Exit_Table_Mode",                      // 203
-    "Exit_All_Table_Modes",                 // 204
-    "Cell_Right",                           // 205
-    "Cell_Left",                            // 206
-    "Cell_Up",                              // 207
-    "Cell_Down",                            // 208
-    "End_Of_Row",                           // 209
-    "Beginning_Of_Row",                     // 210
-    "Top_Of_Column",                        // 211
-    "Bottom_Of_Column",                     // 212
-    "Header_Rotor",                         // 213
-    "Element_Properties",                   // 214
-    "Page_Navigation",                      // 215
-    "Previous_Position",                    // 216
-    "Auto_Load_Key",                        // 217
-    "MSAA_Verbosity_Dialog",                // 218
-    "Refresh_Toggle",                       // 219
-    "Office_01",                            // 220
-    "Office_02",                            // 221
-    "Office_03",                            // 222
-    "Office_04",                            // 223
-    "Office_05",                            // 224
-    "Office_06",                            // 225
-    "Office_07",                            // 226
-    "Office_08",                            // 227
-    "Office_09",                            // 228
-    "Office_10",                            // 229
-    "Office_11",                            // 230
-    "Office_12",                            // 231
-    "Office_13",                            // 232
-    "Office_14",                            // 233
-    "Office_15",                            // 234
-    "Office_16",                            // 235
-    "Office_17",                            // 236
-    "Office_18",                            // 237
-    "Office_19",                            // 238
-    "Office_20",                            // 239
-    "Office_21",                            // 240
-    "Office_22",                            // 241
-    "Office_23",                            // 242
-    "Office_24",                            // 243
-    "Office_25",                            // 244
-    "Office_26",                            // 245
-    "Office_27",                            // 246
-    "Office_28",                            // 247
-    "Office_29",                            // 248
-    "Office_30",                            // 249
-    "Office_31",                            // 250
-    "Office_32",                            // 251
-    "Office_33",                            // 252
-    "Office_34",                            // 253
-    "Office_35",                            // 254
-    "Office_36",                            // 255
-    "Office_37",                            // 256
-    "Office_38",                            // 257
-    "Office_39",                            // 258
-    "Office_40",                            // 259
-    "Office_41",                            // 260
-    "Office_42",                            // 261
-    "Office_43",                            // 262
-    "Office_44",                            // 263
-    "Office_45",                            // 264
-    "Office_46",                            // 265
-    "Office_47",                            // 266
-    "Office_48",                            // 267
-    "Office_49",                            // 268
-    "Office_50",                            // 269
-    "Any_Hot_Key",                          // 270
-};
-
 namespace {
 
 namespace field = layout::hot_key;
+using namespace key_defaults;
 
 bool in_page_navigation_group(int action) {
   return action >= kFirstPageNavigationAction && action <= kLastPageNavigationAction;
@@ -340,7 +67,6 @@ void take_from_other_holders(Job& job, int action, const KeyCombination& combina
 // Any_Hot_Key in a search: every action that holds the combination counts one match and is
 // listed under its own name with the value as written; the line loop lists nothing more.
 void list_every_holder(Job& job, const KeyCombination& combination) {
-  job.line.listed = true;
   for (int holder = 0; holder < kHotKeyActions; ++holder) {
     fold_stored_key_code(job.image, record_of(holder) + field::kKey);
     if (!record_holds(job.image, holder, combination)) continue;
@@ -349,32 +75,246 @@ void list_every_holder(Job& job, const KeyCombination& combination) {
   }
 }
 
-}  // namespace
-
-void handle_hot_key(Job& job, int action, std::string& value) {
-  if (action < 0 || action > kAnyHotKey) return;
-  // Any_Hot_Key has no record to store into: past the last record lies the cursor key table.
-  if (action == kAnyHotKey && !job.search_mode) {
-    report_line_error(job, "Any_Hot_Key can only be used in a search.\n\n");
+// Any_Hot_Key has no record to store into: past the last record lies the cursor key table.
+void check_hot_key(const OptionGroup&, LineCheck& check, const OptionTarget& target,
+                   std::string_view value, CheckedValue& checked) {
+  checked = CheckedValue{};
+  if (target.index < 0 || target.index > kAnyHotKey) return;
+  if (target.index == kAnyHotKey && !check.search_mode) {
+    report_line_error(check, "Any_Hot_Key can only be used in a search.\n\n");
     return;
   }
   const std::optional<KeyCombination> combination =
-      parse_key_combination(job, value, KeyForm::hot_key);
+      parse_key_combination(check, value, KeyForm::hot_key);
   if (!combination) return;
+  checked.valid = true;
+  checked.key = *combination;
+  checked.shown = value;
+}
 
+LineResult apply_hot_key(const OptionGroup&, Job& job, const OptionTarget& target,
+                         const CheckedValue& checked) {
+  const int action = target.index;
+  const KeyCombination& combination = checked.key;
   if (job.search_mode) {
     if (action == kAnyHotKey) {
-      list_every_holder(job, *combination);
-    } else if (record_holds(job.image, action, *combination)) {
-      // One record, compared as it stands: no letter folding here.
-      ++job.file.match_count;
+      list_every_holder(job, combination);
+      return {.listed = true};
     }
-    return;
+    // One record, compared as it stands: no letter folding here.
+    if (record_holds(job.image, action, combination)) ++job.file.match_count;
+    return {};
   }
-
   // No key (Undefined, with or without modifiers) takes nothing from anyone.
-  if (combination->key != kNoKey) take_from_other_holders(job, action, *combination);
-  write_combination(job.image, action, *combination);
+  if (combination.key != kNoKey) take_from_other_holders(job, action, combination);
+  write_combination(job.image, action, combination);
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// The hot key table of a new set file.
+
+struct HotKeyDefault {
+  int action;  // by its name
+  unsigned flags;
+  int key;
+};
+
+// The actions that start with a key combination, in action order; every other record holds
+// only its action index.
+constexpr HotKeyDefault kDefaultHotKeys[] = {
+    {hot_key_action("Character"),kControl | kNumpad, kLeftArrow},
+    {hot_key_action("Word"),kControl | kNumpad, kRightArrow},
+    {hot_key_action("Line"),kControl | kNumpad, kCenter},
+    {hot_key_action("Sentence"),kControl | kNumpad, kDownArrow},
+    {hot_key_action("Paragraph"),kControl | kNumpad, kUpArrow},
+    {hot_key_action("Window_0"),kAlt, '0'},
+    {hot_key_action("Window_1"),kAlt, '1'},
+    {hot_key_action("Window_2"),kAlt, '2'},
+    {hot_key_action("Window_3"),kAlt, '3'},
+    {hot_key_action("Window_4"),kAlt, '4'},
+    {hot_key_action("Window_5"),kAlt, '5'},
+    {hot_key_action("Window_6"),kAlt, '6'},
+    {hot_key_action("Window_7"),kAlt, '7'},
+    {hot_key_action("Window_8"),kAlt, '8'},
+    {hot_key_action("Window_9"),kAlt, '9'},
+    {hot_key_action("Read_To_End"),kControl | kShift, 'r'},
+    {hot_key_action("Caret_ASCII/Attribute"),kControl | kNumpad, kDelete},
+    {hot_key_action("Field_Data"),kControl | kShift, 'd'},
+    {hot_key_action("Field_Name"),kControl | kShift, 'n'},
+    {hot_key_action("Label_field_name"),kControl | kInsert, 'f'},
+    {hot_key_action("Speak_Summary"),kControl | kShift, 's'},
+    {hot_key_action("Default_Button"),kNumpad, kDelete},
+    {hot_key_action("Time/Date"),kInsert, 't'},
+    {hot_key_action("Address"),kControl | kNumpad, '+'},
+    {hot_key_action("Menu"),kControl, '\\'},
+    {hot_key_action("Bypass"),kInsert, 'b'},
+    {hot_key_action("Mouse_Boundary_Rotor"),kControl | kShift, 'b'},
+    {hot_key_action("Single_Click_Left_Mouse_Button"),kNumpad, '/'},
+    {hot_key_action("Single_Click_Right_Mouse_Button"),kNumpad, '*'},
+    {hot_key_action("Toggle_Left_Mouse_Button"),kInsert | kNumpad, '/'},
+    {hot_key_action("Toggle_Right_Mouse_Button"),kInsert | kNumpad, '*'},
+    {hot_key_action("Drag_And_drop"),kInsert | kNumpad, kDelete},
+    {hot_key_action("Orvanex/Mouse_Toggle"),kNumpad, '-'},
+    {hot_key_action("Mouse_Up"),kControl | kShift | kNumpad, kUpArrow},
+    {hot_key_action("Mouse_Down"),kControl | kShift | kNumpad, kDownArrow},
+    {hot_key_action("Mouse_Left"),kControl | kShift | kNumpad, kLeftArrow},
+    {hot_key_action("Mouse_Right"),kControl | kShift | kNumpad, kRightArrow},
+    {hot_key_action("Mouse_Top_Left"),kNumpad, kHome},
+    {hot_key_action("Mouse_Top_Right"),kNumpad, kPageUp},
+    {hot_key_action("Mouse_Bottom_Left"),kNumpad, kEnd},
+    {hot_key_action("Mouse_Bottom_Right"),kNumpad, kPageDown},
+    {hot_key_action("Mouse_Prior_Character"),kNumpad, kLeftArrow},
+    {hot_key_action("Mouse_Current_Character"),kControl | kInsert | kNumpad, kCenter},
+    {hot_key_action("Mouse_Next_Character"),kNumpad, kRightArrow},
+    {hot_key_action("Mouse_Prior_Word"),kInsert | kNumpad, kLeftArrow},
+    {hot_key_action("Mouse_Current_Word"),kInsert | kNumpad, kCenter},
+    {hot_key_action("Mouse_Next_Word"),kInsert | kNumpad, kRightArrow},
+    {hot_key_action("Mouse_Prior_Line"),kNumpad, kUpArrow},
+    {hot_key_action("Mouse_Current_Line"),kNumpad, kCenter},
+    {hot_key_action("Mouse_Next_Line"),kNumpad, kDownArrow},
+    {hot_key_action("Mouse_Prior_Sentence"),kInsert | kNumpad, kEnd},
+    {hot_key_action("Mouse_Current_Sentence"),kInsert | kNumpad, kDownArrow},
+    {hot_key_action("Mouse_Next_Sentence"),kInsert | kNumpad, kPageDown},
+    {hot_key_action("Mouse_Prior_Paragraph"),kControl | kInsert | kNumpad, kEnd},
+    {hot_key_action("Mouse_Current_Paragraph"),kControl | kInsert | kNumpad, kDownArrow},
+    {hot_key_action("Mouse_Next_Paragraph"),kControl | kInsert | kNumpad, kPageDown},
+    {hot_key_action("Mouse_Prior_Clip"),kInsert | kNumpad, kHome},
+    {hot_key_action("Mouse_Current_Clip"),kInsert | kNumpad, kUpArrow},
+    {hot_key_action("Mouse_Next_Clip"),kInsert | kNumpad, kPageUp},
+    {hot_key_action("Top_To_Mouse"),kAlt | kInsert | kNumpad, kUpArrow},
+    {hot_key_action("Mouse_To_Bottom"),kAlt | kInsert | kNumpad, kDownArrow},
+    {hot_key_action("Left_To_Mouse"),kAlt | kInsert | kNumpad, kLeftArrow},
+    {hot_key_action("Mouse_To_Right"),kAlt | kInsert | kNumpad, kRightArrow},
+    {hot_key_action("Mouse_Beginning_Of_Line"),kAlt | kInsert | kNumpad, kHome},
+    {hot_key_action("Mouse_End_Of_Line"),kAlt | kInsert | kNumpad, kEnd},
+    {hot_key_action("Mouse_Up_Down_Speak"),kAlt | kNumpad, kCenter},
+    {hot_key_action("Mouse_To_Caret"),kInsert | kNumpad, '+'},
+    {hot_key_action("Caret_To_Mouse"),kNumpad, '+'},
+    {hot_key_action("Sync_Orvanex_And_Mouse"),kInsert | kNumpad, '-'},
+    {hot_key_action("Mouse_Position"),kControl | kInsert | kNumpad, '+'},
+    {hot_key_action("Mouse_ASCII/Attribute"),kControl | kInsert | kNumpad, kDelete},
+    {hot_key_action("Mouse_Search"),kControl | kShift, 'f'},
+    {hot_key_action("Continue_Mouse_Search"),kInsert, 'f'},
+    {hot_key_action("Capture_Pointer"),kControl | kShift, 'p'},
+    {hot_key_action("Edit_dictionaries"),kControl | kShift, 'e'},
+    {hot_key_action("Speak_All_Toggle"),kInsert, 'a'},
+    {hot_key_action("Read_Active_Window"),kControl | kShift, 'w'},
+    {hot_key_action("Read_Title/Status_of_Current_App"),kControl | kShift, 't'},
+    {hot_key_action("Read_status_line"),kControl | kInsert, 's'},
+    {hot_key_action("Read_Marked_Block"),kControl | kShift, 'm'},
+    {hot_key_action("Application_Help"),kControl | kShift, kF1},
+    {hot_key_action("Voice_Down"),kInsert, kDownArrow},
+    {hot_key_action("Voice_Up"),kInsert, kUpArrow},
+    {hot_key_action("Voice_Selection_Rotor"),kInsert, kRightArrow},
+    {hot_key_action("Voice_Parameter_Rotor"),kInsert, kLeftArrow},
+    {hot_key_action("Select_User_Window"),kInsert, kF3},
+    {hot_key_action("User_Window_Coordinates"),kInsert, kF4},
+    {hot_key_action("User_Window_Top_Left"),kInsert, kF5},
+    {hot_key_action("User_Window_Bottom_Right"),kInsert, kF6},
+    {hot_key_action("User_Window_Definition"),kInsert, kF7},
+    {hot_key_action("Select_Hyperactive_Window"),kControl | kShift, kF3},
+    {hot_key_action("Hyperactive_Window_Coordinates"),kControl | kShift, kF4},
+    {hot_key_action("Hyperactive_Window_Top_Left"),kControl | kShift, kF5},
+    {hot_key_action("Hyperactive_Window_Bottom_Right"),kControl | kShift, kF6},
+    {hot_key_action("Hyperactive_Window_Definition"),kControl | kShift, kF7},
+    {hot_key_action("Hyperactive_Windows_Rotor"),kControl | kShift, kF8},
+    {hot_key_action("Autodetect_Caret"),kInsert, 'c'},
+    {hot_key_action("Auto_Label_Graphics"),kInsert, 'g'},
+    {hot_key_action("MSAA_Application_Mode_Toggle"),kControl | kShift, 'a'},
+    {hot_key_action("Sys_Tray"),kInsert, 's'},
+    {hot_key_action("Reclass"),kInsert, 'r'},
+    {hot_key_action("Redraw"),kInsert, '\\'},
+    {hot_key_action("Load_Set"),kInsert, 'l'},
+    {hot_key_action("Dump_OSM"),kControl | kShift | kInsert, 'd'},
+    {hot_key_action("Read_Last_Flash_And_Tooltip"),kControl | kInsert, 't'},
+    {hot_key_action("Read_Progress_Or_Scrollbar"),kControl | kInsert, 'b'},
+    {hot_key_action("Next_Link"),0, 'l'},
+    {hot_key_action("Prior_Link"),kShift, 'l'},
+    {hot_key_action("Next_Control"),0, 'c'},
+    {hot_key_action("Prior_Control"),kShift, 'c'},
+    {hot_key_action("Next_Text"),0, 'x'},
+    {hot_key_action("Prior_Text"),kShift, 'x'},
+    {hot_key_action("Next_Frame"),kControl, kTab},
+    {hot_key_action("Prior_Frame"),kControl | kShift, kTab},
+    {hot_key_action("Next_Different_Line"),0, 'd'},
+    {hot_key_action("Prior_Different_Line"),kShift, 'd'},
+    {hot_key_action("NextVisitted_Link"),0, 'v'},
+    {hot_key_action("Prior_Visitted_Link"),kShift, 'v'},
+    {hot_key_action("Next_Anchor"),0, 'a'},
+    {hot_key_action("Prior_Anchor"),kShift, 'a'},
+    {hot_key_action("Next_Field_Set"),0, 'e'},
+    {hot_key_action("Prior_Field_Set"),kShift, 'e'},
+    {hot_key_action("Next_Form"),0, 'f'},
+    {hot_key_action("Prior_Form"),kShift, 'f'},
+    {hot_key_action("Next_Heading"),0, 'h'},
+    {hot_key_action("Prior_Heading"),kShift, 'h'},
+    {hot_key_action("MSAA_Next_Paragraph"),0, 'p'},
+    {hot_key_action("MSAA_Prior_Paragraph"),kShift, 'p'},
+    {hot_key_action("Next_Block_Quote"),0, 'q'},
+    {hot_key_action("Prior_Block_Quote"),kShift, 'q'},
+    {hot_key_action("Next_List"),0, 's'},
+    {hot_key_action("Prior_List"),kShift, 's'},
+    {hot_key_action("Next_List_Item"),0, 'i'},
+    {hot_key_action("Prior_List_Item"),kShift, 'i'},
+    {hot_key_action("Next_Table"),0, 't'},
+    {hot_key_action("Prior_Table"),kShift, 't'},
+    {hot_key_action("Enter_Table_Mode"),kControl | kNumpad, '+'},
+    {hot_key_action("Exit_Table_Mode"),kControl | kNumpad, '-'},
+    {hot_key_action("Exit_All_Table_Modes"),kControl | kShift | kNumpad, '-'},
+    {hot_key_action("Cell_Right"),kInsert, kRightArrow},
+    {hot_key_action("Cell_Left"),kInsert, kLeftArrow},
+    {hot_key_action("Cell_Up"),kInsert, kUpArrow},
+    {hot_key_action("Cell_Down"),kInsert, kDownArrow},
+    {hot_key_action("End_Of_Row"),kControl | kInsert, kRightArrow},
+    {hot_key_action("Beginning_Of_Row"),kControl | kInsert, kLeftArrow},
+    {hot_key_action("Top_Of_Column"),kControl | kInsert, kUpArrow},
+    {hot_key_action("Bottom_Of_Column"),kControl | kInsert, kDownArrow},
+    {hot_key_action("Header_Rotor"),kControl | kShift, 'h'},
+    {hot_key_action("Element_Properties"),kInsert, 'e'},
+    {hot_key_action("Page_Navigation"),kInsert, kTab},
+    {hot_key_action("Previous_Position"),kInsert, 'r'},
+    {hot_key_action("Auto_Load_Key"),kInsert, 'a'},
+    {hot_key_action("MSAA_Verbosity_Dialog"),kInsert, 'v'},
+    {hot_key_action("Refresh_Toggle"),kAlt | kShift, 'm'},
+};
+
+constexpr bool in_action_order(std::span<const HotKeyDefault> entries) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].action < 0 || entries[i].action >= static_cast<int>(layout::kHotKeyRecords)) {
+      return false;
+    }
+    if (i > 0 && entries[i].action <= entries[i - 1].action) return false;
+  }
+  return true;
+}
+static_assert(in_action_order(kDefaultHotKeys), "one entry per action, in action order");
+
+}  // namespace
+
+constexpr OptionGroup kHotKeyGroup = {kHotKeyActionNames, check_hot_key, apply_hot_key};
+
+void write_default_hot_key_table(std::span<std::uint8_t> table) {
+  for (std::size_t action = 0; action < layout::kHotKeyRecords; ++action) {
+    put_table_word(table, action * layout::kHotKeyRecordSize + field::kAction,
+                   static_cast<int>(action));
+  }
+  for (const HotKeyDefault& entry : kDefaultHotKeys) {
+    const std::size_t record = static_cast<std::size_t>(entry.action) * layout::kHotKeyRecordSize;
+    for (std::size_t flag = 0; flag < field::kFlagWords; ++flag) {
+      put_table_word(table, record + field::kFlags[flag], modifier_flag(entry.flags, flag));
+    }
+    put_table_word(table, record + field::kKey, entry.key);
+  }
+}
+
+bool read_back_hot_key(const SetImage& image, int action, std::string& text) {
+  const std::size_t record = record_of(action);
+  KeyCombination combination;
+  for (std::size_t flag = 0; flag < field::kFlagWords; ++flag)
+    combination.flags[flag] = read_word(image, record + field::kFlags[flag]);
+  combination.key = read_word(image, record + field::kKey);
+  return write_key_combination(combination, KeyForm::hot_key, text);
 }
 
 }  // namespace tolvane

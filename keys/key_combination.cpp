@@ -8,23 +8,6 @@
 
 namespace tolvane {
 
-// Position is the modifier flag's place in a combination, and in a hot key record.
-const std::array<std::string_view, kModifierCount> kModifierWords = {
-    "Control", "Alt", "Shift", "Insert", "Numpad", "Windows", "Application"};
-
-// Position is the key code less 256.
-const std::array<std::string_view, 50> kKeyNames = {
-    "Caps_Lock", "Shift",       "Control",      "Alt",         "Insert",     "Delete",
-    "Home",      "End",         "Page_Up",      "Page_Down",   "Left_Arrow", "Right_Arrow",
-    "Up_Arrow",  "Down_Arrow",  "Print_Screen", "Scroll_Lock", "Pause",      "Num_Lock",
-    "F1",        "F2",          "F3",           "F4",          "F5",         "F6",
-    "F7",        "F8",          "F9",           "F10",         "F11",        "F12",
-    "F13",       "F14",         "F15",          "F16",         "F17",        "F18",
-    "F19",       "F20",         "F21",          "F22",         "F23",        "F24",
-    "Command",   "Center",      "Help",         "Select",      "Print",      "Seperator",
-    "Windows",   "Application",
-};
-
 namespace {
 
 // The cursor key form knows the first three modifiers only: Control, Alt and Shift.
@@ -60,7 +43,7 @@ int text_length(std::string_view text) {
 // Before a hyphen a word is a modifier; the part after the last modifier is the key. A lone "-"
 // is the hyphen key itself (Control-- is Control with the hyphen key); any other key part that
 // begins with a hyphen leaves an empty word before it, which is no modifier.
-std::optional<KeyCombination> parse_hot_key_form(Job& job, std::string_view text) {
+std::optional<KeyCombination> parse_hot_key_form(LineCheck& check, std::string_view text) {
   KeyCombination combination;
   combination.text = text;
   std::string_view rest = text;
@@ -69,7 +52,7 @@ std::optional<KeyCombination> parse_hot_key_form(Job& job, std::string_view text
     if (rest == "-" || hyphen == std::string_view::npos) break;
     const int modifier = lookup_keyword(kModifierWords, rest.substr(0, hyphen));
     if (modifier < 0) {
-      report_line_error(job, "%.*s is not a valid hot key.\n\n", text_length(text), text.data());
+      report_line_error(check, "%.*s is not a valid hot key.\n\n", text_length(text), text.data());
       return std::nullopt;
     }
     combination.flags[static_cast<std::size_t>(modifier)] = 1;
@@ -82,7 +65,7 @@ std::optional<KeyCombination> parse_hot_key_form(Job& job, std::string_view text
     return combination;
   }
   if (rest.empty()) {
-    report_line_error(job, "%.*s is not a legal hot key action.\n\n", text_length(text),
+    report_line_error(check, "%.*s is not a legal hot key action.\n\n", text_length(text),
                       text.data());
     return std::nullopt;
   }
@@ -100,14 +83,14 @@ std::optional<KeyCombination> parse_hot_key_form(Job& job, std::string_view text
     combination.key = kNoKey;
     return combination;
   }
-  report_line_error(job, "%.*s is not a legal hot key.\n\n", text_length(text), text.data());
+  report_line_error(check, "%.*s is not a legal hot key.\n\n", text_length(text), text.data());
   return std::nullopt;
 }
 
 // A hyphen at the start of what is left begins the key part, so Control--x has the key part -x
 // (which is no key); an empty key part (the text ends in a hyphen) is no key. "Undefined" is
 // taken only as the whole text.
-std::optional<KeyCombination> parse_cursor_key_form(Job& job, std::string_view text) {
+std::optional<KeyCombination> parse_cursor_key_form(LineCheck& check, std::string_view text) {
   KeyCombination combination;
   combination.text = text;
   if (equal_ignoring_case(text, "Undefined")) return combination;
@@ -120,7 +103,7 @@ std::optional<KeyCombination> parse_cursor_key_form(Job& job, std::string_view t
     if (hyphen == std::string_view::npos || hyphen == 0) break;
     const int modifier = lookup_keyword(modifiers, rest.substr(0, hyphen));
     if (modifier < 0) {
-      report_line_error(job, "%.*s is not a valid cursor keys.\n\n", text_length(text),
+      report_line_error(check, "%.*s is not a valid cursor keys.\n\n", text_length(text),
                         text.data());
       return std::nullopt;
     }
@@ -142,15 +125,57 @@ std::optional<KeyCombination> parse_cursor_key_form(Job& job, std::string_view t
     combination.key = rest.empty() ? kNoKey : single_character_code(rest[0]);
     return combination;
   }
-  report_line_error(job, "%.*s is not a valid cursor key .\n\n", text_length(text), text.data());
+  report_line_error(check, "%.*s is not a valid cursor key .\n\n", text_length(text), text.data());
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<KeyCombination> parse_key_combination(Job& job, std::string_view text, KeyForm form) {
-  return form == KeyForm::hot_key ? parse_hot_key_form(job, text)
-                                  : parse_cursor_key_form(job, text);
+std::optional<KeyCombination> parse_key_combination(LineCheck& check, std::string_view text,
+                                                    KeyForm form) {
+  return form == KeyForm::hot_key ? parse_hot_key_form(check, text)
+                                  : parse_cursor_key_form(check, text);
+}
+
+namespace {
+
+// The text of a key code as the notation writes it, or false: a named key by its name, a
+// character by itself, but for the controls and blanks, which only a name can give, and the
+// capitals, which the notation stores as their small letters.
+bool write_key(int key, std::string& text) {
+  for (const NamedCharacter& named : kNamedCharacters) {
+    if (named.code == key) {
+      text.append(named.name);
+      return true;
+    }
+  }
+  if (key >= kFirstNamedKey && key < kFirstNamedKey + static_cast<int>(kKeyNames.size())) {
+    text.append(kKeyNames[static_cast<std::size_t>(key - kFirstNamedKey)]);
+    return true;
+  }
+  if (key < -128 || key > 127 || (key >= 0 && key < 32) || is_upper_letter(static_cast<char>(key)))
+    return false;
+  text.push_back(static_cast<char>(key));
+  return true;
+}
+
+}  // namespace
+
+bool write_key_combination(const KeyCombination& combination, KeyForm form, std::string& text) {
+  text.clear();
+  const std::size_t modifiers = form == KeyForm::hot_key ? kModifierCount : kCursorModifierCount;
+  for (std::size_t i = 0; i < kModifierCount; ++i) {
+    const int flag = combination.flags[i];
+    if (flag == 0) continue;
+    if (flag != 1 || i >= modifiers) return false;
+    text.append(kModifierWords[i]);
+    text.push_back('-');
+  }
+  if (combination.key != kNoKey) return write_key(combination.key, text);
+  // No key: the hot key form writes it as a key of its own; the cursor key form by an empty key
+  // part, or "Undefined" when there is nothing else.
+  if (form == KeyForm::hot_key || text.empty()) text.append("Undefined");
+  return true;
 }
 
 int fold_stored_key_code(SetImage& image, std::size_t offset) {

@@ -1,16 +1,18 @@
 // The notation of key combinations: modifier words and a key name joined by hyphens, as a hot
 // key assignment writes its value (Prior_Word = Control-Numpad-Left_Arrow) and a cursor key
-// definition its first word (Key#03 = Control-Left_Arrow Word). A combination is only ever read
-// from text into numbers; messages and listings quote the text as it was written.
+// definition its first word (Key#03 = Control-Left_Arrow Word). Messages and listings quote a
+// combination as it was written; a stored one can be written out again in the notation.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "base/job.h"
+#include "base/line_errors.h"
 #include "base/set_image.h"
+#include "values/checked_value.h"
 
 namespace tolvane {
 
@@ -19,10 +21,9 @@ namespace tolvane {
 // as no key, and accepts "Undefined" only as the whole text.
 enum class KeyForm { hot_key, cursor_key };
 
-inline constexpr std::size_t kModifierCount = 7;
-
 // Position is the modifier flag's place in a combination, and in a hot key record.
-extern const std::array<std::string_view, kModifierCount> kModifierWords;
+inline constexpr std::array<std::string_view, kModifierCount> kModifierWords = {
+    "Control", "Alt", "Shift", "Insert", "Numpad", "Windows", "Application"};
 
 // Key codes: 0 is no key, single characters stand for their own code (letters in lower case,
 // bytes of 128 or more as negative codes), named keys are 256 plus their place in the list.
@@ -30,18 +31,45 @@ inline constexpr int kNoKey = 0;
 inline constexpr int kFirstNamedKey = 256;
 
 // Position is the key code less 256.
-extern const std::array<std::string_view, 50> kKeyNames;
-
-struct KeyCombination {
-  // Position as in kModifierWords; 1 for a modifier written, else 0.
-  std::array<int, kModifierCount> flags{};
-  int key = kNoKey;
-  std::string_view text;  // the combination as written, for messages and listings
+inline constexpr std::array<std::string_view, 50> kKeyNames = {
+    "Caps_Lock", "Shift",       "Control",      "Alt",         "Insert",     "Delete",
+    "Home",      "End",         "Page_Up",      "Page_Down",   "Left_Arrow", "Right_Arrow",
+    "Up_Arrow",  "Down_Arrow",  "Print_Screen", "Scroll_Lock", "Pause",      "Num_Lock",
+    "F1",        "F2",          "F3",           "F4",          "F5",         "F6",
+    "F7",        "F8",          "F9",           "F10",         "F11",        "F12",
+    "F13",       "F14",         "F15",          "F16",         "F17",        "F18",
+    "F19",       "F20",         "F21",          "F22",         "F23",        "F24",
+    "Command",   "Center",      "Help",         "Select",      "Print",      "Seperator",
+    "Windows",   "Application",
 };
+
+// Five keys are written by name but stored as the code of the character they type.
+struct NamedCharacter {
+  std::string_view name;
+  int code;
+};
+inline constexpr NamedCharacter kNamedCharacters[] = {
+    {"Backspace", 8}, {"Tab", 9}, {"Enter", 13}, {"Escape", 27}, {"Space", 32},
+};
+
+// The code of a key written by its name, as the tables of a new set file write their keys; a
+// name that is no key stops the build.
+consteval int key_code(std::string_view name) {
+  for (const NamedCharacter& named : kNamedCharacters)
+    if (named.name == name) return named.code;
+  for (std::size_t i = 0; i < kKeyNames.size(); ++i)
+    if (kKeyNames[i] == name) return kFirstNamedKey + static_cast<int>(i);
+  throw "no key has this name";
+}
 
 // Reads one key combination in the given form. On a fault reports its line error (the text as
 // written in the message) and gives nothing.
-std::optional<KeyCombination> parse_key_combination(Job& job, std::string_view text, KeyForm form);
+std::optional<KeyCombination> parse_key_combination(LineCheck& check, std::string_view text,
+                                                    KeyForm form);
+
+// The notation of a stored combination in the given form, as a text file would write it; false
+// when no text of that form reads as these flags and this key.
+bool write_key_combination(const KeyCombination& combination, KeyForm form, std::string& text);
 
 // Letter folding of a stored key code, done by every scan over a whole key table: an upper-case
 // letter A-Z is turned into its lower-case letter in the set image itself. Gives the code as it

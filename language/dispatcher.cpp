@@ -6,7 +6,6 @@
 
 #include "base/ascii.h"
 #include "base/line_errors.h"
-#include "values/value_parsers.h"
 
 namespace tolvane {
 namespace {
@@ -14,76 +13,60 @@ namespace {
 // The longest name the line loop delivers; a name is taken apart only this far.
 constexpr std::size_t kNameLimit = 99;
 
-constexpr int kLowestWindowId = 0;
-constexpr int kHighestWindowId = 49;
-
-bool dispatch_to_group(Job& job, const OptionLanguage& language, std::string_view name,
-                       std::string& value) {
-  if (language.name_index != nullptr) {
-    const OptionNameIndex::Entry* entry = language.name_index->find(name);
-    if (entry == nullptr) return false;
-    language.groups[entry->group].handler(job, static_cast<int>(entry->index), value);
-    return true;
-  }
-  for (const OptionGroup& group : language.groups) {
-    for (std::size_t index = 0; index < group.names.size(); ++index) {
-      if (equal_ignoring_case(group.names[index], name)) {
-        group.handler(job, static_cast<int>(index), value);
-        return true;
-      }
-    }
-  }
-  return false;
+// Has the group check the value, when there is a group.
+void check_in_group(LineCheck& check, const OptionGroup* group, const OptionTarget& target,
+                    std::string_view value, CheckedOption& checked) {
+  if (group == nullptr) return;
+  checked.group = group;
+  checked.target = target;
+  group->check(*group, check, target, value, checked.value);
+  if (!checked.value.valid) checked.group = nullptr;
 }
 
-void set_active_standard_window(Job& job, std::string& value) {
-  const int window = parse_number(value, kLowestWindowId, kHighestWindowId, 2);
-  if (window < kLowestWindowId) {
-    report_line_error(job, "Value for Active_Standard_Window_ID must be between %d and %d.\n\n",
-                      kLowestWindowId, kHighestWindowId);
-    return;
-  }
-  store_or_compare(job, WordField{layout::kActiveStandardWindowId}, window);
-}
-
-void dispatch_key_name(Job& job, const OptionLanguage& language, std::string_view rest,
-                       std::string& value) {
+void check_key_name(LineCheck& check, const OptionLanguage& language, std::string_view rest,
+                    std::string_view value, CheckedOption& checked) {
   const KeyName key = take_apart_key_name(rest);
+  OptionTarget target;
   if (key.delay) {
-    if (language.cursor_key_delay != nullptr) language.cursor_key_delay(job, key.delay_text, value);
-  } else if (language.cursor_key != nullptr) {
-    language.cursor_key(job, key.record, value);
+    target.text = key.delay_text;
+    check_in_group(check, language.cursor_key_delay, target, value, checked);
+  } else {
+    target.index = key.record;
+    check_in_group(check, language.cursor_key, target, value, checked);
   }
 }
 
-void dispatch_window_name(Job& job, const OptionLanguage& language, std::string_view rest,
-                          std::string& value) {
+void check_window_name(LineCheck& check, const OptionLanguage& language, std::string_view rest,
+                       std::string_view value, CheckedOption& checked) {
   const WindowName window = take_apart_window_name(language.window_options, rest);
   switch (window.error) {
     case WindowNameError::kNoUnderscore:
-      report_line_error(job, "Invalid window option entered\n");
+      report_line_error(check, "Invalid window option entered\n");
       return;
     case WindowNameError::kOutOfRange:
-      report_line_error(job, "Window is out of range.\n");
+      report_line_error(check, "Window is out of range.\n");
       return;
     case WindowNameError::kNotAWindowOption:
-      report_line_error(job, "%s is not a user window option.\n",
-                        std::string(window.option_text).c_str());
+      report_line_error(check, "%.*s is not a user window option.\n",
+                        static_cast<int>(window.option_text.size()), window.option_text.data());
       return;
     case WindowNameError::kNone:
-      if (language.window_option != nullptr)
-        language.window_option(job, window.option, window.range, value);
+      OptionTarget target;
+      target.index = window.option;
+      target.range = window.range;
+      check_in_group(check, language.window, target, value, checked);
       return;
   }
 }
 
 }  // namespace
 
-OptionNameIndex::OptionNameIndex(std::span<const OptionGroup> groups) {
+OptionNameIndex::OptionNameIndex(std::span<const OptionGroup* const> groups) {
   for (std::size_t group = 0; group < groups.size(); ++group) {
-    for (std::size_t index = 0; index < groups[group].names.size(); ++index) {
-      entries_.push_back({lower_cased(groups[group].names[index]), group, index});
-      longest_ = std::max(longest_, groups[group].names[index].size());
+    const std::span<const std::string_view> names = groups[group]->names;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+      entries_.push_back({lower_cased(names[index]), group, index});
+      longest_ = std::max(longest_, names[index].size());
     }
   }
   std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
@@ -116,26 +99,47 @@ KeyName take_apart_key_name(std::string_view rest) {
   return key;
 }
 
-void dispatch_option(Job& job, const OptionLanguage& language, std::string_view name,
-                     std::string& value) {
+const OptionGroup* find_plain_option(const OptionLanguage& language, std::string_view name,
+                                     int& index) {
+  if (language.name_index != nullptr) {
+    const OptionNameIndex::Entry* entry = language.name_index->find(name);
+    if (entry == nullptr) return nullptr;
+    index = static_cast<int>(entry->index);
+    return language.groups[entry->group];
+  }
+  for (const OptionGroup* group : language.groups) {
+    for (std::size_t i = 0; i < group->names.size(); ++i) {
+      if (equal_ignoring_case(group->names[i], name)) {
+        index = static_cast<int>(i);
+        return group;
+      }
+    }
+  }
+  return nullptr;
+}
+
+void check_option(LineCheck& check, const OptionLanguage& language, std::string_view name,
+                  std::string_view value, CheckedOption& checked) {
+  checked = CheckedOption{};
   const std::string_view copy = name.substr(0, kNameLimit);
   const std::size_t hash = copy.find('#');
   if (hash != std::string_view::npos) {
     const std::string_view prefix = copy.substr(0, hash);
     const std::string_view rest = copy.substr(hash + 1);
-    if (equal_ignoring_case(prefix, "Key")) return dispatch_key_name(job, language, rest, value);
+    if (equal_ignoring_case(prefix, "Key")) return check_key_name(check, language, rest, value, checked);
     if (equal_ignoring_case(prefix, "Window"))
-      return dispatch_window_name(job, language, rest, value);
+      return check_window_name(check, language, rest, value, checked);
   }
 
-  if (dispatch_to_group(job, language, name, value)) return;
-  if (!language.window_options.empty() && equal_ignoring_case(name, language.window_options[0]))
-    return set_active_standard_window(job, value);
-  if (equal_ignoring_case(name, "Cursor_Key")) {
-    if (language.cursor_key != nullptr) language.cursor_key(job, -1, value);
-    return;
-  }
-  report_not_legal_option(job, name);
+  OptionTarget target;
+  if (const OptionGroup* group = find_plain_option(language, name, target.index))
+    return check_in_group(check, group, target, value, checked);
+  report_not_legal_option(check, name);
+}
+
+LineResult apply_option(Job& job, const CheckedOption& checked) {
+  if (checked.group == nullptr) return {};
+  return checked.group->apply(*checked.group, job, checked.target, checked.value);
 }
 
 }  // namespace tolvane

@@ -1,7 +1,7 @@
-// The option dispatcher: decides which option a line's name stands for and hands the value to
-// the handler of that option's group. Takes apart the names that carry an argument, Key#... and
-// Window#..., and handles Active_Standard_Window_ID itself. It knows no group: the groups and
-// handlers it routes to are given to it as one OptionLanguage.
+// The option dispatcher: decides which option a line's name stands for, and has that option's
+// group check the value once per job; the checked option is then applied to each set file.
+// Takes apart the names that carry an argument, Key#... and Window#.... It knows no group: the
+// groups it routes to are given to it as one OptionLanguage.
 #pragma once
 
 #include <span>
@@ -10,23 +10,11 @@
 #include <vector>
 
 #include "base/job.h"
+#include "base/line_errors.h"
 #include "language/window_names.h"
+#include "values/option_group.h"
 
 namespace tolvane {
-
-// One option group: its table of names (position is the option index) and its handler.
-using GroupHandler = void (*)(Job& job, int index, std::string& value);
-struct OptionGroup {
-  std::span<const std::string_view> names;
-  GroupHandler handler;
-};
-
-// A window option (1 to 48) for every window of a range.
-using WindowHandler = void (*)(Job& job, int option, const WindowRange& range, std::string& value);
-// One cursor key record (the number after "Key#" less one), or -1 for Cursor_Key.
-using CursorKeyHandler = void (*)(Job& job, int record, std::string& value);
-// The delay of the cursor keys that the text after "Key#" names.
-using CursorKeyDelayHandler = void (*)(Job& job, std::string_view text, std::string& value);
 
 // The names of all groups, lower-cased and sorted once, so that a line's name is found by a
 // binary search instead of a walk through every table. Where two tables held the same name the
@@ -38,7 +26,7 @@ class OptionNameIndex {
     std::size_t group;
     std::size_t index;
   };
-  explicit OptionNameIndex(std::span<const OptionGroup> groups);
+  explicit OptionNameIndex(std::span<const OptionGroup* const> groups);
   // The entry of the name, compared without regard to case, or null.
   const Entry* find(std::string_view name) const;
 
@@ -47,21 +35,38 @@ class OptionNameIndex {
   std::size_t longest_ = 0;
 };
 
-// Everything the dispatcher routes to. A handler left null takes its lines apart and goes no
+// Everything the dispatcher routes to. A group left null takes its lines apart and goes no
 // further.
 struct OptionLanguage {
-  std::span<const OptionGroup> groups;  // in the order the dispatcher searches them
-  WindowOptionNames window_options;     // position 0: Active_Standard_Window_ID
-  WindowHandler window_option = nullptr;
-  CursorKeyHandler cursor_key = nullptr;
-  CursorKeyDelayHandler cursor_key_delay = nullptr;
+  // The groups of plain names, in the order the dispatcher searches them.
+  std::span<const OptionGroup* const> groups;
+  WindowOptionNames window_options;  // position 0: no window option
+  const OptionGroup* window = nullptr;            // Window#RANGE_OPTION
+  const OptionGroup* cursor_key = nullptr;        // Key#NN
+  const OptionGroup* cursor_key_delay = nullptr;  // Key#NN_delay
   // The groups' names indexed; without it the tables are searched in order.
   const OptionNameIndex* name_index = nullptr;
 };
 
-// name: lower-cased and trimmed by the line loop; value: trimmed, changeable in place.
-void dispatch_option(Job& job, const OptionLanguage& language, std::string_view name,
-                     std::string& value);
+// A line's option, checked: the group to apply it (null: nothing to apply), what its name chose
+// and its checked value.
+struct CheckedOption {
+  const OptionGroup* group = nullptr;
+  OptionTarget target;
+  CheckedValue value;
+};
+
+// name: lower-cased and trimmed by the line loop; value: trimmed. Writes the messages that the
+// name and the value give and fills `checked`.
+void check_option(LineCheck& check, const OptionLanguage& language, std::string_view name,
+                  std::string_view value, CheckedOption& checked);
+
+// Applies a checked option to the job's set image; a line with nothing to apply changes nothing.
+LineResult apply_option(Job& job, const CheckedOption& checked);
+
+// The group and option a plain name (no Key# or Window# form) stands for; null when none.
+const OptionGroup* find_plain_option(const OptionLanguage& language, std::string_view name,
+                                     int& index);
 
 // What a Key# name asks for: one cursor key record, or the delay of the keys the text names.
 struct KeyName {

@@ -27,10 +27,6 @@ constexpr std::array<OptionRule, 5> kDictionaryFileRules = {{
 constexpr std::array<std::string_view, 5> kDictionaryFileOptionNames =
     rule_names(kDictionaryFileRules);
 
-void handle_dictionary_file_option(Job& job, int index, std::string& value) {
-  if (index < 0 || static_cast<std::size_t>(index) >= kDictionaryFileRules.size()) return;
-  apply_option_rule(job, kDictionaryFileRules[static_cast<std::size_t>(index)],
-                    layout::kDictionaryNames, value);
-}
+constexpr OptionGroup kDictionaryFileGroup = rule_group(kDictionaryFileOptionNames, kDictionaryFileRules, layout::kDictionaryNames);
 
 }  // namespace tolvane

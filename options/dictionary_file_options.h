@@ -3,10 +3,9 @@
 #pragma once
 
 #include <array>
-#include <string>
 #include <string_view>
 
-#include "base/job.h"
+#include "values/option_group.h"
 #include "values/option_rules.h"
 
 namespace tolvane {
@@ -16,6 +15,7 @@ extern const std::array<OptionRule, 5> kDictionaryFileRules;
 // Position is the option index passed by the dispatcher.
 extern const std::array<std::string_view, 5> kDictionaryFileOptionNames;
 
-void handle_dictionary_file_option(Job& job, int index, std::string& value);
+// The group as the dispatcher routes to it: the names and rules above, over the block.
+extern const OptionGroup kDictionaryFileGroup;
 
 }  // namespace tolvane

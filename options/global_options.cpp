@@ -16,7 +16,7 @@ constexpr std::string_view kGraphicDictionaryWords[] = {"Off", "Dictionary_Only"
 constexpr std::string_view kColorDictionaryWords[] = {"Off", "Exact_Only", "Exact_Or_Closest"};
 constexpr std::string_view kTooltipWords[] = {"Off", "Auto", "On"};
 
-constexpr const char* kMarkedTextMessage = "Value for %s should be Auto or Light_Bar.\n\n";
+constexpr NameMessage kMarkedTextMessage = "Value for %s should be Auto or Light_Bar.\n\n";
 
 constexpr int kOff = 0;
 constexpr int kOn = 1;
@@ -61,10 +61,6 @@ constexpr std::array<OptionRule, 18> kGlobalRules = {{
 // Position is the option index passed by the dispatcher.
 constexpr std::array<std::string_view, 18> kGlobalOptionNames = rule_names(kGlobalRules);
 
-void handle_global_option(Job& job, int index, std::string& value) {
-  if (index < 0 || static_cast<std::size_t>(index) >= kGlobalRules.size()) return;
-  apply_option_rule(job, kGlobalRules[static_cast<std::size_t>(index)], layout::kGlobalBlock,
-                    value);
-}
+constexpr OptionGroup kGlobalGroup = rule_group(kGlobalOptionNames, kGlobalRules, layout::kGlobalBlock);
 
 }  // namespace tolvane

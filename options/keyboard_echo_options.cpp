@@ -58,9 +58,6 @@ constexpr std::array<OptionRule, 21> kKeyRules = {{
 // Position is the option index passed by the dispatcher.
 constexpr std::array<std::string_view, 21> kKeyOptionNames = rule_names(kKeyRules);
 
-void handle_keyboard_echo_option(Job& job, int index, std::string& value) {
-  if (index < 0 || static_cast<std::size_t>(index) >= kKeyRules.size()) return;
-  apply_option_rule(job, kKeyRules[static_cast<std::size_t>(index)], layout::kKeyBlock, value);
-}
+constexpr OptionGroup kKeyGroup = rule_group(kKeyOptionNames, kKeyRules, layout::kKeyBlock);
 
 }  // namespace tolvane

@@ -57,9 +57,6 @@ constexpr std::array<OptionRule, 20> kMouseRules = {{
 // Position is the option index passed by the dispatcher.
 constexpr std::array<std::string_view, 20> kMouseOptionNames = rule_names(kMouseRules);
 
-void handle_mouse_option(Job& job, int index, std::string& value) {
-  if (index < 0 || static_cast<std::size_t>(index) >= kMouseRules.size()) return;
-  apply_option_rule(job, kMouseRules[static_cast<std::size_t>(index)], layout::kMouseBlock, value);
-}
+constexpr OptionGroup kMouseGroup = rule_group(kMouseOptionNames, kMouseRules, layout::kMouseBlock);
 
 }  // namespace tolvane

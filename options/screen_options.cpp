@@ -65,10 +65,6 @@ constexpr std::array<OptionRule, 26> kScreenRules = {{
 // Position is the option index passed by the dispatcher.
 constexpr std::array<std::string_view, 26> kScreenOptionNames = rule_names(kScreenRules);
 
-void handle_screen_option(Job& job, int index, std::string& value) {
-  if (index < 0 || static_cast<std::size_t>(index) >= kScreenRules.size()) return;
-  apply_option_rule(job, kScreenRules[static_cast<std::size_t>(index)], layout::kScreenBlock,
-                    value);
-}
+constexpr OptionGroup kScreenGroup = rule_group(kScreenOptionNames, kScreenRules, layout::kScreenBlock);
 
 }  // namespace tolvane

@@ -170,10 +170,8 @@ constexpr std::array<OptionRule, 100> kVerbosityRules = {{
 // Position is the option number passed by the dispatcher.
 constexpr std::array<std::string_view, 100> kVerbosityOptionNames = rule_names(kVerbosityRules);
 
-void handle_verbosity_option(Job& job, int index, std::string& value) {
-  if (index < 0 || static_cast<std::size_t>(index) >= kVerbosityRules.size()) return;
-  apply_option_rule(job, kVerbosityRules[static_cast<std::size_t>(index)], layout::kVerbosityBlock,
-                    value);
-}
+constexpr std::array<FixedWord, 1> kVerbosityFixedWords = {{{field::kNoOptionWord, 2}}};
+
+constexpr OptionGroup kVerbosityGroup = rule_group(kVerbosityOptionNames, kVerbosityRules, layout::kVerbosityBlock);
 
 }  // namespace tolvane

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <array>
-#include <string>
 #include <string_view>
 
-#include "base/job.h"
+#include "values/block_defaults.h"
+#include "values/option_group.h"
 #include "values/option_rules.h"
 
 namespace tolvane {
@@ -16,6 +16,10 @@ extern const std::array<OptionRule, 100> kVerbosityRules;
 // Position is the option number passed by the dispatcher.
 extern const std::array<std::string_view, 100> kVerbosityOptionNames;
 
-void handle_verbosity_option(Job& job, int index, std::string& value);
+// The group as the dispatcher routes to it: the names and rules above, over the block.
+extern const OptionGroup kVerbosityGroup;
+
+// The word of the block that no option sets, with what a new set file holds there.
+extern const std::array<FixedWord, 1> kVerbosityFixedWords;
 
 }  // namespace tolvane

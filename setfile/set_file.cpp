@@ -19,22 +19,18 @@ bool check_set_file_header(SetImage& image, OpenFile& file, std::uint64_t file_s
   return file_size == kSetFileSize;
 }
 
-int load_set_image(SetImage& image, OpenFile* file, const DefaultsArea* defaults) {
-  if (defaults != nullptr || file == nullptr) {
-    if (defaults != nullptr) build_default_image(image, *defaults);
-    return defaults != nullptr ? 9 : 0;
-  }
+int load_set_image(SetImage& image, OpenFile& file) {
   // The nine blocks lie back to back after the header: one read takes them all, and each block
   // counts when every byte of it arrived.
   std::ptrdiff_t got =
-      read_fully(*file, image.data() + layout::kHeaderSize, kSetFileSize - layout::kHeaderSize);
+      read_fully(file, image.data() + layout::kHeaderSize, kSetFileSize - layout::kHeaderSize);
   std::size_t end = layout::kHeaderSize + (got > 0 ? static_cast<std::size_t>(got) : 0);
   int blocks = 0;
   for (std::size_t i = 1; i < layout::kPieces.size(); ++i) {
     const layout::Piece& block = layout::kPieces[i];
     if (block.offset + block.size <= end) ++blocks;
   }
-  file->rewind();
+  file.rewind();
   return blocks;
 }
 

@@ -9,7 +9,6 @@
 
 #include "base/file_system.h"
 #include "base/set_image.h"
-#include "setfile/defaults.h"
 
 namespace tolvane {
 
@@ -18,10 +17,9 @@ namespace tolvane {
 // when the file is refused.
 bool check_set_file_header(SetImage& image, OpenFile& file, std::uint64_t file_size);
 
-// Without defaults, reads the nine blocks after the header from the file and moves back to its
-// start; returns how many blocks were read whole. With defaults, builds the whole image from
-// them and returns 9.
-int load_set_image(SetImage& image, OpenFile* file, const DefaultsArea* defaults);
+// Reads the nine blocks after the header from the file and moves back to its start; returns
+// how many blocks were read whole.
+int load_set_image(SetImage& image, OpenFile& file);
 
 // Writes the header and the nine blocks at the file's position; returns how many of the ten
 // pieces were written whole.

@@ -1,54 +1,65 @@
 #include "values/option_rules.h"
 
+#include <string>
+
 #include "base/ascii.h"
 #include "base/line_errors.h"
+#include "base/log.h"
 
 namespace tolvane {
+namespace {
 
-static const char* message_or(const OptionRule& rule, const char* usual) {
-  return rule.message != nullptr ? rule.message : usual;
+RuleMessage message_or(const OptionRule& rule, RuleMessage usual) {
+  return rule.message.format != nullptr ? rule.message : usual;
 }
 
-static void accept(RuleValue& checked, int number) {
+void accept(CheckedValue& checked, int number) {
   checked.valid = true;
   checked.number = number;
 }
 
-static void check_letter(std::string& value, RuleValue& checked) {
-  if (!value.empty()) value[0] = to_upper_ascii(value[0]);
-  if (value.size() == 1 && is_upper_letter(value[0])) accept(checked, value[0]);
+// The capital letters, so that a raised letter has a text to be listed with.
+constexpr std::string_view kCapitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// One letter, either case, stored and listed as its capital.
+void check_letter(std::string_view value, CheckedValue& checked) {
+  if (value.size() != 1) return;
+  const char letter = to_upper_ascii(value[0]);
+  if (!is_upper_letter(letter)) return;
+  accept(checked, letter);
+  checked.shown = kCapitals.substr(static_cast<std::size_t>(letter - 'A'), 1);
 }
 
 // Compiling tests the length and lower-cases a copy; a searched value is compared as written,
 // whatever its length, since the compare ignores case anyway.
-static void check_lower_case_string(const OptionRule& rule, const std::string& value,
-                                    bool search_mode, RuleValue& checked) {
+void check_lower_case_string(const OptionRule& rule, std::string_view value, bool search_mode,
+                             TextStore& store, CheckedValue& checked) {
+  constexpr std::size_t kValueLimit = 100;
   if (search_mode) {
     checked.valid = true;
     checked.text = value;
     return;
   }
-  if (value.size() >= rule.max_length || value.size() >= checked.text_copy.size()) return;
-  for (std::size_t i = 0; i < value.size(); ++i) checked.text_copy[i] = to_lower_ascii(value[i]);
+  if (value.size() >= rule.max_length || value.size() >= kValueLimit) return;
+  char* copy = store.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) copy[i] = to_lower_ascii(value[i]);
   checked.valid = true;
-  checked.text = std::string_view(checked.text_copy.data(), value.size());
+  checked.text = std::string_view(copy, value.size());
 }
 
-// "None" stands for -1: unless the rule keeps the value text as written, it becomes the byte
-// 0xFF, which the number parser turns into "-1" in the value text, so that a search listing
-// shows the line with -1. A rule that keeps the text reads "None" and a first 0xFF as -1 without
-// rewriting it, so that every record of a range and the search listing see it as written.
-static constexpr int kNoneNumber = -1;
-static constexpr char kNoneByte = static_cast<char>(0xFF);
+// "None" stands for -1, and so does a number text that begins with the byte 0xFF. Unless the
+// rule keeps the value text as written, a search listing shows either as "-1".
+constexpr int kNoneNumber = -1;
+constexpr std::string_view kNoneListed = "-1";
 
-static void check_none_or_number(const OptionRule& rule, std::string& value, RuleValue& checked) {
+void check_none_or_number(const OptionRule& rule, std::string_view value, CheckedValue& checked) {
   int number;
-  if (rule.keeps_value_text) {
-    if (equal_ignoring_case(value, "None")) return accept(checked, kNoneNumber);
-    number = read_number(value, kNoneNumber, rule.maximum, rule.max_length);
+  if (equal_ignoring_case(value, "None")) {
+    number = kNoneNumber;
+    if (!rule.keeps_value_text) checked.shown = kNoneListed;
   } else {
-    if (equal_ignoring_case(value, "None")) value.assign(1, kNoneByte);
-    number = parse_number(value, kNoneNumber, rule.maximum, rule.max_length);
+    number = read_number(value, kNoneNumber, rule.maximum, rule.max_length);
+    if (!rule.keeps_value_text) checked.shown = number_text_as_read(value, rule.max_length);
   }
   if (number == kNoneNumber || (number >= rule.minimum && number <= rule.maximum))
     accept(checked, number);
@@ -56,8 +67,8 @@ static void check_none_or_number(const OptionRule& rule, std::string& value, Rul
 
 // Every text is accepted. Compiling keeps what fits the field before its NUL, without a
 // message; searching compares the whole text.
-static void check_text(const OptionRule& rule, const std::string& value, bool search_mode,
-                       RuleValue& checked) {
+void check_text(const OptionRule& rule, std::string_view value, bool search_mode,
+                CheckedValue& checked) {
   checked.valid = true;
   checked.text = value;
   if (!search_mode && rule.max_length > 0 && checked.text.size() >= rule.max_length)
@@ -65,32 +76,47 @@ static void check_text(const OptionRule& rule, const std::string& value, bool se
 }
 
 // Compiling tests the length; the text is stored and compared as written.
-static void check_string(const OptionRule& rule, const std::string& value, bool search_mode,
-                         RuleValue& checked) {
+void check_string(const OptionRule& rule, std::string_view value, bool search_mode,
+                  CheckedValue& checked) {
   if (!search_mode && value.size() >= rule.max_length) return;
   checked.valid = true;
   checked.text = value;
 }
 
-void check_rule_value(const OptionRule& rule, std::string& value, bool search_mode,
-                      RuleValue& checked) {
-  checked.valid = false;
-  checked.number = 0;
-  checked.text = {};
-  int position = -1;
+int keyword_position(const OptionRule& rule, std::string_view value) {
   switch (rule.kind) {
     case RuleKind::kOffOn:
     case RuleKind::kFlag:
-      position = lookup_off_on(value);
-      break;
+      return lookup_off_on(value);
     case RuleKind::kOffDictionaryOn:
-      position = lookup_off_dictionary_on(value);
-      break;
+      return lookup_off_dictionary_on(value);
     case RuleKind::kKeywordList:
-      position = lookup_keyword(rule.keywords, value);
-      break;
+      return lookup_keyword(rule.keywords, value);
+    case RuleKind::kTrueFalse:
+      return lookup_true_false(value);
+    default:
+      return -1;
+  }
+}
+
+void write_rule_message(LineCheck& check, RuleMessage message, std::string_view name, int first = 0,
+                        int second = 0) {
+  write_error_prefix(check);
+  std::string out;
+  log_write(check.log, format_rule_message(out, message, name, first, second));
+  ++check.errors;
+}
+
+}  // namespace
+
+void check_rule_value(const OptionRule& rule, std::string_view value, bool search_mode,
+                      TextStore& store, CheckedValue& checked) {
+  checked = CheckedValue{};
+  checked.shown = value;
+  switch (rule.kind) {
     case RuleKind::kNumber: {
-      const int number = parse_number(value, rule.minimum, rule.maximum, rule.max_length);
+      const int number = read_number(value, rule.minimum, rule.maximum, rule.max_length);
+      checked.shown = number_text_as_read(value, rule.max_length);
       if (number >= rule.minimum && number <= rule.maximum) accept(checked, number);
       return;
     }
@@ -98,11 +124,8 @@ void check_rule_value(const OptionRule& rule, std::string& value, bool search_mo
       check_letter(value, checked);
       return;
     case RuleKind::kLowerCaseString:
-      check_lower_case_string(rule, value, search_mode, checked);
+      check_lower_case_string(rule, value, search_mode, store, checked);
       return;
-    case RuleKind::kTrueFalse:
-      position = lookup_true_false(value);
-      break;
     case RuleKind::kNoneOrNumber:
       check_none_or_number(rule, value, checked);
       return;
@@ -114,47 +137,44 @@ void check_rule_value(const OptionRule& rule, std::string& value, bool search_mo
       return;
     case RuleKind::kNoField:
       return;
+    case RuleKind::kOffOn:
+    case RuleKind::kFlag:
+    case RuleKind::kOffDictionaryOn:
+    case RuleKind::kKeywordList:
+    case RuleKind::kTrueFalse: {
+      const int position = keyword_position(rule, value);
+      if (position >= 0) accept(checked, position);
+      return;
+    }
   }
-  if (position >= 0) accept(checked, position);
 }
 
-void report_rule_error(Job& job, const OptionRule& rule) {
-  const std::string name(rule.name);
+void report_rule_error(LineCheck& check, const OptionRule& rule) {
   switch (rule.kind) {
     case RuleKind::kOffOn:
-      report_line_error(job, message_or(rule, kOffOnMessage), name.c_str());
-      return;
+      return write_rule_message(check, message_or(rule, kOffOnMessage), rule.name);
     case RuleKind::kOffDictionaryOn:
-      report_line_error(job, message_or(rule, kOffDictionaryOnMessage), name.c_str());
-      return;
+      return write_rule_message(check, message_or(rule, kOffDictionaryOnMessage), rule.name);
     case RuleKind::kNumber:
-      report_line_error(job, message_or(rule, kRangeMessage), name.c_str(), rule.minimum,
-                        rule.maximum);
-      return;
+      return write_rule_message(check, message_or(rule, kRangeMessage), rule.name, rule.minimum,
+                                rule.maximum);
     case RuleKind::kLetter:
-      report_line_error(job, message_or(rule, kLetterMessage), name.c_str());
-      return;
+      return write_rule_message(check, message_or(rule, kLetterMessage), rule.name);
     case RuleKind::kKeywordList:
-      if (rule.message != nullptr)
-        report_line_error(job, rule.message, name.c_str());
-      else
-        report_keyword_list_error(job, rule.name, rule.keywords,
-                                  rule.list_form != nullptr ? *rule.list_form : kMustBeList);
-      return;
+      if (rule.message.format != nullptr) return write_rule_message(check, rule.message, rule.name);
+      return report_keyword_list_error(check, rule.name, rule.keywords,
+                                       rule.list_form != nullptr ? *rule.list_form : kMustBeList);
     case RuleKind::kLowerCaseString:
     case RuleKind::kString:
-      report_line_error(job, message_or(rule, kStringLengthMessage),
-                        static_cast<int>(rule.max_length));
-      return;
+      return write_rule_message(check, message_or(rule, kStringLengthMessage), rule.name,
+                                static_cast<int>(rule.max_length));
     case RuleKind::kTrueFalse:
-      report_line_error(job, message_or(rule, kTrueFalseMessage), name.c_str());
-      return;
+      return write_rule_message(check, message_or(rule, kTrueFalseMessage), rule.name);
     case RuleKind::kNoneOrNumber:
-      report_line_error(job, message_or(rule, kNoneOrRangeMessage), name.c_str(), rule.minimum,
-                        rule.maximum);
-      return;
+      return write_rule_message(check, message_or(rule, kNoneOrRangeMessage), rule.name,
+                                rule.minimum, rule.maximum);
     case RuleKind::kFlag:
-      if (rule.message != nullptr) report_line_error(job, rule.message, name.c_str());
+      if (rule.message.format != nullptr) write_rule_message(check, rule.message, rule.name);
       return;
     case RuleKind::kNoField:
     case RuleKind::kText:  // every text is accepted
@@ -163,7 +183,7 @@ void report_rule_error(Job& job, const OptionRule& rule) {
 }
 
 void apply_rule_value(Job& job, const OptionRule& rule, std::size_t base,
-                      const RuleValue& checked) {
+                      const CheckedValue& checked) {
   const std::size_t offset = base + rule.field;
   switch (rule.storage) {
     case Storage::kWord:
@@ -186,13 +206,110 @@ void apply_rule_value(Job& job, const OptionRule& rule, std::size_t base,
   }
 }
 
-void apply_option_rule(Job& job, const OptionRule& rule, std::size_t base, std::string& value) {
-  RuleValue checked;
-  check_rule_value(rule, value, job.search_mode, checked);
-  if (checked.valid)
-    apply_rule_value(job, rule, base, checked);
-  else
-    report_rule_error(job, rule);
+// ---------------------------------------------------------------------------------------------
+// Reading a field back.
+
+namespace {
+
+// The stored number of a word or byte field.
+int stored_number(const OptionRule& rule, const SetImage& image, std::size_t offset) {
+  return rule.storage == Storage::kByte ? read_byte(image, offset) : read_word(image, offset);
+}
+
+// A text a line can give as its value: the line loop cuts a value at the line end and trims its
+// blanks, so a text with a line end or with blanks at either end cannot be given.
+bool is_value_text(std::string_view text) {
+  if (!text.empty() && (is_blank(text.front()) || is_blank(text.back()))) return false;
+  for (char c : text)
+    if (c == '\r' || c == '\n') return false;
+  return true;
+}
+
+// The stored text of a field up to its NUL; false when the field holds no NUL.
+bool stored_text(const SetImage& image, std::size_t offset, std::size_t width,
+                 std::string_view& text) {
+  for (std::size_t i = 0; i < width; ++i) {
+    if (read_byte(image, offset + i) == 0) {
+      text = std::string_view(reinterpret_cast<const char*>(image.data() + offset), i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool read_back_word(std::string_view word, std::string& text) {
+  text.assign(word);
+  return true;
+}
+
+// The keyword at the position, when looking the keyword up finds that position again.
+bool read_back_keyword(const OptionRule& rule, int position, std::string& text) {
+  static constexpr std::string_view kOffOn[] = {"Off", "On"};
+  static constexpr std::string_view kOffDictionaryOn[] = {"Off", "Dictionary", "On"};
+  static constexpr std::string_view kTrueFalse[] = {"False", "True"};
+  KeywordList words = rule.keywords;
+  if (rule.kind == RuleKind::kOffOn || rule.kind == RuleKind::kFlag) words = kOffOn;
+  if (rule.kind == RuleKind::kOffDictionaryOn) words = kOffDictionaryOn;
+  if (rule.kind == RuleKind::kTrueFalse) words = kTrueFalse;
+  if (position < 0 || static_cast<std::size_t>(position) >= words.size()) return false;
+  const std::string_view word = words[static_cast<std::size_t>(position)];
+  if (keyword_position(rule, word) != position) return false;
+  return read_back_word(word, text);
+}
+
+bool read_back_number(int number, int minimum, int maximum, std::size_t max_length,
+                      std::string& text) {
+  if (number < minimum || number > maximum) return false;
+  text = std::to_string(number);
+  return text.size() <= max_length;
+}
+
+}  // namespace
+
+bool read_back_rule(const OptionRule& rule, const SetImage& image, std::size_t base,
+                    std::string& text) {
+  const std::size_t offset = base + rule.field;
+  switch (rule.kind) {
+    case RuleKind::kOffOn:
+    case RuleKind::kOffDictionaryOn:
+    case RuleKind::kKeywordList:
+    case RuleKind::kTrueFalse:
+      return read_back_keyword(rule, stored_number(rule, image, offset), text);
+    case RuleKind::kFlag:
+      return read_back_keyword(rule, (read_byte(image, offset) & rule.mask) != 0 ? 1 : 0, text);
+    case RuleKind::kNumber:
+      return read_back_number(stored_number(rule, image, offset), rule.minimum, rule.maximum,
+                              rule.max_length, text);
+    case RuleKind::kNoneOrNumber: {
+      const int number = stored_number(rule, image, offset);
+      if (number == kNoneNumber) return read_back_word("None", text);
+      return read_back_number(number, rule.minimum, rule.maximum, rule.max_length, text);
+    }
+    case RuleKind::kLetter: {
+      const int letter = stored_number(rule, image, offset);
+      if (letter < 'A' || letter > 'Z') return false;
+      text.assign(1, static_cast<char>(letter));
+      return true;
+    }
+    case RuleKind::kLowerCaseString:
+    case RuleKind::kString:
+    case RuleKind::kText: {
+      std::string_view stored;
+      if (!stored_text(image, offset, rule.max_length, stored) || !is_value_text(stored))
+        return false;
+      // A line with nothing after its "=" is skipped, unless the option takes an empty value.
+      if (stored.empty() && !rule.takes_empty_value) return false;
+      if (rule.kind == RuleKind::kLowerCaseString) {
+        for (char c : stored)
+          if (is_upper_letter(c)) return false;
+      }
+      text.assign(stored);
+      return true;
+    }
+    case RuleKind::kNoField:
+      return false;
+  }
+  return false;
 }
 
 void write_rule_defaults(std::span<std::uint8_t> bytes, std::span<const OptionRule> rules) {
@@ -227,5 +344,4 @@ void write_rule_defaults(std::span<std::uint8_t> bytes, std::span<const OptionRu
     }
   }
 }
-
 }  // namespace tolvane

@@ -2,7 +2,8 @@
 // value is checked, where its field lies inside its block or record, and what a new set file
 // holds there. Checking a value text gives the value to store or the error to report; applying
 // it stores or compares at a base offset (a block, or one record of a range) plus the field's
-// offset, so that one table serves a block and every record of a range alike.
+// offset, so that one table serves a block and every record of a range alike. Each rule can
+// also read a stored field back into the value text that stores it.
 #pragma once
 
 #include <array>
@@ -13,6 +14,10 @@
 #include <string_view>
 
 #include "base/job.h"
+#include "base/line_errors.h"
+#include "base/text_store.h"
+#include "values/checked_value.h"
+#include "values/rule_messages.h"
 #include "values/value_parsers.h"
 
 namespace tolvane {
@@ -21,14 +26,14 @@ enum class RuleKind : std::uint8_t {
   kOffOn,            // "Off" 0, "On" 1
   kOffDictionaryOn,  // "Off" 0, "Dictionary" 1, "On" 2
   kNumber,           // minimum to maximum, at most max_length characters
-  kLetter,       // one letter A-Z, a lower-case one raised in the value text, stored as its code
+  kLetter,       // one letter A-Z, a lower-case one raised (and listed raised), stored as its code
   kKeywordList,  // position in the keyword list
   kLowerCaseString,  // fewer than width characters, stored in lower case with its NUL
   kFlag,             // "On" sets the mask bits of the byte, "Off" clears them
   kTrueFalse,        // "True" or "On" 1, "False" or "Off" 0
   // "None" -1, or minimum to maximum of at most max_length characters; a first byte 0xFF reads
-  // as -1 too. Unless the rule keeps the value text as written, "None" and the 0xFF become
-  // "-1" in it, as the number parser rewrites a leading 0xFF.
+  // as -1 too. Unless the rule keeps the value text as written, a search lists either as "-1",
+  // as the number parser reads a leading 0xFF.
   kNoneOrNumber,
   kText,     // any text, cut to the field width less its NUL, stored as written
   kString,   // fewer than width characters, stored as written and compared byte for byte
@@ -55,31 +60,33 @@ struct OptionRule {
   std::size_t max_length = 0;  // number: most characters; string, text: field width with the NUL
   KeywordList keywords = {};
   const KeywordListForm* list_form = nullptr;
-  // Replaces the rule's usual message when set; a flag is reported only when it has one. Takes
-  // the option name (numbers: then the minimum and the maximum; strings: the width alone).
-  const char* message = nullptr;
+  // Replaces the rule's usual message when set; a flag is reported only when it has one. Its
+  // shape is the one of the rule's kind (numbers: the option name, the minimum and the maximum;
+  // strings: the width alone; the others: the option name).
+  RuleMessage message = {};
   std::uint8_t mask = 0;  // flag: the bits of the byte at field
   Storage storage = Storage::kWord;
   std::string_view default_text = {};  // string, text: what a new set file holds
   // None or number: the value text stays as written, so that every record of a range reads the
   // same text and a search listing shows it as written.
   bool keeps_value_text = false;
+  // A line of the option with nothing after its "=" gives it an empty value (a dictionary file
+  // name may be set to nothing); for every other option such a line is skipped.
+  bool takes_empty_value = false;
 };
 
 // The usual messages of the rules.
-inline constexpr const char* kOffOnMessage = "Value for %s should be On or Off.\n\n";
-inline constexpr const char* kOffDictionaryOnMessage =
+inline constexpr NameMessage kOffOnMessage = "Value for %s should be On or Off.\n\n";
+inline constexpr NameMessage kOffDictionaryOnMessage =
     "Value for %s should be On,Dictionary, or Off.\n\n";
-inline constexpr const char* kRangeMessage = "Value for %s must be between %d and %d.\n\n";
-inline constexpr const char* kLetterMessage = "Value for %s must be between A and Z.\n\n";
+inline constexpr RangeMessage kRangeMessage = "Value for %s must be between %d and %d.\n\n";
+inline constexpr NameMessage kLetterMessage = "Value for %s must be between A and Z.\n\n";
 // The key and mouse letters end their message after one line break.
-inline constexpr const char* kLetterLineMessage = "Value for %s must be between A and Z.\n";
-// Takes the option name, the minimum and the maximum.
-inline constexpr const char* kNoneOrRangeMessage =
+inline constexpr NameMessage kLetterLineMessage = "Value for %s must be between A and Z.\n";
+inline constexpr RangeMessage kNoneOrRangeMessage =
     "Value for %s must be None or between %d and %d.\n\n";
-// Takes the field width.
-inline constexpr const char* kStringLengthMessage = "String must be less than %d characters.\n";
-inline constexpr const char* kTrueFalseMessage = "Value for %s must be either True or False.\n\n";
+inline constexpr WidthMessage kStringLengthMessage = "String must be less than %d characters.\n";
+inline constexpr NameMessage kTrueFalseMessage = "Value for %s must be either True or False.\n\n";
 
 constexpr OptionRule off_on_rule(std::string_view name, std::size_t field, int default_value) {
   return {name, RuleKind::kOffOn, field, default_value};
@@ -105,15 +112,22 @@ constexpr OptionRule true_false_rule(std::string_view name, std::size_t field, i
 // A text of fewer than `width` characters in a field of `width` bytes.
 constexpr OptionRule string_rule(std::string_view name, std::size_t field, std::size_t width,
                                  std::string_view default_text = {}) {
-  return {name, RuleKind::kString,   field,       0, 0, 0, width, {}, nullptr, kStringLengthMessage,
-          0,    Storage::kExactText, default_text};
+  OptionRule rule{name, RuleKind::kString, field, 0, 0, 0, width};
+  rule.message = kStringLengthMessage;
+  rule.storage = Storage::kExactText;
+  rule.default_text = default_text;
+  return rule;
 }
 constexpr OptionRule no_field_rule(std::string_view name) {
-  return {name, RuleKind::kNoField, 0, 0, 0, 0, 0, {}, nullptr, nullptr, 0, Storage::kNone};
+  OptionRule rule{name, RuleKind::kNoField, 0, 0};
+  rule.storage = Storage::kNone;
+  return rule;
 }
 constexpr OptionRule letter_rule(std::string_view name, std::size_t field, int default_value,
-                                 const char* message = kLetterMessage) {
-  return {name, RuleKind::kLetter, field, default_value, 0, 0, 0, {}, nullptr, message};
+                                 NameMessage message = kLetterMessage) {
+  OptionRule rule{name, RuleKind::kLetter, field, default_value};
+  rule.message = message;
+  return rule;
 }
 constexpr OptionRule keyword_list_rule(std::string_view name, std::size_t field, int default_value,
                                        KeywordList keywords,
@@ -122,83 +136,90 @@ constexpr OptionRule keyword_list_rule(std::string_view name, std::size_t field,
 }
 constexpr OptionRule lower_case_string_rule(std::string_view name, std::size_t field,
                                             std::size_t width, std::string_view default_text = {},
-                                            const char* too_long_message = kStringLengthMessage) {
-  return {name,        RuleKind::kLowerCaseString,
-          field,       0,
-          0,           0,
-          width,       {},
-          nullptr,     too_long_message,
-          0,           Storage::kText,
-          default_text};
+                                            WidthMessage too_long_message = kStringLengthMessage) {
+  OptionRule rule{name, RuleKind::kLowerCaseString, field, 0, 0, 0, width};
+  rule.message = too_long_message;
+  rule.storage = Storage::kText;
+  rule.default_text = default_text;
+  return rule;
 }
 // A list whose error is one fixed message of the option's own, taking the option name.
 constexpr OptionRule fixed_message_list_rule(std::string_view name, std::size_t field,
                                              int default_value, KeywordList keywords,
-                                             const char* message) {
-  return {name, RuleKind::kKeywordList, field, default_value, 0, 0, 0, keywords, nullptr, message};
+                                             NameMessage message) {
+  OptionRule rule{name, RuleKind::kKeywordList, field, default_value, 0, 0, 0, keywords};
+  rule.message = message;
+  return rule;
 }
-// "None" is turned into the byte 0xFF in the value text, which the number parser reads as -1;
-// a value text that begins with 0xFF is -1 the same way.
+// "None" stands for -1, and so does a value text that begins with the byte 0xFF; a search
+// listing shows either as "-1".
 constexpr OptionRule none_or_number_rule(std::string_view name, std::size_t field,
                                          int default_value, int minimum, int maximum,
                                          std::size_t max_length,
-                                         const char* message = kNoneOrRangeMessage) {
-  return {name,       RuleKind::kNoneOrNumber,
-          field,      default_value,
-          minimum,    maximum,
-          max_length, {},
-          nullptr,    message};
+                                         RangeMessage message = kNoneOrRangeMessage) {
+  OptionRule rule{name,    RuleKind::kNoneOrNumber, field, default_value,
+                  minimum, maximum,                 max_length};
+  rule.message = message;
+  return rule;
 }
-// The same, leaving the value text as written: "None" and a first 0xFF read as -1 without
-// turning the text into "-1".
+// The same, leaving the value text as written: "None" and a first 0xFF read as -1 and are
+// listed as written.
 constexpr OptionRule none_or_number_as_written_rule(std::string_view name, std::size_t field,
                                                     int default_value, int minimum, int maximum,
                                                     std::size_t max_length,
-                                                    const char* message = kNoneOrRangeMessage) {
+                                                    RangeMessage message = kNoneOrRangeMessage) {
   OptionRule rule =
       none_or_number_rule(name, field, default_value, minimum, maximum, max_length, message);
   rule.keeps_value_text = true;
   return rule;
 }
 // Any text in a field of `width` bytes: compiling stores at most width - 1 characters as written
-// and a NUL, the field's later bytes kept; searching compares the whole text ignoring case.
+// and a NUL, the field's later bytes kept; searching compares the whole text ignoring case. An
+// empty value stores an empty text.
 constexpr OptionRule text_rule(std::string_view name, std::size_t field, std::size_t width,
                                std::string_view default_text = {}) {
-  return {name, RuleKind::kText, field,       0, 0, 0, width, {}, nullptr, nullptr,
-          0,    Storage::kText,  default_text};
+  OptionRule rule{name, RuleKind::kText, field, 0, 0, 0, width};
+  rule.storage = Storage::kText;
+  rule.default_text = default_text;
+  rule.takes_empty_value = true;
+  return rule;
 }
-// A flag value that is neither word writes `message` when one is given, else changes nothing.
+// A flag value that is neither word changes nothing, silently; with a message of its own, that
+// message is written.
 constexpr OptionRule flag_rule(std::string_view name, std::size_t field, std::uint8_t mask,
-                               int default_value, const char* message = nullptr) {
-  return {name,    RuleKind::kFlag, field, default_value, 0, 0, 0, {},
-          nullptr, message,         mask,  Storage::kBit};
+                               int default_value) {
+  OptionRule rule{name, RuleKind::kFlag, field, default_value};
+  rule.mask = mask;
+  rule.storage = Storage::kBit;
+  return rule;
+}
+constexpr OptionRule flag_rule(std::string_view name, std::size_t field, std::uint8_t mask,
+                               int default_value, NameMessage message) {
+  OptionRule rule = flag_rule(name, field, mask, default_value);
+  rule.message = message;
+  return rule;
 }
 
-// What checking a value text gives: a valid value to store or compare, or an error.
-struct RuleValue {
-  bool valid = false;
-  int number = 0;  // word, byte, flag (1 for On) or letter code
-  // A text to store or compare; it lives in `text_copy`, or is the value text itself.
-  std::string_view text;
-  std::array<char, 100> text_copy;  // a lower-cased value (the value text stays as written)
-};
-
-// Checks the value by the rule; nothing is written or counted. The letter rule raises a
-// lower-case first letter in `value` itself, and the number rule's parse_number may rewrite a
-// leading 0xFF. String lengths are tested only when compiling: a searched value is compared
-// whatever its length. A rule without a field never gives a valid value.
-void check_rule_value(const OptionRule& rule, std::string& value, bool search_mode,
-                      RuleValue& checked);
+// Checks the value by the rule; nothing is written or counted. Texts it makes (a lower-cased
+// copy) are kept in `store`. String lengths are tested only when compiling: a searched value is
+// compared whatever its length. A rule without a field never gives a valid value.
+void check_rule_value(const OptionRule& rule, std::string_view value, bool search_mode,
+                      TextStore& store, CheckedValue& checked);
 
 // Writes the rule's error for an invalid value and counts it; a flag without a message of its
 // own and a rule without a field are silent.
-void report_rule_error(Job& job, const OptionRule& rule);
+void report_rule_error(LineCheck& check, const OptionRule& rule);
 
 // Stores (compile mode) or compares (search mode) a valid value at base + the rule's field.
-void apply_rule_value(Job& job, const OptionRule& rule, std::size_t base, const RuleValue& checked);
+void apply_rule_value(Job& job, const OptionRule& rule, std::size_t base,
+                      const CheckedValue& checked);
 
-// Checks, then applies at base or reports.
-void apply_option_rule(Job& job, const OptionRule& rule, std::size_t base, std::string& value);
+// The value text that, checked by the rule and stored at base + its field, gives the bytes the
+// field holds now; false when no text does (a number out of range, a position without a
+// keyword, a text without its NUL, a rule without a field). What lies behind a text's NUL is
+// not part of the field's value: storing a text leaves it as it was.
+bool read_back_rule(const OptionRule& rule, const SetImage& image, std::size_t base,
+                    std::string& text);
 
 // Writes every rule's default into a block or record laid out from offset 0 of `bytes`; a rule
 // without a field writes nothing.

@@ -29,9 +29,14 @@ int read_number(std::string_view text, int minimum, int maximum, std::size_t max
   return number;
 }
 
+std::string_view number_text_as_read(std::string_view text, std::size_t max_length) {
+  if (is_number_text(text, max_length) && text.front() == kMinusOneByte) return "-1";
+  return text;
+}
+
 int parse_number(std::string& text, int minimum, int maximum, std::size_t max_length) {
   const int number = read_number(text, minimum, maximum, max_length);
-  if (is_number_text(text, max_length) && text.front() == kMinusOneByte) text = "-1";
+  text = number_text_as_read(text, max_length);
   return number;
 }
 
@@ -64,22 +69,24 @@ int lookup_true_false(std::string_view text) {
   return -1;
 }
 
-// The pieces are formats of the form's own, each taking one word or the option name.
-static void write_piece(Job& job, const char* piece, std::string_view word) {
-  const std::string text(word);
-  log_printf(job.log, piece, text.c_str());
+// The pieces are messages of the form's own, each taking one word or the option name, and each
+// written as one append.
+static void write_piece(LineCheck& check, std::string& out, NameMessage piece,
+                        std::string_view word) {
+  log_write(check.log, format_rule_message(out, piece, word));
 }
 
-void report_keyword_list_error(Job& job, std::string_view option_name, KeywordList list,
+void report_keyword_list_error(LineCheck& check, std::string_view option_name, KeywordList list,
                                const KeywordListForm& form) {
   if (form.line_only_prefix)
-    write_line_only_error_prefix(job);
+    write_line_only_error_prefix(check);
   else
-    write_error_prefix(job);
-  write_piece(job, form.opening, option_name);
-  for (std::size_t i = 0; i + 1 < list.size(); ++i) write_piece(job, form.separator, list[i]);
-  if (!list.empty()) write_piece(job, form.closing, list.back());
-  ++job.file.error_count;
+    write_error_prefix(check);
+  std::string out;
+  write_piece(check, out, form.opening, option_name);
+  for (std::size_t i = 0; i + 1 < list.size(); ++i) write_piece(check, out, form.separator, list[i]);
+  if (!list.empty()) write_piece(check, out, form.closing, list.back());
+  ++check.errors;
 }
 
 void store_or_compare(Job& job, WordField field, int value) {

@@ -12,6 +12,7 @@
 #include "base/ascii.h"
 #include "base/job.h"
 #include "base/line_errors.h"
+#include "values/rule_messages.h"
 
 namespace tolvane {
 
@@ -21,6 +22,8 @@ namespace tolvane {
 int parse_number(std::string& text, int minimum, int maximum, std::size_t max_length);
 // The same reading, leaving the text as written: a first byte 0xFF reads as -1.
 int read_number(std::string_view text, int minimum, int maximum, std::size_t max_length);
+// The text as parse_number leaves it: "-1" where it rewrites a leading 0xFF, else the text.
+std::string_view number_text_as_read(std::string_view text, std::size_t max_length);
 
 // A value keyword list: the number stored for a word is its position in the list.
 using KeywordList = std::span<const std::string_view>;
@@ -35,9 +38,9 @@ int lookup_true_false(std::string_view text);
 // How the error for a value that is no word of the option's list is written.
 struct KeywordListForm {
   bool line_only_prefix;  // "Error in line %d: " instead of "Error: %s %d: "
-  const char* opening;    // takes the option name, e.g. "Value for %s must be "
-  const char* separator;  // every word but the last, e.g. "%s, "
-  const char* closing;    // the last word, e.g. " or %s.\n\n"
+  NameMessage opening;    // takes the option name, e.g. "Value for %s must be "
+  NameMessage separator;  // every word but the last, e.g. "%s, "
+  NameMessage closing;    // the last word, e.g. " or %s.\n\n"
 };
 
 inline constexpr KeywordListForm kMustBeList = {false, "Value for %s must be ", "%s, ",
@@ -47,7 +50,7 @@ inline constexpr KeywordListForm kShouldBeList = {false, "Value for %s should be
                                                   " or %s.\n\n"};
 
 // Writes the keyword-list error in its pieces and counts one error.
-void report_keyword_list_error(Job& job, std::string_view option_name, KeywordList list,
+void report_keyword_list_error(LineCheck& check, std::string_view option_name, KeywordList list,
                                const KeywordListForm& form);
 
 // Fields of the set image that a value is stored into or compared with.

@@ -7,7 +7,8 @@
 
 namespace tolvane {
 
-inline constexpr int kUserWindowCount = 50;
+inline constexpr int kHighestUserWindow = 49;
+inline constexpr int kUserWindowCount = kHighestUserWindow + 1;
 inline constexpr int kFirstHyperactiveWindow = 'A';
 inline constexpr int kEndHyperactiveWindow = 'Z' + 1;
 

@@ -91,7 +91,7 @@ constexpr int kStatusOff = 0;
 constexpr int kNo = 0;
 constexpr int kAnyChange = 0;
 constexpr int kLowestWindow = 0;
-constexpr int kHighestWindow = 49;
+constexpr int kHighestWindow = kHighestUserWindow;
 
 constexpr OptionRule coordinate(std::string_view name, std::size_t field) {
   return number_rule(name, field, 0, 0, 9999, 4);
@@ -220,15 +220,10 @@ constexpr std::array<OptionRule, kWindowOptionCount> rules_of_kind(bool user_win
 // ---------------------------------------------------------------------------------------------
 // The range loop and the search listing.
 
-// A matched window is listed as "Window#", its number or capital letter, "_" and the option.
+// A matched window is listed as "Window#", its number or capital letter, then the line's listing
+// tail: "_", the option, " = " and the value.
 constexpr std::size_t kListedNameSize = 64;
-
-constexpr bool listed_names_fit() {
-  for (const WindowOption& option : kWindowOptions)
-    if (option.user.name.size() + sizeof("Window#49_") > kListedNameSize) return false;
-  return true;
-}
-static_assert(listed_names_fit());
+constexpr std::string_view kWindowPrefix = "Window#";
 
 // The windows of the range that have a record of the range's kind. The dispatcher passes no
 // others; a range beyond them is cut to them so that no record outside its block is reached.
@@ -250,59 +245,72 @@ std::size_t record_of(const WindowRange& range, int window) {
   return layout::hyperactive_window_record(static_cast<std::size_t>(window - 'A'));
 }
 
-void list_window_match(Job& job, const WindowRange& range, int window, std::string_view option_name,
-                       std::string_view value) {
-  std::array<char, kListedNameSize> name;
-  const int length =
-      range.user
-          ? std::snprintf(name.data(), name.size(), "Window#%d_%.*s", window,
-                          static_cast<int>(option_name.size()), option_name.data())
-          : std::snprintf(name.data(), name.size(), "Window#%c_%.*s", static_cast<char>(window),
-                          static_cast<int>(option_name.size()), option_name.data());
-  list_match(job, std::string_view(name.data(), static_cast<std::size_t>(length)), value);
+// The tail of every window's listing line, "_Option = value\n", written once per job.
+std::string_view listing_tail(TextStore& store, std::string_view option_name,
+                              std::string_view value) {
+  const std::size_t size = 1 + listing_line_size(option_name, value);
+  char* room = store.reserve(size);
+  room[0] = '_';
+  listing_line(room + 1, option_name, value);
+  return {room, size};
+}
+
+void list_window_match(Job& job, const WindowRange& range, int window, std::string_view tail) {
+  std::array<char, kListedNameSize> head;
+  const int length = range.user ? std::snprintf(head.data(), head.size(), "Window#%d", window)
+                                : std::snprintf(head.data(), head.size(), "Window#%c",
+                                                static_cast<char>(window));
+  std::string& line = job.log.listing;
+  line.assign(head.data(), static_cast<std::size_t>(length));
+  line.append(tail);
+  list_match_line(job, line);
 }
 
 // Applies to every window of the range in ascending order; in a search each window whose
 // record matched is listed under its own name with the value as written, and the line loop
 // lists nothing more for the line.
 template <typename ApplyToRecord>
-void for_each_window(Job& job, const WindowRange& range, const Windows& windows,
-                     std::string_view option_name, std::string_view value, ApplyToRecord apply) {
+LineResult for_each_window(Job& job, const WindowRange& range, std::string_view tail,
+                           ApplyToRecord apply) {
+  const Windows windows = windows_of(range);
+  // A search finds the line only when every window of its range matched.
+  LineResult result{.matches_needed = windows.count() > 0 ? windows.count() : 1};
   for (int window = windows.first; window < windows.end; ++window) {
     const int matches_before = job.file.match_count;
     apply(record_of(range, window));
     if (job.search_mode && job.file.match_count != matches_before) {
-      list_window_match(job, range, window, option_name, value);
-      job.line.listed = true;
+      list_window_match(job, range, window, tail);
+      result.listed = true;
     }
   }
+  return result;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The commands of a hyperactive window.
 
-// Actions a hyperactive window may not execute, by action index.
+// Actions a hyperactive window may not execute, written by name.
 constexpr int kNotExecutable[] = {
-    39,   // Read_Any_Window
-    45,   // Label_field_name
-    48,   // Any_Line
-    55,   // Menu
-    68,   // Drag_And_drop
-    112,  // Route_Mouse_To_Window
-    115,  // Mouse_Search
-    116,  // Continue_Mouse_Search
-    122,  // Capture_Pointer
-    123,  // Edit_dictionaries
-    132,  // Application_Help
-    144,  // Select_User_Window
-    145,  // User_Window_Coordinates
-    148,  // User_Window_Definition
-    152,  // Select_Hyperactive_Window
-    153,  // Hyperactive_Window_Coordinates
-    156,  // Hyperactive_Window_Definition
-    163,  // Sys_Tray
-    164,  // Reclass
-    166,  // Load_Set
+    hot_key_action("Read_Any_Window"),
+    hot_key_action("Label_field_name"),
+    hot_key_action("Any_Line"),
+    hot_key_action("Menu"),
+    hot_key_action("Drag_And_drop"),
+    hot_key_action("Route_Mouse_To_Window"),
+    hot_key_action("Mouse_Search"),
+    hot_key_action("Continue_Mouse_Search"),
+    hot_key_action("Capture_Pointer"),
+    hot_key_action("Edit_dictionaries"),
+    hot_key_action("Application_Help"),
+    hot_key_action("Select_User_Window"),
+    hot_key_action("User_Window_Coordinates"),
+    hot_key_action("User_Window_Definition"),
+    hot_key_action("Select_Hyperactive_Window"),
+    hot_key_action("Hyperactive_Window_Coordinates"),
+    hot_key_action("Hyperactive_Window_Definition"),
+    hot_key_action("Sys_Tray"),
+    hot_key_action("Reclass"),
+    hot_key_action("Load_Set"),
 };
 
 // Position is the action index: whether a hyperactive window may execute the action.
@@ -385,38 +393,39 @@ int text_length(std::string_view text) {
 }
 
 // The error of the command's kind, written once for each window it is reported for.
-void report_command_error(Job& job, const CheckedCommand& command) {
+void report_command_error(LineCheck& check, const CheckedCommand& command) {
   switch (command.kind) {
     case kSpeakWindow:
-      report_line_error(job, "Value for Speak_Window must be between 0 and 49 or A and Z.\n\n");
+      report_line_error(check, "Value for Speak_Window must be between 0 and 49 or A and Z.\n\n");
       return;
     case kActivateWindow:
     case kRouteMouseToWindow:
-      report_line_error(job, kRangeMessage,
-                        std::string(kCommandWords[static_cast<std::size_t>(command.kind)]).c_str(),
+      report_line_error(check, "Value for %.*s must be between %d and %d.\n\n",
+                        text_length(kCommandWords[static_cast<std::size_t>(command.kind)]),
+                        kCommandWords[static_cast<std::size_t>(command.kind)].data(),
                         kLowestWindow, kHighestWindow);
       return;
     case kSpeakString:
-      report_line_error(job, kStringLengthMessage,
+      report_line_error(check, "String must be less than %d characters.\n",
                         static_cast<int>(hyperactive::kSpeakStringWidth));
       return;
     case kLoadDiskSet:
       // Without a line end: the next text of the log follows on the same line.
-      report_line_error(job, "%.*s is not a proper file name.", text_length(command.argument),
+      report_line_error(check, "%.*s is not a proper file name.", text_length(command.argument),
                         command.argument.data());
       return;
     case kExecuteHotKey:
       // A search finds no match for an action a window may not execute, and says nothing.
-      if (job.search_mode) return;
-      write_error_prefix_without_colon(job);
-      log_printf(job.log,
+      if (check.search_mode) return;
+      write_error_prefix_without_colon(check);
+      log_printf(check.log,
                  "%.*s is not a valid hot key that can be executed by a hyperactive window.\n",
                  text_length(command.argument), command.argument.data());
-      ++job.file.error_count;
+      ++check.errors;
       return;
     default:
       // A word that is no command word would otherwise leave the command as it was unnoticed.
-      report_line_error(job, "%.*s is not a hyperactive window command.\n\n",
+      report_line_error(check, "%.*s is not a hyperactive window command.\n\n",
                         text_length(command.word), command.word.data());
       return;
   }
@@ -449,8 +458,15 @@ void store_or_compare_command(Job& job, std::size_t kind_word, int kind, StringF
     ++job.file.match_count;
 }
 
+// The checked command: its kind, its number argument and its text argument.
+struct AppliedCommand {
+  int kind;
+  int number;
+  std::string_view argument;
+};
+
 void apply_command(Job& job, const OptionRule& rule, std::size_t record, std::size_t number,
-                   const CheckedCommand& command) {
+                   const AppliedCommand& command) {
   const std::size_t kind_word = record + rule.field;
   switch (command.kind) {
     case kSpeakWindow:
@@ -488,6 +504,71 @@ void apply_command(Job& job, const OptionRule& rule, std::size_t record, std::si
   }
 }
 
+// The rule of the option for the kind of window of the range.
+const OptionRule& window_rule(const OptionTarget& target) {
+  const WindowOption& entry = kWindowOptions[static_cast<std::size_t>(target.index)];
+  return target.range.user ? entry.user : entry.hyperactive;
+}
+
+bool is_command_option(int option) {
+  return option >= kFirstCommandOption && option <= kLastCommandOption;
+}
+
+// The value is checked once; an invalid value is reported once for each window of the range.
+void check_window_option(const OptionGroup&, LineCheck& check, const OptionTarget& target,
+                         std::string_view value, CheckedValue& checked) {
+  checked = CheckedValue{};
+  if (target.index < 1 || target.index >= static_cast<int>(kWindowOptionCount)) return;
+  const OptionRule& rule = window_rule(target);
+  // An option given for the other kind of window changes nothing and says nothing.
+  if (rule.kind == RuleKind::kNoField) return;
+  const int windows = windows_of(target.range).count();
+
+  if (is_command_option(target.index)) {
+    const CheckedCommand command = check_command(rule, value, check.search_mode);
+    if (!command.valid) {
+      for (int window = 0; window < windows; ++window) report_command_error(check, command);
+      return;
+    }
+    checked.valid = true;
+    checked.number = command.kind;
+    checked.argument = command.number;
+    checked.text = command.argument;
+    checked.shown = value;
+  } else {
+    check_rule_value(rule, value, check.search_mode, check.store, checked);
+    if (!checked.valid) {
+      for (int window = 0; window < windows; ++window) report_rule_error(check, rule);
+      return;
+    }
+  }
+  if (check.search_mode) checked.listing = listing_tail(check.store, rule.name, checked.shown);
+}
+
+// A range whose first window is not below its end applies to nothing.
+LineResult apply_window_option(const OptionGroup&, Job& job, const OptionTarget& target,
+                               const CheckedValue& checked) {
+  const OptionRule& rule = window_rule(target);
+  if (is_command_option(target.index)) {
+    const std::size_t number = static_cast<std::size_t>(target.index - kFirstCommandOption + 1);
+    const AppliedCommand command{checked.number, checked.argument, checked.text};
+    return for_each_window(job, target.range, checked.listing, [&](std::size_t record) {
+      apply_command(job, rule, record, number, command);
+    });
+  }
+  return for_each_window(job, target.range, checked.listing, [&](std::size_t record) {
+    apply_rule_value(job, rule, record, checked);
+  });
+}
+
+// Position is the option index.
+constexpr OptionRule kWindowBlockRules[] = {
+    number_rule("Active_Standard_Window_ID", 0, 0, kLowestWindow, kHighestWindow, 2),
+};
+static_assert(kWindowBlockRules[0].name == kWindowOptions[0].user.name);
+
+constexpr std::string_view kWindowBlockNames[] = {kWindowBlockRules[0].name};
+
 }  // namespace
 
 constexpr std::array<OptionRule, kWindowOptionCount> kUserWindowRules = rules_of_kind(true);
@@ -495,38 +576,16 @@ constexpr std::array<OptionRule, kWindowOptionCount> kHyperactiveWindowRules = r
 constexpr std::array<std::string_view, kWindowOptionCount> kWindowOptionNames =
     rule_names(kUserWindowRules);
 
-void handle_window_option(Job& job, int option, const WindowRange& range, std::string& value) {
-  if (option < 1 || option >= static_cast<int>(kWindowOptionCount)) return;
-  const WindowOption& entry = kWindowOptions[static_cast<std::size_t>(option)];
-  const OptionRule& rule = range.user ? entry.user : entry.hyperactive;
-  const Windows windows = windows_of(range);
+constexpr OptionGroup kWindowGroup = {{}, check_window_option, apply_window_option};
 
-  // A search finds the line only when every window of its range matched. A range without
-  // windows (7-3) has nothing to match and is never found.
-  job.line.line_matches_needed = windows.count() > 0 ? windows.count() : 1;
-  // An option given for the other kind of window changes nothing and says nothing.
-  if (rule.kind == RuleKind::kNoField) return;
-
-  if (option >= kFirstCommandOption && option <= kLastCommandOption) {
-    const std::size_t number = static_cast<std::size_t>(option - kFirstCommandOption + 1);
-    const CheckedCommand command = check_command(rule, value, job.search_mode);
-    for_each_window(job, range, windows, rule.name, value, [&](std::size_t record) {
-      if (command.valid)
-        apply_command(job, rule, record, number, command);
-      else
-        report_command_error(job, command);
-    });
-    return;
-  }
-
-  RuleValue checked;
-  check_rule_value(rule, value, job.search_mode, checked);
-  for_each_window(job, range, windows, rule.name, value, [&](std::size_t record) {
-    if (checked.valid)
-      apply_rule_value(job, rule, record, checked);
-    else
-      report_rule_error(job, rule);
-  });
-}
+// The offset flags of the tail hold 1, as those of a new window record do.
+constexpr std::array<FixedWord, 4> kWindowTailWords = {{
+    {geometry::kOffsetFromLeft, kTrue},
+    {geometry::kOffsetFromTop, kTrue},
+    {geometry::kOffsetFromRight, kTrue},
+    {geometry::kOffsetFromBottom, kTrue},
+}};
+constexpr OptionGroup kWindowBlockGroup =
+    rule_group(kWindowBlockNames, kWindowBlockRules, layout::kActiveStandardWindowId);
 
 }  // namespace tolvane

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <array>
-#include <string>
 #include <string_view>
 
-#include "base/job.h"
+#include "values/block_defaults.h"
+#include "values/option_group.h"
 #include "values/option_rules.h"
 #include "values/window_numbers.h"
 
@@ -16,8 +16,8 @@ namespace tolvane {
 
 inline constexpr std::size_t kWindowOptionCount = 49;
 
-// Position is the option number; 0 is Active_Standard_Window_ID, which the dispatcher handles
-// itself, 1 to 48 are the window options.
+// Position is the option number; 0 is Active_Standard_Window_ID, an option of the window block
+// that no Window# line names, 1 to 48 are the window options.
 extern const std::array<std::string_view, kWindowOptionCount> kWindowOptionNames;
 
 // What each option does in a user window record and in a hyperactive window record. Position is
@@ -27,8 +27,17 @@ extern const std::array<std::string_view, kWindowOptionCount> kWindowOptionNames
 extern const std::array<OptionRule, kWindowOptionCount> kUserWindowRules;
 extern const std::array<OptionRule, kWindowOptionCount> kHyperactiveWindowRules;
 
-// Applies the window option (1 to 48) to every window of the range, in ascending order; a range
-// whose first window is not below its end does nothing.
-void handle_window_option(Job& job, int option, const WindowRange& range, std::string& value);
+// Window# lines: the window option (1 to 48, the target's index) applied to every window of the
+// target's range, in ascending order; a range whose first window is not below its end does
+// nothing.
+extern const OptionGroup kWindowGroup;
+
+// Active_Standard_Window_ID, the one option of the window block outside the records: a user
+// window number.
+extern const OptionGroup kWindowBlockGroup;
+
+// The words of the window block's last 24 bytes, which no option sets, with what a new set file
+// holds there.
+extern const std::array<FixedWord, 4> kWindowTailWords;
 
 }  // namespace tolvane

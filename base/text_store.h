@@ -1,0 +1,29 @@
+// Texts that live as long as a job: kept in large blocks, so that a text once kept never moves
+// and keeping one costs no allocation of its own. The line loop keeps here what checking a line
+// makes that the text file does not hold as it stands: lower-cased names and values, and the
+// messages and listing lines written once and shown for every set file.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace tolvane {
+
+class TextStore {
+ public:
+  // A stable copy of the text.
+  std::string_view keep(std::string_view text);
+  // Room for `size` bytes that the caller fills; stays where it is.
+  char* reserve(std::size_t size);
+  // Lets go of every text kept.
+  void clear();
+
+ private:
+  static constexpr std::size_t kBlockSize = 1 << 16;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t used_ = kBlockSize;  // in the last block
+};
+
+}  // namespace tolvane

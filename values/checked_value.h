@@ -1,0 +1,45 @@
+// What checking a line's value gives: everything its group needs to store the value into a set
+// image or compare it with one, taken from the text once per job, and what a search listing
+// shows for it. Checking never looks at a set file; applying never looks at the text again.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace tolvane {
+
+inline constexpr std::size_t kModifierCount = 7;
+
+// A key combination as read from its notation.
+struct KeyCombination {
+  // Position as the modifier words of the notation; 1 for a modifier written, else 0.
+  std::array<int, kModifierCount> flags{};
+  int key = 0;            // 0: no key
+  std::string_view text;  // the combination as written, for messages and listings
+};
+
+// One command of a cursor key as it goes into a record: its number and its argument block.
+struct CursorKeyCommand {
+  int number = 0;
+  int window = 0;
+  int hot_key = 0;
+  std::string_view set_name;  // at most 15 characters
+};
+
+struct CheckedValue {
+  bool valid = false;  // false: the line's errors are written and nothing is applied
+  // The word, byte or flag (1 for On), keyword position or letter code; a hyperactive window
+  // command's kind; a cursor key's delay.
+  int number = 0;
+  int argument = 0;       // a hyperactive window command's window, letter code or action index
+  std::string_view text;  // a text to store or compare; a command's text argument
+  std::string_view shown;  // the value as a search listing shows it
+  // What a search lists for the line when its group lists it itself (a window range: the part
+  // after each window's number), or the whole "name = value" line the line loop lists.
+  std::string_view listing;
+  KeyCombination key;                         // hot keys and cursor keys
+  std::array<CursorKeyCommand, 2> commands{};  // a cursor key's two commands
+};
+
+}  // namespace tolvane

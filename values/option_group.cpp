@@ -1,0 +1,20 @@
+#include "values/option_group.h"
+
+namespace tolvane {
+
+void check_rule_option(const OptionGroup& group, LineCheck& check, const OptionTarget& target,
+                       std::string_view value, CheckedValue& checked) {
+  checked = CheckedValue{};
+  if (target.index < 0 || static_cast<std::size_t>(target.index) >= group.rules.size()) return;
+  const OptionRule& rule = group.rules[static_cast<std::size_t>(target.index)];
+  check_rule_value(rule, value, check.search_mode, check.store, checked);
+  if (!checked.valid) report_rule_error(check, rule);
+}
+
+LineResult apply_rule_option(const OptionGroup& group, Job& job, const OptionTarget& target,
+                             const CheckedValue& checked) {
+  apply_rule_value(job, group.rules[static_cast<std::size_t>(target.index)], group.block, checked);
+  return {};
+}
+
+}  // namespace tolvane

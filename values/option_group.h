@@ -1,0 +1,65 @@
+// The contract of an option group. A line is checked once per job: checking reads the value
+// text, writes the messages that depend on the text alone, and gives a CheckedValue. The value
+// is then applied to each set file of the job: stored into the image in a compile, compared
+// with it in a search. Applying writes only what depends on the set file's bytes.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "base/job.h"
+#include "base/line_errors.h"
+#include "values/checked_value.h"
+#include "values/option_rules.h"
+#include "values/window_numbers.h"
+
+namespace tolvane {
+
+// What the name of a line chose inside its group.
+struct OptionTarget {
+  int index = 0;          // the option index; a cursor key's record
+  WindowRange range;      // a Window# line: the windows it applies to
+  std::string_view text;  // a Key#..._delay line: the name after "#"
+};
+
+// What applying a line tells the line loop.
+struct LineResult {
+  // Search mode: the matches the line needs to count as found (a window range needs one for
+  // every window).
+  int matches_needed = 1;
+  bool listed = false;  // the group listed the line's matches itself
+};
+
+struct OptionGroup;
+
+using CheckOption = void (*)(const OptionGroup& group, LineCheck& check, const OptionTarget& target,
+                             std::string_view value, CheckedValue& checked);
+// Called only for a valid value.
+using ApplyOption = LineResult (*)(const OptionGroup& group, Job& job, const OptionTarget& target,
+                                   const CheckedValue& checked);
+
+struct OptionGroup {
+  // Position is the option index; empty for a group reached by a name form (Key#, Window#).
+  std::span<const std::string_view> names;
+  CheckOption check = nullptr;
+  ApplyOption apply = nullptr;
+  // A group of plain options: one rule per option, in option order, and the file offset of the
+  // block their fields lie in.
+  std::span<const OptionRule> rules = {};
+  std::size_t block = 0;
+};
+
+// A group of plain options: each option's value is checked by its rule and applied at the
+// rule's field of the block.
+void check_rule_option(const OptionGroup& group, LineCheck& check, const OptionTarget& target,
+                       std::string_view value, CheckedValue& checked);
+LineResult apply_rule_option(const OptionGroup& group, Job& job, const OptionTarget& target,
+                             const CheckedValue& checked);
+
+constexpr OptionGroup rule_group(std::span<const std::string_view> names,
+                                 std::span<const OptionRule> rules, std::size_t block) {
+  return {names, check_rule_option, apply_rule_option, rules, block};
+}
+
+}  // namespace tolvane
