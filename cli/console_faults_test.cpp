@@ -35,7 +35,7 @@ using testing::write_file;
 // A set file of the default values with two words of the screen block changed.
 std::string set_file_bytes(int rate, int pitch) {
   SetImage image;
-  build_default_image(image, orvanex_defaults());
+  image = new_set_image();
   write_word(image, layout::kScreenBlock + layout::screen::kRate, rate);
   write_word(image, layout::kScreenBlock + layout::screen::kPitch, pitch);
   return std::string(image.begin(), image.end());

@@ -111,7 +111,7 @@ TEST(ConsoleProgramTest, ASignalThatEndsTheJobLeavesEverySetFileOldOrNew) {
     for (int i = 0; i < 20000; ++i) text += "Screen_Rate = 50\r\n";
     write_file(dir.file("app.t00"), text);
     SetImage old_image;
-    build_default_image(old_image, orvanex_defaults());
+    old_image = new_set_image();
     write_word(old_image, layout::kScreenBlock + layout::screen::kRate, 77);
     SetImage new_image = old_image;
     write_word(new_image, layout::kScreenBlock + layout::screen::kRate, 50);

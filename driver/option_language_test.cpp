@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "keys/cursor_keys.h"
 #include "keys/hot_keys.h"
 #include "options/dictionary_file_options.h"
 #include "options/global_options.h"
@@ -16,6 +17,7 @@
 #include "options/mouse_options.h"
 #include "options/screen_options.h"
 #include "options/verbosity_options.h"
+#include "windows/window_options.h"
 
 namespace tolvane {
 namespace {
@@ -37,8 +39,8 @@ std::size_t field_size(const OptionRule& rule) {
 }
 
 struct GroupTable {
-  const char* group;
-  GroupHandler handler;
+  const char* name;
+  const OptionGroup* group;
   std::span<const OptionRule> rules;
   std::size_t options;  // how many options the group has
   std::size_t block_size;
@@ -53,23 +55,23 @@ struct GroupTable {
 TEST(OptionLanguage, EveryGroupTableCoversItsBlockOnceInTheDispatchersOrder) {
   const std::size_t no_option_word = layout::verbosity::kNoOptionWord;
   const GroupTable tables[] = {
-      {"screen", handle_screen_option, kScreenRules, 26, layout::kScreenBlockSize, {}},
-      {"key", handle_keyboard_echo_option, kKeyRules, 21, layout::kKeyBlockSize, {}},
+      {"screen", &kScreenGroup, kScreenRules, 26, layout::kScreenBlockSize, {}},
+      {"key", &kKeyGroup, kKeyRules, 21, layout::kKeyBlockSize, {}},
       {"mouse",
-       handle_mouse_option,
+       &kMouseGroup,
        kMouseRules,
        20,
        layout::kMouseBlockSize,
        {layout::mouse::kNoOptionByte}},
-      {"global", handle_global_option, kGlobalRules, 18, layout::kGlobalBlockSize, {}},
+      {"global", &kGlobalGroup, kGlobalRules, 18, layout::kGlobalBlockSize, {}},
       {"verbosity",
-       handle_verbosity_option,
+       &kVerbosityGroup,
        kVerbosityRules,
        100,
        layout::kVerbosityBlockSize,
        {no_option_word, no_option_word + 1}},
       {"dictionary file",
-       handle_dictionary_file_option,
+       &kDictionaryFileGroup,
        kDictionaryFileRules,
        5,
        layout::kDictionaryNamesSize,
@@ -78,8 +80,9 @@ TEST(OptionLanguage, EveryGroupTableCoversItsBlockOnceInTheDispatchersOrder) {
 
   std::set<std::string> names;
   for (const GroupTable& table : tables) {
-    SCOPED_TRACE(table.group);
+    SCOPED_TRACE(table.name);
     EXPECT_EQ(table.rules.size(), table.options);
+    EXPECT_EQ(table.group->rules.data(), table.rules.data());
 
     std::vector<int> owners(table.block_size, 0);
     std::vector<std::uint8_t> bits(table.block_size, 0);
@@ -104,28 +107,50 @@ TEST(OptionLanguage, EveryGroupTableCoversItsBlockOnceInTheDispatchersOrder) {
     }
   }
 
-  // The hot key actions, which have no rule table, are the one other group: they are searched
-  // third, between the key and the mouse options.
-  constexpr std::size_t kHotKeyPlace = 2;
+  // The hot key actions, which have no rule table, are searched third, between the key and the
+  // mouse options; Active_Standard_Window_ID and Cursor_Key come last.
+  const std::span<const OptionGroup* const> groups = orvanex_language().groups;
+  const OptionGroup* const others[] = {&kHotKeyGroup, &kWindowBlockGroup, &kCursorKeyLineGroup};
+  constexpr std::size_t kOtherPlaces[] = {2, 7, 8};
+  ASSERT_EQ(groups.size(), std::size(tables) + std::size(others));
   std::size_t next = 0;
-  int other_groups = 0;
-  ASSERT_GT(orvanex_language().groups.size(), kHotKeyPlace);
-  EXPECT_EQ(orvanex_language().groups[kHotKeyPlace].handler, &handle_hot_key);
-  EXPECT_EQ(orvanex_language().groups[kHotKeyPlace].names.data(), kHotKeyActionNames.data());
-  for (const OptionGroup& group : orvanex_language().groups) {
-    if (next < std::size(tables) && group.handler == tables[next].handler) {
-      SCOPED_TRACE(tables[next].group);
-      ASSERT_EQ(group.names.size(), tables[next].rules.size());
-      for (std::size_t i = 0; i < group.names.size(); ++i)
-        EXPECT_EQ(group.names[i], tables[next].rules[i].name) << "option " << i;
-      ++next;
+  std::size_t other = 0;
+  for (std::size_t place = 0; place < groups.size(); ++place) {
+    if (other < std::size(others) && place == kOtherPlaces[other]) {
+      EXPECT_EQ(groups[place], others[other]) << "place " << place;
+      ++other;
       continue;
     }
-    EXPECT_EQ(next, kHotKeyPlace) << "a group out of its place";
-    ++other_groups;
+    ASSERT_LT(next, std::size(tables));
+    SCOPED_TRACE(tables[next].name);
+    EXPECT_EQ(groups[place], tables[next].group) << "a group out of its place";
+    ASSERT_EQ(groups[place]->names.size(), tables[next].rules.size());
+    for (std::size_t i = 0; i < groups[place]->names.size(); ++i)
+      EXPECT_EQ(groups[place]->names[i], tables[next].rules[i].name) << "option " << i;
+    ++next;
   }
-  EXPECT_EQ(next, std::size(tables)) << "groups missing or out of order";
-  EXPECT_EQ(other_groups, 1);
+  EXPECT_EQ(groups[2]->names.data(), kHotKeyActionNames.data());
+}
+
+// The blocks and records of a new set file cover every byte after the header exactly once, and
+// each rule's field lies inside its block or record.
+TEST(OptionLanguage, NewSetFileListsCoverTheFileOnce) {
+  std::vector<int> owners(kSetFileSize, 0);
+  for (std::size_t i = 0; i < layout::kHeaderSize; ++i) ++owners[i];
+  const NewSetFile& contents = orvanex_new_set_file();
+  for (const BlockDefaults& block : contents.blocks) {
+    for (std::size_t i = block.offset; i < block.offset + block.size; ++i) ++owners[i];
+    for (const OptionRule& rule : block.rules)
+      EXPECT_LE(rule.field + field_size(rule), block.size) << rule.name;
+    for (const FixedWord& word : block.fixed_words) EXPECT_LE(word.offset + 2, block.size);
+  }
+  for (const RecordDefaults& records : contents.records) {
+    for (std::size_t i = records.first; i < records.first + records.stride * records.count; ++i)
+      ++owners[i];
+    for (const OptionRule& rule : records.rules)
+      EXPECT_LE(rule.field + field_size(rule), records.stride) << rule.name;
+  }
+  for (std::size_t i = 0; i < kSetFileSize; ++i) EXPECT_EQ(owners[i], 1) << "byte " << i;
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class RunJobDiskTest : public ::testing::Test {
   // A valid set file whose Screen_Rate word says which file it is.
   void make_set_file(const std::string& name, int mark = 30) {
     SetImage image;
-    build_default_image(image, orvanex_defaults());
+    image = new_set_image();
     write_word(image, layout::kScreenBlock + layout::screen::kRate, mark);
     write_set_file(dir.file(name), image);
   }

@@ -70,7 +70,7 @@ class RunJobDiskWin32Test : public ::testing::Test {
  protected:
   void make_set_file(const std::string& name, int mark = 30) {
     SetImage image;
-    build_default_image(image, orvanex_defaults());
+    image = new_set_image();
     write_word(image, layout::kScreenBlock + layout::screen::kRate, mark);
     write_set_file(dir.file(name), image);
   }

@@ -20,7 +20,7 @@ class RunJobTest : public ::testing::Test {
  protected:
   SetImage default_image() {
     SetImage image;
-    build_default_image(image, orvanex_defaults());
+    image = new_set_image();
     return image;
   }
   // A valid set file whose Screen_Rate word says which file it is.

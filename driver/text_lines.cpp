@@ -115,6 +115,7 @@ struct TextChecker {
         checked.ends_text = true;
         checked.end_message = static_cast<std::uint32_t>(text.messages.size());
         text.lines.push_back(checked);
+        text.end_line_number = line_number;
         return;
       }
       if (check_line(bytes.substr(position, end - position), checked)) {
@@ -128,6 +129,7 @@ struct TextChecker {
       position = end;
       ++line_number;
     }
+    text.end_line_number = line_number;
   }
 };
 
@@ -186,6 +188,7 @@ void apply_checked_text(Job& job, const CheckedText& checked) {
     }
     ++job.file.option_line_count;
   }
+  job.file.line_number = checked.end_line_number;
 
   if (job.search_mode && job.file.match_count == 0) log_printf(job.log, "No matches found.\n");
 }

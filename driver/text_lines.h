@@ -42,6 +42,7 @@ struct CheckedLine {
 struct CheckedText {
   std::vector<CheckedLine> lines;
   std::vector<std::string_view> messages;  // each one append to the log, kept in `store`
+  int end_line_number = 1;  // the line at which reading stopped: one past the last, or binary data
   TextStore store;
 };
 

@@ -12,6 +12,7 @@
 #include "base/log.h"
 #include "driver/option_language.h"
 #include "setfile/defaults.h"
+#include "testing/checked_lines.h"
 #include "testing/cursor_key_records.h"
 #include "testing/test_support.h"
 
@@ -42,12 +43,6 @@ const std::string kError = "Error: /t/app.t00 7: ";
 const std::string kWarning = "Warning: /t/app.t00 7: ";
 
 using testing::cursor_record;
-
-SetImage new_set_image() {
-  SetImage image;
-  build_default_image(image, orvanex_defaults());
-  return image;
-}
 
 // A job at line 7 of /t/app.t00 on a new set file.
 Job job_on_new_set_file(bool search_mode) {
@@ -178,7 +173,8 @@ TEST(CursorKeyCommandArguments, AreReadIntoTheArgumentBlock) {
   };
   for (const Case& c : cases) {
     Job job = testing::line_job(false, 7);
-    const std::optional<CursorKeyCommand> command = parse_cursor_key_command(job, 6, c.text);
+    const std::optional<CursorKeyCommand> command =
+        parse_cursor_key_command(testing::CheckOfJob(job), 6, c.text);
     ASSERT_TRUE(command.has_value()) << c.text << ": " << log_of(job);
     EXPECT_EQ(command->number, c.number) << c.text;
     EXPECT_EQ(command->window, c.window) << c.text;
@@ -229,7 +225,8 @@ TEST(CursorKeyCommandArguments, RefusesWithTheMessageOfTheCommand) {
   };
   for (const Case& c : cases) {
     Job job = testing::line_job(false, 7);
-    EXPECT_FALSE(parse_cursor_key_command(job, 6, c.text).has_value()) << c.text;
+    EXPECT_FALSE(parse_cursor_key_command(testing::CheckOfJob(job), 6, c.text).has_value())
+        << c.text;
     EXPECT_EQ(log_of(job), c.message) << c.text;
     EXPECT_EQ(job.file.error_count, 1) << c.text;
   }
@@ -245,11 +242,13 @@ TEST(CursorKeyCompile, DefinesTheWholeRecordButItsDelay) {
   testing::put_cursor_definition(expected, 14, {1, 1, 1}, kF5, {kSpeakWindow, 'C'},
                                  {kLoadSet, 0, 0, "notepad"});
   std::string value = "Control-Alt-Shift-F5 Speak_Window_C Load_Set_notepad";
-  handle_cursor_key(job, 14, value);
+  CheckedValue checked;
+
+  testing::apply_line(job, kCursorKeyGroup, 14, value, &checked);
   EXPECT_EQ(job.image, expected);
   EXPECT_EQ(log_of(job), "");
   // The window letter is read from the value, not changed in it.
-  EXPECT_EQ(value, "Control-Alt-Shift-F5 Speak_Window_C Load_Set_notepad");
+  EXPECT_EQ(checked.shown, "Control-Alt-Shift-F5 Speak_Window_C Load_Set_notepad");
   // The bytes behind each set name's NUL were left as they were.
   EXPECT_EQ(read_byte(job.image, cursor_record(14) + field::kSecondSetName + 8), 0xAA);
   EXPECT_EQ(read_byte(job.image, cursor_record(14) + field::kFirstSetName + 1), 0xAA);
@@ -274,7 +273,7 @@ TEST(CursorKeyCompile, TakesTheCombinationFromEveryOtherRecord) {
   testing::put_cursor_definition(expected, 4, kAlt, 'x', {kLine});
 
   std::string value = "Alt-X Line";
-  handle_cursor_key(job, 4, value);
+  testing::apply_line(job, kCursorKeyGroup, 4, value);
   EXPECT_EQ(job.image, expected);
   EXPECT_EQ(log_of(job), kWarning + "key#31 is being replaced by Alt-X at key#05\n" + kWarning +
                              "key#41 is being replaced by Alt-X at key#05\n");
@@ -294,7 +293,7 @@ TEST(CursorKeyCompile, UndefinedClearsTheRecordAndTakesNothingAway) {
   testing::put_cursor_key(expected, 20, kNone, 'q');
 
   std::string value = "undefined UNDEFINED";
-  handle_cursor_key(job, 4, value);
+  testing::apply_line(job, kCursorKeyGroup, 4, value);
   EXPECT_EQ(job.image, expected);
   EXPECT_EQ(read_word(job.image, cursor_record(4) + field::kDelay), 12);
   EXPECT_EQ(read_text(job.image, cursor_record(4) + field::kSecondSetName + 1, 15), "otepad");
@@ -315,7 +314,7 @@ TEST(CursorKeyCompile, CursorKeyDefinesEveryRecordThatHasTheCombination) {
   testing::put_cursor_definition(expected, 38, kNone, 'd', {kWord}, {kExecuteHotKey, 0, 41});
 
   std::string value = "d Word Execute_Hot_Key_Read_To_End";
-  handle_cursor_key(job, kCursorKeyLine, value);
+  testing::apply_line(job, kCursorKeyGroup, kCursorKeyLine, value);
   EXPECT_EQ(job.image, expected);
   EXPECT_EQ(read_word(job.image, cursor_record(38) + field::kDelay), 9);
   EXPECT_EQ(log_of(job), "");
@@ -340,7 +339,7 @@ TEST(CursorKeyCompile, CursorKeyTakesTheFirstRecordWithoutAKeyCode) {
     SetImage expected = job.image;
     testing::put_cursor_definition(expected, 14, c.flags, c.key, c.first);
     std::string value = c.value;
-    handle_cursor_key(job, kCursorKeyLine, value);
+    testing::apply_line(job, kCursorKeyGroup, kCursorKeyLine, value);
     EXPECT_EQ(job.image, expected) << c.value;
     EXPECT_EQ(read_word(job.image, cursor_record(14) + field::kDelay), 5) << c.value;
     EXPECT_EQ(log_of(job), "") << c.value;
@@ -360,7 +359,7 @@ TEST(CursorKeyCompile, CursorKeyUndefinedReachesEveryRecordWithoutKeyWords) {
     if (index != 20) testing::put_cursor_command(expected, index, 0, {});
   }
   std::string value = "Undefined";
-  handle_cursor_key(job, kCursorKeyLine, value);
+  testing::apply_line(job, kCursorKeyGroup, kCursorKeyLine, value);
   EXPECT_EQ(job.image, expected);
   EXPECT_EQ(log_of(job), "");
 }
@@ -375,7 +374,7 @@ TEST(CursorKeyCompile, CursorKeyWithEveryRecordInUseIsALineError) {
   testing::put_cursor_key(expected, 20, kAlt, 'b');
 
   std::string value = "F2 Line";
-  handle_cursor_key(job, kCursorKeyLine, value);
+  testing::apply_line(job, kCursorKeyGroup, kCursorKeyLine, value);
   EXPECT_EQ(job.image, expected);
   EXPECT_EQ(log_of(job), kError + "F2 cannot be added: all 46 cursor keys are in use.\n");
   EXPECT_EQ(job.file.error_count, 1);
@@ -419,7 +418,7 @@ TEST(CursorKeyHandler, ALineThatFailsChangesNothing) {
       Job job = job_on_new_set_file(search_mode);
       const SetImage before = job.image;
       std::string value = c.value;
-      handle_cursor_key(job, c.record, value);
+      testing::apply_line(job, kCursorKeyGroup, c.record, value);
       EXPECT_EQ(log_of(job), kError + c.message) << c.value;
       EXPECT_EQ(job.file.error_count, 1) << c.value;
       EXPECT_EQ(job.file.match_count, 0) << c.value;
@@ -434,9 +433,9 @@ TEST(CursorKeyHandler, KeyNumbersAtTheEndsOfTheTableNameRecords) {
   testing::put_cursor_definition(expected, 0, kNone, 'a', {kWord});
   testing::put_cursor_definition(expected, 45, kNone, 'b', {kLine});
   std::string first = "a Word";
-  handle_cursor_key(job, 0, first);
+  testing::apply_line(job, kCursorKeyGroup, 0, first);
   std::string last = "b Line";
-  handle_cursor_key(job, 45, last);
+  testing::apply_line(job, kCursorKeyGroup, 45, last);
   EXPECT_EQ(job.image, expected);
   EXPECT_EQ(log_of(job), "");
 }
@@ -448,7 +447,7 @@ TEST(CursorKeyHandler, AKeyTextIsReadAsItsFirst49Characters) {
   SetImage expected = job.image;
   testing::put_cursor_definition(expected, 14, {1, 1, 1}, 's', {kLine});
   std::string value = "Control-Alt-Shift-Control-Alt-Shift-Control-Alt-Shift-F1 Line";
-  handle_cursor_key(job, 14, value);
+  testing::apply_line(job, kCursorKeyGroup, 14, value);
   EXPECT_EQ(job.image, expected);
   EXPECT_EQ(log_of(job), "");
 }
@@ -484,9 +483,9 @@ TEST(CursorKeySearch, KeyNumberComparesSixWordsOfItsRecord) {
     testing::put_cursor_definition(job.image, 21, kNone, 'X', {kWord});
     const SetImage before = job.image;
     std::string value = c.value;
-    handle_cursor_key(job, c.record, value);
+    const LineResult result = testing::apply_line(job, kCursorKeyGroup, c.record, value);
     EXPECT_EQ(job.file.match_count, c.matches) << c.value;
-    EXPECT_FALSE(job.line.listed) << c.value;
+    EXPECT_FALSE(result.listed) << c.value;
     EXPECT_EQ(job.image, before) << c.value;
     EXPECT_EQ(log_of(job), "") << c.value;
   }
@@ -505,20 +504,20 @@ TEST(CursorKeySearch, CursorKeyListsEveryHolder) {
   testing::put_cursor_key(expected, 31, kControl, 'm');
 
   std::string value = "Shift-l Marked_Text";
-  handle_cursor_key(job, kCursorKeyLine, value);
+  const LineResult result = testing::apply_line(job, kCursorKeyGroup, kCursorKeyLine, value);
   EXPECT_EQ(log_of(job), "Key#15 = Shift-l\nKey#31 = Shift-l\n");
   EXPECT_EQ(job.file.match_count, 2);
-  EXPECT_TRUE(job.line.listed);
+  EXPECT_TRUE(result.listed);
   EXPECT_EQ(job.image, expected);
 }
 
 TEST(CursorKeySearch, CursorKeyWithoutAHolderListsNothing) {
   Job job = job_on_new_set_file(true);
   std::string value = "Alt-F2 Line";
-  handle_cursor_key(job, kCursorKeyLine, value);
+  const LineResult result = testing::apply_line(job, kCursorKeyGroup, kCursorKeyLine, value);
   EXPECT_EQ(log_of(job), "");
   EXPECT_EQ(job.file.match_count, 0);
-  EXPECT_FALSE(job.line.listed);
+  EXPECT_FALSE(result.listed);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -542,18 +541,18 @@ TEST(CursorKeyDelay, StoresOrComparesTheDelayOfItsRecord) {
     SetImage expected = job.image;
     write_word(expected, cursor_record(c.index) + field::kDelay, c.delay);
     std::string value = c.value;
-    handle_cursor_key_delay(job, c.text, value);
+    testing::apply_delay_line(job, c.text, value);
     EXPECT_EQ(job.image, expected) << c.text;
     EXPECT_EQ(log_of(job), "") << c.text;
 
     Job search = job_on_new_set_file(true);
     write_word(search.image, cursor_record(c.index) + field::kDelay, c.delay);
     value = c.value;
-    handle_cursor_key_delay(search, c.text, value);
+    testing::apply_delay_line(search, c.text, value);
     EXPECT_EQ(search.file.match_count, 1) << c.text;
     write_word(search.image, cursor_record(c.index) + field::kDelay, c.delay + 1);
     value = c.value;
-    handle_cursor_key_delay(search, c.text, value);
+    testing::apply_delay_line(search, c.text, value);
     EXPECT_EQ(search.file.match_count, 1) << c.text;
   }
 }
@@ -592,7 +591,7 @@ TEST(CursorKeyDelay, RefusesWithItsThreeMessages) {
       Job job = job_on_new_set_file(search_mode);
       const SetImage before = job.image;
       std::string value = c.value;
-      handle_cursor_key_delay(job, c.text, value);
+      testing::apply_delay_line(job, c.text, value);
       EXPECT_EQ(log_of(job), kError + c.message) << c.text;
       EXPECT_EQ(job.file.error_count, 1) << c.text;
       EXPECT_EQ(job.file.match_count, 0) << c.text;

@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "keys/cursor_keys.h"
 #include "setfile/defaults.h"
+#include "testing/checked_lines.h"
 #include "testing/test_support.h"
 
 namespace tolvane {
@@ -43,14 +44,15 @@ TEST(DefaultCursorKeyTable, IsWhatTheListedDefinitionsCompileTo) {
   job.image.fill(0);
   for (int index = 0; index < static_cast<int>(std::size(kDefaultCursorKeys)); ++index) {
     std::string value = kDefaultCursorKeys[index];
-    handle_cursor_key(job, index, value);
+    testing::apply_line(job, kCursorKeyGroup, index, value);
   }
   EXPECT_EQ(log_console_text(job.log), "");
 
   const std::string new_set_file = testing::default_set_file_bytes();
   EXPECT_EQ(new_set_file.substr(layout::kCursorKeyTable, layout::kCursorKeyTableSize),
             cursor_key_table_of(job.image));
-  const auto& table = default_cursor_key_table();
+  std::array<std::uint8_t, layout::kCursorKeyTableSize> table{};
+  write_default_cursor_key_table(table);
   EXPECT_EQ(std::string(table.begin(), table.end()), cursor_key_table_of(job.image));
 
   // Each definition compiled again into a new set file leaves the table as it was, and so does
@@ -59,9 +61,9 @@ TEST(DefaultCursorKeyTable, IsWhatTheListedDefinitionsCompileTo) {
   const SetImage before = job.image;
   for (int index = 0; index < static_cast<int>(std::size(kDefaultCursorKeys)); ++index) {
     std::string value = kDefaultCursorKeys[index];
-    handle_cursor_key(job, index, value);
+    testing::apply_line(job, kCursorKeyGroup, index, value);
     value = kDefaultCursorKeys[index];
-    handle_cursor_key(job, kCursorKeyLine, value);
+    testing::apply_line(job, kCursorKeyGroup, kCursorKeyLine, value);
   }
   EXPECT_EQ(job.image, before);
   EXPECT_EQ(log_console_text(job.log), "");

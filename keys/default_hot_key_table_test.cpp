@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "keys/hot_keys.h"
 #include "keys/key_combination.h"
 #include "setfile/defaults.h"
+#include "testing/checked_lines.h"
 #include "testing/test_support.h"
 
 namespace tolvane {
@@ -187,7 +189,7 @@ TEST(DefaultHotKeyTable, IsWhatTheListedCombinationsParseTo) {
   Job job = testing::line_job(false, 1);
   for (const DefaultHotKey& entry : kDefaultHotKeys) {
     const std::optional<KeyCombination> combination =
-        parse_key_combination(job, entry.combination, KeyForm::hot_key);
+        parse_key_combination(testing::CheckOfJob(job), entry.combination, KeyForm::hot_key);
     ASSERT_TRUE(combination.has_value()) << entry.combination;
     const std::size_t record = layout::hot_key_record(static_cast<std::size_t>(entry.action));
     for (std::size_t flag = 0; flag < layout::hot_key::kFlagWords; ++flag) {
@@ -201,7 +203,8 @@ TEST(DefaultHotKeyTable, IsWhatTheListedCombinationsParseTo) {
   const auto table_start = parsed.begin() + layout::kHotKeyTable;
   const std::string parsed_table(table_start, table_start + layout::kHotKeyTableSize);
   EXPECT_EQ(new_set_file.substr(layout::kHotKeyTable, layout::kHotKeyTableSize), parsed_table);
-  const auto& table = default_hot_key_table();
+  std::array<std::uint8_t, layout::kHotKeyTableSize> table{};
+  write_default_hot_key_table(table);
   EXPECT_TRUE(std::equal(table.begin(), table.end(), table_start));
 
   // Each combination compiled as a line of a text file into a new set file leaves the table as
@@ -210,7 +213,7 @@ TEST(DefaultHotKeyTable, IsWhatTheListedCombinationsParseTo) {
   const SetImage before = job.image;
   for (const DefaultHotKey& entry : kDefaultHotKeys) {
     std::string value = entry.combination;
-    handle_hot_key(job, entry.action, value);
+    testing::apply_line(job, kHotKeyGroup, entry.action, value);
   }
   EXPECT_EQ(job.image, before);
   EXPECT_EQ(job.file.warning_count, 0);

@@ -10,6 +10,7 @@
 
 #include "base/ascii.h"
 #include "base/log.h"
+#include "testing/checked_lines.h"
 #include "testing/test_support.h"
 
 namespace tolvane {
@@ -114,7 +115,7 @@ TEST(HotKeyCompile, WritesOnlyTheFlagsAndTheKeyOfItsOwnRecord) {
   SetImage expected = job.image;
   put_combination(expected, 46, {1, 1, 1, 1, 1, 1, 1}, 274);
   std::string value = "Control-Alt-Shift-Insert-Numpad-Windows-Application-F1";
-  handle_hot_key(job, 46, value);
+  testing::apply_line(job, kHotKeyGroup, 46, value);
   EXPECT_EQ(job.image, expected);
   EXPECT_EQ(log_of(job), "");
   EXPECT_EQ(job.file.warning_count, 0);
@@ -122,7 +123,7 @@ TEST(HotKeyCompile, WritesOnlyTheFlagsAndTheKeyOfItsOwnRecord) {
   // The last record too: nothing past the table changes.
   value = "x";
   put_combination(expected, 269, kNone, 'x');
-  handle_hot_key(job, 269, value);
+  testing::apply_line(job, kHotKeyGroup, 269, value);
   EXPECT_EQ(job.image, expected);
 }
 
@@ -158,7 +159,7 @@ TEST(HotKeyCompile, TakesTheCombinationOnlyFromHoldersOfTheSameGroup) {
     put_combination(expected, c.action, kAlt, 'x');
 
     std::string value = "Alt-x";
-    handle_hot_key(job, c.action, value);
+    testing::apply_line(job, kHotKeyGroup, c.action, value);
     EXPECT_EQ(job.image, expected) << c.action;
     EXPECT_EQ(log_of(job), c.warnings) << c.action;
     EXPECT_EQ(job.file.warning_count, static_cast<int>(c.losers.size())) << c.action;
@@ -177,7 +178,7 @@ TEST(HotKeyCompile, OnlyAnEqualCombinationIsTakenAway) {
   SetImage expected = job.image;
   put_combination(expected, 3, kNone, 0);
   std::string value = "Shift-Control-X";
-  handle_hot_key(job, 7, value);
+  testing::apply_line(job, kHotKeyGroup, 7, value);
   EXPECT_EQ(job.image, expected);
   EXPECT_EQ(log_of(job),
             "Warning: /t/app.t00 7: hot_key_4 Prior_Word is being replaced by hot_key_8 Line.\n");
@@ -191,12 +192,12 @@ TEST(HotKeyHandler, AValueThatDoesNotParseChangesNothing) {
       Job job = job_with_empty_table(search_mode);
       const SetImage before = job.image;
       std::string value = "Control-F25";
-      handle_hot_key(job, action, value);
+      const LineResult result = testing::apply_line(job, kHotKeyGroup, action, value);
       EXPECT_EQ(job.image, before);
       EXPECT_EQ(log_of(job), "Error: /t/app.t00 7: Control-F25 is not a legal hot key.\n\n");
       EXPECT_EQ(job.file.error_count, 1);
       EXPECT_EQ(job.file.match_count, 0);
-      EXPECT_FALSE(job.line.listed);
+      EXPECT_FALSE(result.listed);
     }
   }
 }
@@ -208,7 +209,7 @@ TEST(HotKeyCompile, AnyHotKeyIsALineErrorBeforeItsValueIsRead) {
     job.image.fill(0xAB);
     const SetImage before = job.image;
     std::string value = text;
-    handle_hot_key(job, kAnyHotKey, value);
+    testing::apply_line(job, kHotKeyGroup, kAnyHotKey, value);
     EXPECT_EQ(job.image, before) << text;
     EXPECT_EQ(log_of(job), "Error: /t/app.t00 7: Any_Hot_Key can only be used in a search.\n\n")
         << text;
@@ -222,7 +223,7 @@ TEST(HotKeyHandler, AnIndexPastTheActionListDoesNothing) {
       Job job = job_with_empty_table(search_mode);
       const SetImage before = job.image;
       std::string value = "Hyper-x";
-      handle_hot_key(job, action, value);
+      testing::apply_line(job, kHotKeyGroup, action, value);
       EXPECT_EQ(job.image, before);
       EXPECT_EQ(log_of(job), "");
     }
@@ -249,10 +250,10 @@ TEST(HotKeySearch, ComparesTheOwnRecordWordForWordWithoutFolding) {
     put_combination(job.image, 41, c.flags, c.stored_key);
     const SetImage before = job.image;
     std::string value = c.value;
-    handle_hot_key(job, 41, value);
+    const LineResult result = testing::apply_line(job, kHotKeyGroup, 41, value);
     EXPECT_EQ(job.file.match_count, c.matches) << c.value;
     EXPECT_EQ(job.image, before) << c.value;
-    EXPECT_FALSE(job.line.listed) << c.value;
+    EXPECT_FALSE(result.listed) << c.value;
     EXPECT_EQ(log_of(job), "") << c.value;
   }
 }
@@ -272,8 +273,9 @@ TEST(HotKeySearch, AnyHotKeyListsEveryHolderAndFoldsStoredLetters) {
   put_combination(expected, 200, kAlt, 'r');
 
   std::string value = "ALT-R";
-  handle_hot_key(job, kAnyHotKey, value);
-  EXPECT_TRUE(job.line.listed);
+  CheckedValue checked;
+  const LineResult result = testing::apply_line(job, kHotKeyGroup, kAnyHotKey, value, &checked);
+  EXPECT_TRUE(result.listed);
   EXPECT_EQ(job.file.match_count, 4);
   EXPECT_EQ(job.image, expected);
   EXPECT_EQ(log_of(job),
@@ -282,7 +284,7 @@ TEST(HotKeySearch, AnyHotKeyListsEveryHolderAndFoldsStoredLetters) {
             "Word = ALT-R\n"
             "Next_Table = ALT-R\n"
             "Office_50 = ALT-R\n");
-  EXPECT_EQ(value, "ALT-R");
+  EXPECT_EQ(checked.shown, "ALT-R");
 }
 
 TEST(HotKeySearch, AnyHotKeyWithoutAHolderListsNothingButStillTakesTheListing) {
@@ -291,8 +293,8 @@ TEST(HotKeySearch, AnyHotKeyWithoutAHolderListsNothingButStillTakesTheListing) {
   job.file.match_count = 3;  // earlier lines matched
   job.line.saved_match_count = 3;
   std::string value = "Control-Alt-Delete";
-  handle_hot_key(job, kAnyHotKey, value);
-  EXPECT_TRUE(job.line.listed);
+  const LineResult result = testing::apply_line(job, kHotKeyGroup, kAnyHotKey, value);
+  EXPECT_TRUE(result.listed);
   EXPECT_EQ(job.file.match_count, 3);
   EXPECT_EQ(log_of(job), "");
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "testing/checked_lines.h"
 #include "testing/test_support.h"
 
 namespace tolvane {
@@ -40,7 +41,7 @@ struct ParseRun {
   Job job = testing::line_job(false, 7);
   std::optional<KeyCombination> result;
   ParseRun(const std::string& text, KeyForm form) {
-    result = parse_key_combination(job, text, form);
+    result = parse_key_combination(testing::CheckOfJob(job), text, form);
   }
   std::string log() const { return log_console_text(job.log); }
 };

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "base/set_image.h"
+#include "driver/option_language.h"
+#include "keys/cursor_keys.h"
+#include "testing/checked_lines.h"
 #include "testing/test_support.h"
 #include "windows/window_options.h"
 
@@ -17,41 +20,54 @@ namespace {
 // what the dispatcher routes where can be read back.
 std::vector<std::string> calls;
 
-std::string describe(std::string_view who, int number, const std::string& value) {
-  return std::string(who) + " " + std::to_string(number) + " " + value;
+std::string describe(std::string_view who, int number, std::string_view value) {
+  return std::string(who) + " " + std::to_string(number) + " " + std::string(value);
 }
-void first_group(Job&, int index, std::string& value) {
-  calls.push_back(describe("first", index, value));
+// The two small groups are told apart by their first name.
+void group_check(const OptionGroup& group, LineCheck&, const OptionTarget& target,
+                 std::string_view value, CheckedValue&) {
+  calls.push_back(describe(group.names[0] == "Alpha" ? "first" : "second", target.index, value));
 }
-void second_group(Job&, int index, std::string& value) {
-  calls.push_back(describe("second", index, value));
-}
-void window_option(Job&, int option, const WindowRange& range, std::string& value) {
-  calls.push_back(describe("window", option, value) + " " + std::to_string(range.first) + "-" +
-                  std::to_string(range.end) + (range.user ? " user" : "") +
+void window_check(const OptionGroup&, LineCheck&, const OptionTarget& target,
+                  std::string_view value, CheckedValue&) {
+  const WindowRange& range = target.range;
+  calls.push_back(describe("window", target.index, value) + " " + std::to_string(range.first) +
+                  "-" + std::to_string(range.end) + (range.user ? " user" : "") +
                   (range.hyperactive ? " hyperactive" : ""));
 }
-void cursor_key(Job&, int record, std::string& value) {
-  calls.push_back(describe("key", record, value));
+void key_check(const OptionGroup&, LineCheck&, const OptionTarget& target, std::string_view value,
+               CheckedValue&) {
+  calls.push_back(describe("key", target.index, value));
 }
-void cursor_key_delay(Job&, std::string_view text, std::string& value) {
-  calls.push_back("delay " + std::string(text) + " " + value);
+void delay_check(const OptionGroup&, LineCheck&, const OptionTarget& target, std::string_view value,
+                 CheckedValue&) {
+  calls.push_back("delay " + std::string(target.text) + " " + std::string(value));
+}
+// The values are never valid: nothing is applied.
+LineResult never_applied(const OptionGroup&, Job&, const OptionTarget&, const CheckedValue&) {
+  ADD_FAILURE() << "an invalid value was applied";
+  return {};
 }
 
 // Each: position is the option index.
 constexpr std::string_view kFirstNames[] = {"Alpha", "Beta_Two"};
 constexpr std::string_view kSecondNames[] = {"Gamma", "Delta"};
-constexpr OptionGroup kGroups[] = {{kFirstNames, first_group}, {kSecondNames, second_group}};
-const OptionLanguage kLanguage = {kGroups, kWindowOptionNames, window_option, cursor_key,
-                                  cursor_key_delay};
-// The same groups with no window or cursor key handlers.
+constexpr OptionGroup kFirstGroup = {kFirstNames, group_check, never_applied};
+constexpr OptionGroup kSecondGroup = {kSecondNames, group_check, never_applied};
+constexpr OptionGroup kWindowRecorder = {{}, window_check, never_applied};
+constexpr OptionGroup kKeyRecorder = {{}, key_check, never_applied};
+constexpr OptionGroup kDelayRecorder = {{}, delay_check, never_applied};
+constexpr const OptionGroup* kGroups[] = {&kFirstGroup, &kSecondGroup};
+const OptionLanguage kLanguage = {kGroups, kWindowOptionNames, &kWindowRecorder, &kKeyRecorder,
+                                  &kDelayRecorder};
+// The same groups with no window or cursor key groups.
 const OptionLanguage kWithoutHandlers = {kGroups, kWindowOptionNames};
 
 // Dispatches one line and gives the calls it made.
 std::vector<std::string> dispatch(Job& job, std::string_view name, std::string value,
                                   const OptionLanguage& language = kLanguage) {
   calls.clear();
-  dispatch_option(job, language, name, value);
+  testing::dispatch_line(job, language, name, value);
   return calls;
 }
 
@@ -151,8 +167,6 @@ TEST(DispatcherKeyNames, CursorKeyNamesReachTheirHandlers) {
       {"Key#", "key -1 v"},
       {"Key#x", "key -1 v"},
       {"KEY#-3", "key -4 v"},
-      {"Cursor_Key", "key -1 v"},
-      {"cursor_key", "key -1 v"},
       {"key#12_speed", "delay 12_speed v"},
   };
   for (const Case& c : cases) {
@@ -164,6 +178,15 @@ TEST(DispatcherKeyNames, CursorKeyNamesReachTheirHandlers) {
     EXPECT_EQ(dispatch(job, c.name, "v", kWithoutHandlers), std::vector<std::string>{});
     EXPECT_EQ(job.log.text, "");
     EXPECT_EQ(job.file.error_count, 0);
+  }
+}
+
+// Cursor_Key is a plain name, of a group of its own that the cursor keys give.
+TEST(DispatcherKeyNames, CursorKeyIsAPlainNameOfTheCursorKeyLines) {
+  for (std::string_view name : {"Cursor_Key", "cursor_KEY"}) {
+    int index = -1;
+    EXPECT_EQ(find_plain_option(orvanex_language(), name, index), &kCursorKeyLineGroup) << name;
+    EXPECT_EQ(index, 0);
   }
 }
 
@@ -206,7 +229,9 @@ TEST(DispatcherGroups, SendsTheOptionIndexToTheFirstGroupThatHoldsTheName) {
 TEST(DispatcherGroups, TheNameIndexFindsWhatTheWalkThroughTheTablesFinds) {
   static constexpr std::string_view kFirst[] = {"Alpha", "Echo", "Beta_Two"};
   static constexpr std::string_view kSecond[] = {"Gamma", "echo", "Alphabet"};
-  static constexpr OptionGroup kTwoGroups[] = {{kFirst, first_group}, {kSecond, second_group}};
+  static constexpr OptionGroup kFirstTable = {kFirst, group_check, never_applied};
+  static constexpr OptionGroup kSecondTable = {kSecond, group_check, never_applied};
+  static constexpr const OptionGroup* kTwoGroups[] = {&kFirstTable, &kSecondTable};
   const OptionNameIndex index(kTwoGroups);
   const OptionLanguage walked = {kTwoGroups, kWindowOptionNames};
   OptionLanguage indexed = walked;
@@ -236,7 +261,7 @@ TEST(DispatcherActiveStandardWindow, StoresAValidWindowNumber) {
     Job job = make_job(false);
     write_word(job.image, layout::kActiveStandardWindowId, 3);
     std::string value = c.value;
-    dispatch_option(job, kLanguage, "active_standard_window_id", value);
+    testing::dispatch_line(job, orvanex_language(), "active_standard_window_id", value);
     EXPECT_EQ(read_word(job.image, layout::kActiveStandardWindowId), c.stored);
     EXPECT_EQ(job.log.text, "");
     EXPECT_EQ(job.file.error_count, 0);
@@ -253,7 +278,7 @@ TEST(DispatcherActiveStandardWindow, RejectsOtherValuesInBothModes) {
       write_word(job.image, layout::kActiveStandardWindowId, 3);
       const SetImage before = job.image;
       std::string value = text;
-      dispatch_option(job, kLanguage, "Active_Standard_Window_ID", value);
+      testing::dispatch_line(job, orvanex_language(), "Active_Standard_Window_ID", value);
       EXPECT_EQ(job.log.text, message);
       EXPECT_EQ(job.file.error_count, 1);
       EXPECT_EQ(job.file.match_count, 0);
@@ -273,7 +298,7 @@ TEST(DispatcherActiveStandardWindow, SearchCountsAnEqualWordAndChangesNothing) {
     write_word(job.image, layout::kActiveStandardWindowId, c.stored);
     const SetImage before = job.image;
     std::string value = "7";
-    dispatch_option(job, kLanguage, "active_standard_window_id", value);
+    testing::dispatch_line(job, orvanex_language(), "active_standard_window_id", value);
     EXPECT_EQ(job.file.match_count, c.matches);
     EXPECT_EQ(job.file.error_count, 0);
     EXPECT_EQ(job.log.text, "");

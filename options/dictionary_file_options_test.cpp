@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "driver/option_language.h"
 #include "setfile/defaults.h"
+#include "testing/checked_lines.h"
 #include "testing/option_group_checks.h"
 
 namespace tolvane {
@@ -14,7 +15,7 @@ namespace {
 
 namespace field = layout::dictionary_names;
 
-const testing::GroupUnderTest kGroup = {kDictionaryFileOptionNames, handle_dictionary_file_option,
+const testing::GroupUnderTest kGroup = {kDictionaryFileOptionNames, kDictionaryFileGroup,
                                         layout::kDictionaryNames};
 
 constexpr std::size_t kWidth = field::kFieldWidth;
@@ -22,7 +23,7 @@ constexpr std::size_t kWidth = field::kFieldWidth;
 // A job over a new set file, whose name fields hold the default names and NULs.
 Job default_job(bool search_mode) {
   Job job = testing::group_job(search_mode);
-  build_default_image(job.image, orvanex_defaults());
+  job.image = new_set_image();
   return job;
 }
 
@@ -58,10 +59,12 @@ TEST(DictionaryFileOptions, CompileCopiesTheNameAndItsNulOverTheOldField) {
     for (std::size_t i = 0; i < kWidth; ++i)
       expected[layout::kDictionaryNames + c.field + i] = static_cast<std::uint8_t>(c.bytes[i]);
     std::string value = c.value;
-    handle_dictionary_file_option(job, testing::option_index(kGroup, c.name), value);
+    CheckedValue checked;
+    testing::apply_line(job, kDictionaryFileGroup, testing::option_index(kGroup, c.name), value,
+                        &checked);
     EXPECT_EQ(field_bytes(job.image, c.field), c.bytes);
     EXPECT_EQ(job.image, expected);
-    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(checked.shown, c.value);
     EXPECT_EQ(job.file.error_count, 0);
     EXPECT_EQ(log_console_text(job.log), "");
   }
@@ -84,7 +87,7 @@ TEST(DictionaryFileOptions, SearchComparesTheStoredNameIgnoringCase) {
     Job job = default_job(true);
     const SetImage before = job.image;
     std::string value = c.value;
-    handle_dictionary_file_option(job, testing::option_index(kGroup, c.name), value);
+    testing::apply_line(job, kDictionaryFileGroup, testing::option_index(kGroup, c.name), value);
     EXPECT_EQ(job.file.match_count, c.matches) << c.name << " = " << c.value;
     EXPECT_EQ(job.image, before);
     EXPECT_EQ(job.file.error_count, 0);
@@ -105,8 +108,8 @@ TEST(DictionaryFileOptions, AFieldWithoutNulIsReadAsItsFifteenBytes) {
       job.image[layout::kDictionaryNames + field::kException + i] =
           static_cast<std::uint8_t>(full[i]);
     std::string value = c.value;
-    handle_dictionary_file_option(job, testing::option_index(kGroup, "Exception_Dictionary_File"),
-                                  value);
+    testing::apply_line(job, kDictionaryFileGroup,
+                        testing::option_index(kGroup, "Exception_Dictionary_File"), value);
     EXPECT_EQ(job.file.match_count, c.matches) << c.value;
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "testing/checked_lines.h"
 #include "testing/option_group_checks.h"
 
 namespace tolvane {
@@ -14,8 +15,7 @@ namespace field = layout::global;
 using testing::AcceptedWord;
 using testing::RejectedValue;
 
-const testing::GroupUnderTest kGroup = {kGlobalOptionNames, handle_global_option,
-                                        layout::kGlobalBlock};
+const testing::GroupUnderTest kGroup = {kGlobalOptionNames, kGlobalGroup, layout::kGlobalBlock};
 
 // At least one accepted value for every option, every word of every list among them.
 const AcceptedWord kAccepted[] = {
@@ -141,8 +141,11 @@ TEST(GlobalOptionsWindowBox, NoneIsRewrittenToMinusOneInTheValueText) {
     for (const Case& c : cases) {
       Job job = testing::group_job(search_mode);
       std::string value = c.value;
-      handle_global_option(job, testing::option_index(kGroup, "Include_Window_With_Box"), value);
-      EXPECT_EQ(value, c.after) << c.after;
+      CheckedValue checked;
+      testing::apply_line(job, kGlobalGroup,
+                          testing::option_index(kGroup, "Include_Window_With_Box"), value,
+                          &checked);
+      EXPECT_EQ(checked.shown, c.after) << c.after;
     }
   }
 }

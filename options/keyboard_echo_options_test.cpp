@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "testing/checked_lines.h"
 #include "testing/option_group_checks.h"
 
 namespace tolvane {
@@ -14,8 +15,7 @@ namespace field = layout::key;
 using testing::AcceptedWord;
 using testing::RejectedValue;
 
-const testing::GroupUnderTest kGroup = {kKeyOptionNames, handle_keyboard_echo_option,
-                                        layout::kKeyBlock};
+const testing::GroupUnderTest kGroup = {kKeyOptionNames, kKeyGroup, layout::kKeyBlock};
 
 // At least one accepted value for every option, every word of every list among them.
 const AcceptedWord kAccepted[] = {
@@ -100,14 +100,14 @@ TEST(KeyboardEchoOptions, RefusedValuesAreReportedAlikeInBothModes) {
   testing::expect_rejected_alike_in_both_modes(kGroup, kRejected);
 }
 
-TEST(KeyboardEchoOptions, ToneRaisesALowerCaseFirstLetterInTheValueText) {
+TEST(KeyboardEchoOptions, ToneIsListedWithItsLetterRaised) {
   Job job = testing::group_job(false);
   std::string value = "z";
-  handle_keyboard_echo_option(job, testing::option_index(kGroup, "Key_Tone"), value);
-  EXPECT_EQ(value, "Z");
+  CheckedValue checked;
+  testing::apply_line(job, kKeyGroup, testing::option_index(kGroup, "Key_Tone"), value, &checked);
+  EXPECT_EQ(checked.shown, "Z");
   std::string longer = "zz";
-  handle_keyboard_echo_option(job, testing::option_index(kGroup, "Key_Tone"), longer);
-  EXPECT_EQ(longer, "Zz");
+  testing::apply_line(job, kKeyGroup, testing::option_index(kGroup, "Key_Tone"), longer);
   EXPECT_EQ(read_word(job.image, layout::kKeyBlock + field::kTone), 'Z');
   EXPECT_EQ(job.file.error_count, 1);
 }
@@ -117,7 +117,7 @@ TEST(KeyboardEchoOptions, AnIndexOutsideTheTableChangesNothing) {
     Job job = testing::group_job(false);
     const SetImage before = job.image;
     std::string value = "On";
-    handle_keyboard_echo_option(job, index, value);
+    testing::apply_line(job, kKeyGroup, index, value);
     EXPECT_EQ(job.image, before);
     EXPECT_EQ(job.file.error_count, 0);
     EXPECT_EQ(log_console_text(job.log), "");

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/log.h"
+#include "testing/checked_lines.h"
 #include "testing/option_group_checks.h"
 
 namespace tolvane {
@@ -16,8 +17,7 @@ namespace field = layout::mouse;
 using testing::AcceptedWord;
 using testing::RejectedValue;
 
-const testing::GroupUnderTest kGroup = {kMouseOptionNames, handle_mouse_option,
-                                        layout::kMouseBlock};
+const testing::GroupUnderTest kGroup = {kMouseOptionNames, kMouseGroup, layout::kMouseBlock};
 
 constexpr std::size_t kFlags = layout::kMouseBlock + field::kAttributeFlags;
 constexpr std::size_t kNoOptionByte = layout::kMouseBlock + field::kNoOptionByte;
@@ -122,11 +122,11 @@ TEST(MouseOptionsFlags, OnSetsAndOffClearsOnlyTheOptionsBit) {
       write_byte(job.image, kFlags, held);
       SetImage expected = job.image;
       std::string on = "oN";
-      handle_mouse_option(job, testing::option_index(kGroup, c.name), on);
+      testing::apply_line(job, kMouseGroup, testing::option_index(kGroup, c.name), on);
       write_byte(expected, kFlags, held | c.bit);
       EXPECT_EQ(job.image, expected) << "held " << int(held);
       std::string off = "OFF";
-      handle_mouse_option(job, testing::option_index(kGroup, c.name), off);
+      testing::apply_line(job, kMouseGroup, testing::option_index(kGroup, c.name), off);
       write_byte(expected, kFlags, held & ~c.bit);
       EXPECT_EQ(job.image, expected) << "held " << int(held);
       EXPECT_EQ(read_byte(job.image, kNoOptionByte), 0xAA);
@@ -143,7 +143,7 @@ TEST(MouseOptionsFlags, BoldItalicThenBoldOffLeavesItalicAlone) {
       {"Bold", "On"}, {"Italic", "On"}, {"Bold", "Off"}};
   for (const auto& [name, value] : lines) {
     std::string text = value;
-    handle_mouse_option(job, testing::option_index(kGroup, name), text);
+    testing::apply_line(job, kMouseGroup, testing::option_index(kGroup, name), text);
   }
   EXPECT_EQ(read_byte(job.image, kFlags), 0x01);
 }
@@ -165,18 +165,20 @@ TEST(MouseOptionsFlags, SearchMatchesOnForASetBitAndOffForAClearOne) {
     write_byte(job.image, kFlags, c.held);
     const SetImage before = job.image;
     std::string value = c.value;
-    handle_mouse_option(job, testing::option_index(kGroup, c.name), value);
+    testing::apply_line(job, kMouseGroup, testing::option_index(kGroup, c.name), value);
     EXPECT_EQ(job.file.match_count, c.matches) << c.name << " = " << c.value << " " << int(c.held);
     EXPECT_EQ(job.image, before);
     EXPECT_EQ(job.file.error_count, 0);
   }
 }
 
-TEST(MouseOptions, ToneRaisesTheFirstLetterEvenOfARefusedValue) {
+TEST(MouseOptions, ToneRefusesALetterWithMoreAfterIt) {
   Job job = testing::group_job(false);
   std::string value = "ab";
-  handle_mouse_option(job, testing::option_index(kGroup, "Mouse_Tone"), value);
-  EXPECT_EQ(value, "Ab");
+  CheckedValue checked;
+  testing::apply_line(job, kMouseGroup, testing::option_index(kGroup, "Mouse_Tone"), value,
+                      &checked);
+  EXPECT_FALSE(checked.valid);
   EXPECT_EQ(job.file.error_count, 1);
 }
 

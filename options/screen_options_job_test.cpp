@@ -86,7 +86,7 @@ TEST_F(ScreenOptionsJobTest, EveryOptionCompilesIntoASetFileAndIsFoundAgain) {
                              " with 0 errors and 1 warning.\n1 out of 1 file(s) were compiled.\n");
   SetImage image = read_set_file(p("app.000"));
   SetImage expected;
-  build_default_image(expected, orvanex_defaults());
+  expected = new_set_image();
   for (const Setting& s : kSettings) write_word(expected, s.offset, s.stored);
   write_text(expected, at(screen::kLineFilterCharacters), screen::kLineFilterCharactersWidth,
              "abc");

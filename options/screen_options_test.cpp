@@ -7,6 +7,7 @@
 
 #include "driver/option_language.h"
 #include "setfile/defaults.h"
+#include "testing/checked_lines.h"
 #include "testing/test_support.h"
 
 namespace tolvane {
@@ -90,7 +91,7 @@ TEST(ScreenOptionsCompile, StoresEachAcceptedValueInItsOwnWordOnly) {
     SetImage expected = job.image;
     write_word(expected, c.offset, c.stored);
     std::string value = c.value;
-    handle_screen_option(job, index, value);
+    testing::apply_line(job, kScreenGroup, index, value);
     EXPECT_EQ(job.image, expected) << c.name << " = " << c.value;
     EXPECT_EQ(job.file.error_count, 0) << c.name << " = " << c.value;
     EXPECT_EQ(job.file.match_count, 0) << c.name << " = " << c.value;
@@ -107,7 +108,7 @@ TEST(ScreenOptionsSearch, CountsOneMatchForAnEqualWordAndNoneOtherwise) {
       write_word(job.image, c.offset, held);
       const SetImage before = job.image;
       std::string value = c.value;
-      handle_screen_option(job, index, value);
+      testing::apply_line(job, kScreenGroup, index, value);
       EXPECT_EQ(job.file.match_count, held == c.stored ? 1 : 0) << c.name << " = " << c.value;
       EXPECT_EQ(job.image, before) << c.name << " = " << c.value;
       EXPECT_EQ(job.file.error_count, 0) << c.name << " = " << c.value;
@@ -198,7 +199,7 @@ TEST(ScreenOptionsErrors, ReportedAlikeInBothModesAndChangeNothing) {
       Job job = make_job(search_mode);
       const SetImage before = job.image;
       std::string value = c.value;
-      handle_screen_option(job, index, value);
+      testing::apply_line(job, kScreenGroup, index, value);
       EXPECT_EQ(job.log.text, c.log) << c.name << " = " << c.value << " search " << search_mode;
       EXPECT_EQ(job.file.error_count, 1) << c.name << " = " << c.value;
       EXPECT_EQ(job.file.match_count, 0) << c.name << " = " << c.value;
@@ -207,20 +208,20 @@ TEST(ScreenOptionsErrors, ReportedAlikeInBothModesAndChangeNothing) {
   }
 }
 
-TEST(ScreenOptionsTone, RaisesALowerCaseLetterInTheValueText) {
+TEST(ScreenOptionsTone, ListsALowerCaseLetterRaised) {
   for (bool search_mode : {false, true}) {
     Job job = make_job(search_mode);
     write_word(job.image, at(screen::kTone), 73);
     std::string value = "i";
-    handle_screen_option(job, screen_index("Screen_Tone"), value);
-    EXPECT_EQ(value, "I");
+    CheckedValue checked;
+    testing::apply_line(job, kScreenGroup, screen_index("Screen_Tone"), value, &checked);
+    EXPECT_EQ(checked.shown, "I");
     EXPECT_EQ(read_word(job.image, at(screen::kTone)), 73);
     EXPECT_EQ(job.file.match_count, search_mode ? 1 : 0);
 
-    // Only the first character is raised, even when the value is then rejected.
+    // A letter with more after it is rejected, raised or not.
     std::string longer = "ab";
-    handle_screen_option(job, screen_index("Screen_Tone"), longer);
-    EXPECT_EQ(longer, "Ab");
+    testing::apply_line(job, kScreenGroup, screen_index("Screen_Tone"), longer);
     EXPECT_EQ(job.file.error_count, 1);
   }
 }
@@ -242,7 +243,7 @@ TEST(ScreenOptionsLineFilterCharacters, CompileStoresLowerCaseTextAndItsNulOnly)
     for (std::size_t i = 0; i < 6; ++i)
       expected[at(screen::kLineFilterCharacters) + i] = static_cast<std::uint8_t>(c.field[i]);
     std::string value = c.value;
-    handle_screen_option(job, screen_index("Line_Filter_Characters"), value);
+    testing::apply_line(job, kScreenGroup, screen_index("Line_Filter_Characters"), value);
     EXPECT_EQ(job.image, expected) << c.value;
     EXPECT_EQ(job.file.error_count, 0) << c.value;
     EXPECT_TRUE(job.log.text.empty()) << c.value;
@@ -255,7 +256,7 @@ TEST(ScreenOptionsLineFilterCharacters, CompileRejectsSixOrMoreCharacters) {
              "xyz");
   const SetImage before = job.image;
   std::string value = "abcdef";
-  handle_screen_option(job, screen_index("Line_Filter_Characters"), value);
+  testing::apply_line(job, kScreenGroup, screen_index("Line_Filter_Characters"), value);
   EXPECT_EQ(job.log.text, "Error: /t/app.t00 7: String must be less than 6 characters.\r\n");
   EXPECT_EQ(job.file.error_count, 1);
   EXPECT_EQ(job.image, before);
@@ -277,12 +278,13 @@ TEST(ScreenOptionsLineFilterCharacters, SearchComparesIgnoringCaseWithoutLengthT
                c.held);
     const SetImage before = job.image;
     std::string value = c.value;
-    handle_screen_option(job, screen_index("Line_Filter_Characters"), value);
+    CheckedValue checked;
+    testing::apply_line(job, kScreenGroup, screen_index("Line_Filter_Characters"), value, &checked);
     EXPECT_EQ(job.file.match_count, c.matches) << c.held << " / " << c.value;
     EXPECT_EQ(job.file.error_count, 0) << c.held << " / " << c.value;
     EXPECT_TRUE(job.log.text.empty()) << c.held << " / " << c.value;
     EXPECT_EQ(job.image, before) << c.held << " / " << c.value;
-    EXPECT_EQ(value, c.value);  // the listing shows the text as written
+    EXPECT_EQ(checked.shown, c.value);  // the listing shows the text as written
   }
 }
 
@@ -307,15 +309,15 @@ TEST(ScreenOptionsSearch, NewSetFileHoldsTheDefaultValues) {
       {"Read_Paragraph_Style", "Auto"},
   };
   Job job = make_job(true);
-  build_default_image(job.image, orvanex_defaults());
+  job.image = new_set_image();
   for (const Case& c : cases) {
     std::string value = c.value;
     const int before = job.file.match_count;
-    handle_screen_option(job, screen_index(c.name), value);
+    testing::apply_line(job, kScreenGroup, screen_index(c.name), value);
     EXPECT_EQ(job.file.match_count, before + 1) << c.name << " = " << c.value;
   }
   std::string other = "31";
-  handle_screen_option(job, screen_index("Screen_Rate"), other);
+  testing::apply_line(job, kScreenGroup, screen_index("Screen_Rate"), other);
   EXPECT_EQ(job.file.match_count, 13);
   EXPECT_EQ(job.file.error_count, 0);
 }
@@ -325,7 +327,7 @@ TEST(ScreenOptionsIndex, OutsideTheTableChangesNothing) {
     Job job = make_job(false);
     const SetImage before = job.image;
     std::string value = "On";
-    handle_screen_option(job, index, value);
+    testing::apply_line(job, kScreenGroup, index, value);
     EXPECT_EQ(job.image, before);
     EXPECT_EQ(job.file.error_count, 0);
     EXPECT_TRUE(job.log.text.empty());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "testing/checked_lines.h"
 #include "testing/option_group_checks.h"
 
 namespace tolvane {
@@ -14,7 +15,7 @@ namespace field = layout::verbosity;
 using testing::AcceptedWord;
 using testing::RejectedValue;
 
-const testing::GroupUnderTest kGroup = {kVerbosityOptionNames, handle_verbosity_option,
+const testing::GroupUnderTest kGroup = {kVerbosityOptionNames, kVerbosityGroup,
                                         layout::kVerbosityBlock};
 
 // Every word of every list, both counts at their bounds, and Off/On in any case; the option
@@ -121,7 +122,7 @@ TEST(VerbosityOptions, AnIndexOutsideTheTableChangesNothing) {
     Job job = testing::group_job(false);
     const SetImage before = job.image;
     std::string value = "On";
-    handle_verbosity_option(job, index, value);
+    testing::apply_line(job, kVerbosityGroup, index, value);
     EXPECT_EQ(job.image, before);
     EXPECT_EQ(log_console_text(job.log), "");
   }

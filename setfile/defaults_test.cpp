@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "driver/option_language.h"
+#include "keys/hot_keys.h"
 #include "windows/window_options.h"
 
 namespace tolvane {
@@ -419,7 +420,7 @@ std::string differences(const SetImage& actual, const SetImage& expected) {
 SetImage built_image(std::uint8_t fill) {
   SetImage image;
   image.fill(fill);
-  build_default_image(image, orvanex_defaults());
+  build_new_image(image, orvanex_new_set_file());
   return image;
 }
 
@@ -511,7 +512,8 @@ TEST(DefaultsHotKeyTable, RecordsCheckedByHand) {
 }
 
 TEST(DefaultsHotKeyTable, EveryRecordHoldsItsOwnIndexAndUnlistedActionsHaveNoKey) {
-  const auto& table = default_hot_key_table();
+  std::array<std::uint8_t, layout::kHotKeyTableSize> table{};
+  write_default_hot_key_table(table);
   auto word = [&](std::size_t offset) { return table[offset] | table[offset + 1] << 8; };
   for (std::size_t action = 0; action < 270; ++action) {
     EXPECT_EQ(word(18 * action), static_cast<int>(action));
@@ -580,25 +582,42 @@ TEST(DefaultsCursorKeyTable, DefinesRecordsOneToFourteenOnly) {
   }
 }
 
-TEST(DefaultsArea, EachInitFillsItsOwnPartWhole) {
-  const DefaultsArea& filled = orvanex_defaults();
-  const OptionBlockRules& rules = orvanex_block_rules();
-  const WindowRecordRules window_rules{kUserWindowRules, kHyperactiveWindowRules};
-  DefaultsArea fresh{};
-  set_startup_defaults(fresh, rules, window_rules);
-  EXPECT_EQ(fresh, filled);
+// A new image is built from the lists it is handed and nothing else: each block's rules, fixed
+// words and table, and each record of a range, at their offsets; every other byte after the
+// header is 0.
+void write_test_table(std::span<std::uint8_t> block) {
+  block[1] = 0x5A;
+}
 
-  DefaultsArea windows;
-  windows.fill(0xAB);
-  init_window_defaults(windows, window_rules);
-  DefaultsArea blocks;
-  blocks.fill(0xAB);
-  init_block_defaults(blocks, rules);
-  for (std::size_t i = 0; i < defaults_area::kSize; ++i) {
-    const bool window_part = i < defaults_area::kScreenBlock;
-    EXPECT_EQ(windows[i], window_part ? filled[i] : 0xAB) << "window init, area offset " << i;
-    EXPECT_EQ(blocks[i], window_part ? 0xAB : filled[i]) << "block init, area offset " << i;
-  }
+TEST(DefaultsBuild, WritesWhatTheListsHoldAndZerosElsewhere) {
+  static constexpr OptionRule kBlockRules[] = {
+      number_rule("Rate", 2, 300, 1, 999, 3),
+      flag_rule("Bold", 5, 0x04, 1),
+      text_rule("Name", 6, 4, "abc"),
+  };
+  static constexpr FixedWord kFixed[] = {{10, -2}};
+  static constexpr OptionRule kRecordRules[] = {byte_number_rule("Red", 1, 7, 0, 255, 3)};
+  const BlockDefaults blocks[] = {
+      {kBlockRules, 1000, 12, kFixed},
+      {{}, 2000, 4, {}, write_test_table},
+  };
+  const RecordDefaults records[] = {{kRecordRules, 3000, 5, 3}};
+  SetImage image;
+  image.fill(0xEE);
+  build_new_image(image, NewSetFile{blocks, records});
+
+  SetImage expected{};
+  const SetImage& real = new_set_image();
+  std::copy(real.begin(), real.begin() + layout::kHeaderSize, expected.begin());
+  write_word(expected, 1002, 300);
+  expected[1005] = 0x04;
+  expected[1006] = 'a';
+  expected[1007] = 'b';
+  expected[1008] = 'c';
+  write_word(expected, 1010, -2);
+  expected[2001] = 0x5A;
+  for (std::size_t record = 0; record < 3; ++record) expected[3000 + 5 * record + 1] = 7;
+  EXPECT_EQ(differences(image, expected), "");
 }
 
 }  // namespace

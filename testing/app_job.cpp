@@ -9,7 +9,7 @@ namespace tolvane::testing {
 
 SetImage AppJobTest::default_image() {
   SetImage image;
-  build_default_image(image, orvanex_defaults());
+  image = new_set_image();
   return image;
 }
 

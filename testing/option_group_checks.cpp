@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "driver/option_language.h"
 #include "setfile/defaults.h"
+#include "testing/checked_lines.h"
 
 namespace tolvane::testing {
 
@@ -32,7 +33,7 @@ void expect_words_stored_and_found(const GroupUnderTest& group,
     SetImage expected = job.image;
     write_word(expected, offset, c.stored);
     std::string value = c.value;
-    group.handler(job, index, value);
+    apply_line(job, group.group, index, value);
     EXPECT_EQ(job.image, expected);
     EXPECT_EQ(job.file.error_count, 0);
     EXPECT_EQ(job.file.match_count, 0);
@@ -43,7 +44,7 @@ void expect_words_stored_and_found(const GroupUnderTest& group,
       write_word(search.image, offset, held);
       const SetImage before = search.image;
       std::string searched = c.value;
-      group.handler(search, index, searched);
+      apply_line(search, group.group, index, searched);
       EXPECT_EQ(search.file.match_count, held == c.stored ? 1 : 0) << "held " << held;
       EXPECT_EQ(search.image, before);
       EXPECT_EQ(search.file.error_count, 0);
@@ -60,7 +61,7 @@ void expect_rejected_alike_in_both_modes(const GroupUnderTest& group,
       Job job = group_job(search_mode);
       const SetImage before = job.image;
       std::string value = c.value;
-      group.handler(job, option_index(group, c.name), value);
+      apply_line(job, group.group, option_index(group, c.name), value);
       EXPECT_EQ(log_console_text(job.log), c.log);
       EXPECT_EQ(job.file.error_count, 1);
       EXPECT_EQ(job.file.match_count, 0);

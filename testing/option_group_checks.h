@@ -13,14 +13,13 @@
 #include "base/job.h"
 #include "testing/app_job.h"
 #include "testing/test_support.h"
+#include "values/option_group.h"
 
 namespace tolvane::testing {
 
-using GroupHandler = void (*)(Job& job, int index, std::string& value);
-
 struct GroupUnderTest {
   std::span<const std::string_view> names;  // position is the option index
-  GroupHandler handler;
+  const OptionGroup& group;
   std::size_t block;  // file offset of the group's block
 };
 

@@ -144,7 +144,7 @@ Job line_job(bool search_mode, int line_number) {
 
 std::string default_set_file_bytes() {
   SetImage image;
-  build_default_image(image, orvanex_defaults());
+  image = new_set_image();
   return std::string(image.begin(), image.end());
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "testing/checked_lines.h"
 #include "testing/test_support.h"
 
 namespace tolvane {
@@ -22,9 +23,9 @@ TEST(OptionRulesFlag, OnSetsAndOffClearsOnlyItsBits) {
   const OptionRule bold = flag_rule("Bold", 0, 0x08, 0);
   const OptionRule highlight = flag_rule("Highlight", 0, 0x80, 0);
   std::string on = "on", off = "OFF";
-  apply_option_rule(job, bold, kFlags, on);
+  testing::apply_rule_line(job, bold, kFlags, on);
   EXPECT_EQ(read_byte(job.image, kFlags), 0x89);
-  apply_option_rule(job, highlight, kFlags, off);
+  testing::apply_rule_line(job, highlight, kFlags, off);
   EXPECT_EQ(read_byte(job.image, kFlags), 0x09);
   EXPECT_EQ(job.file.error_count, 0);
 }
@@ -40,7 +41,7 @@ TEST(OptionRulesFlag, SearchMatchesBySetOrClearBit) {
     Job job = make_job(true);
     write_byte(job.image, kFlags, 0x80);
     std::string value = c.value;
-    apply_option_rule(job, flag_rule("Flag", 0, c.mask, 0), kFlags, value);
+    testing::apply_rule_line(job, flag_rule("Flag", 0, c.mask, 0), kFlags, value);
     EXPECT_EQ(job.file.match_count, c.matches) << int(c.mask) << " " << c.value;
     EXPECT_EQ(read_byte(job.image, kFlags), 0x80);
   }
@@ -51,12 +52,12 @@ TEST(OptionRulesFlag, OtherWordsAreReportedOnlyWithAMessage) {
     Job job = make_job(search_mode);
     write_byte(job.image, kFlags, 0x08);
     std::string value = "Yes";
-    apply_option_rule(job, flag_rule("Bold", 0, 0x08, 0), kFlags, value);
+    testing::apply_rule_line(job, flag_rule("Bold", 0, 0x08, 0), kFlags, value);
     EXPECT_EQ(job.file.error_count, 0);
     EXPECT_EQ(job.file.match_count, 0);
     EXPECT_TRUE(job.log.text.empty());
 
-    apply_option_rule(job, flag_rule("Bold", 0, 0x08, 0, kOffOnMessage), kFlags, value);
+    testing::apply_rule_line(job, flag_rule("Bold", 0, 0x08, 0, kOffOnMessage), kFlags, value);
     EXPECT_EQ(job.log.text, "Error: /t/app.t00 3: Value for Bold should be On or Off.\r\n\r\n");
     EXPECT_EQ(job.file.error_count, 1);
     EXPECT_EQ(job.file.match_count, 0);
@@ -99,7 +100,7 @@ TEST(OptionRulesMessages, AGivenMessageReplacesTheUsualOne) {
     Job job = make_job(false);
     const SetImage before = job.image;
     std::string value = c.value;
-    apply_option_rule(job, c.rule, 0, value);
+    testing::apply_rule_line(job, c.rule, 0, value);
     EXPECT_EQ(job.log.text, c.log) << c.rule.name;
     EXPECT_EQ(job.file.error_count, 1) << c.rule.name;
     EXPECT_EQ(job.image, before) << c.rule.name;
@@ -115,8 +116,9 @@ TEST(OptionRulesOffsets, OneCheckedValueIsAppliedAtEveryBase) {
     Job job = make_job(search_mode);
     write_word(job.image, kRecords[1] + 4, 55);
     std::string value = "55";
-    RuleValue checked;
-    check_rule_value(rate, value, search_mode, checked);
+    TextStore store;
+    CheckedValue checked;
+    check_rule_value(rate, value, search_mode, store, checked);
     ASSERT_TRUE(checked.valid);
     for (std::size_t base : kRecords) apply_rule_value(job, rate, base, checked);
     if (search_mode) {
@@ -127,15 +129,16 @@ TEST(OptionRulesOffsets, OneCheckedValueIsAppliedAtEveryBase) {
     }
 
     std::string bad = "101";
-    check_rule_value(rate, bad, search_mode, checked);
+    check_rule_value(rate, bad, search_mode, store, checked);
     EXPECT_FALSE(checked.valid);
-    for (std::size_t i = 0; i < std::size(kRecords); ++i) report_rule_error(job, rate);
-    EXPECT_EQ(job.file.error_count, 3);
+    LineCheck check = testing::line_check(job, store);
+    for (std::size_t i = 0; i < std::size(kRecords); ++i) report_rule_error(check, rate);
+    EXPECT_EQ(check.errors, 3);
   }
 }
 
-// "None" is -1 whatever the bounds of the numbers: the value text becomes 0xFF and the parser
-// turns that into "-1". A written -1 is no number, and the message names the bounds.
+// "None" is -1 whatever the bounds of the numbers, and so is a leading 0xFF; a search lists
+// either as "-1". A written -1 is no number, and the message names the bounds.
 TEST(OptionRulesNoneOrNumber, NoneAndALeadingFFStandForMinusOne) {
   const OptionRule rule = none_or_number_rule("Box", 0, -1, 1, 9, 1);
   struct Case {
@@ -152,17 +155,20 @@ TEST(OptionRulesNoneOrNumber, NoneAndALeadingFFStandForMinusOne) {
   for (bool search_mode : {false, true}) {
     for (const Case& c : cases) {
       std::string value = c.value;
-      RuleValue checked;
-      check_rule_value(rule, value, search_mode, checked);
+      TextStore store;
+      CheckedValue checked;
+      check_rule_value(rule, value, search_mode, store, checked);
       EXPECT_EQ(checked.valid, c.valid) << c.value;
       if (c.valid) {
         EXPECT_EQ(checked.number, c.number) << c.value;
       }
-      EXPECT_EQ(value, c.after) << c.value;
+      EXPECT_EQ(checked.shown, c.after) << c.value;
     }
   }
   Job job = make_job(false);
-  report_rule_error(job, rule);
+  TextStore store;
+  LineCheck check = testing::line_check(job, store);
+  report_rule_error(check, rule);
   EXPECT_EQ(log_console_text(job.log),
             "Error: /t/app.t00 3: Value for Box must be None or between 1 and 9.\n\n");
 }
@@ -172,16 +178,17 @@ TEST(OptionRulesText, CompilingCutsToTheFieldSearchingComparesTheWhole) {
   const OptionRule rule = text_rule("Name", 0, 6, "ab");
   for (bool search_mode : {false, true}) {
     std::string value = "Abcdefgh";
-    RuleValue checked;
-    check_rule_value(rule, value, search_mode, checked);
+    TextStore store;
+    CheckedValue checked;
+    check_rule_value(rule, value, search_mode, store, checked);
     EXPECT_TRUE(checked.valid);
     EXPECT_EQ(checked.text, search_mode ? "Abcdefgh" : "Abcde");
-    EXPECT_EQ(value, "Abcdefgh");
+    EXPECT_EQ(checked.shown, "Abcdefgh");
   }
   Job job = make_job(false);
   job.image.fill(0x41);
   std::string value = "xy";
-  apply_option_rule(job, rule, 100, value);
+  testing::apply_rule_line(job, rule, 100, value);
   EXPECT_EQ(read_text(job.image, 100, 6), "xy");
   EXPECT_EQ(read_byte(job.image, 103), 0x41);  // the field's tail is kept
   EXPECT_EQ(job.file.error_count, 0);
@@ -195,8 +202,8 @@ struct Checked {
   int number;  // when valid
 };
 
-// The rules that window records use: each accepted value gives its number, and the value text is
-// left as written.
+// The rules that window records use: each accepted value gives its number, and is listed as
+// written.
 TEST(OptionRulesCheck, TrueFalseNoneOrNumberAndStringRules) {
   const OptionRule flag = true_false_rule("Offset", 2, 1);
   const OptionRule chain = none_or_number_as_written_rule("Chain", 8, -1, 0, 49, 2);
@@ -225,15 +232,16 @@ TEST(OptionRulesCheck, TrueFalseNoneOrNumberAndStringRules) {
   };
   for (const Checked& c : cases) {
     std::string value = c.value;
-    RuleValue checked;
-    check_rule_value(c.rule, value, c.search_mode, checked);
+    TextStore store;
+    CheckedValue checked;
+    check_rule_value(c.rule, value, c.search_mode, store, checked);
     EXPECT_EQ(checked.valid, c.valid) << c.rule.name << " = " << c.value;
     if (c.valid && c.rule.kind == RuleKind::kString) {
       EXPECT_EQ(checked.text, c.value);
     } else if (c.valid) {
       EXPECT_EQ(checked.number, c.number) << c.rule.name << " = " << c.value;
     }
-    EXPECT_EQ(value, c.value) << c.rule.name << " = " << c.value;
+    EXPECT_EQ(checked.shown, c.value) << c.rule.name << " = " << c.value;
   }
 }
 
@@ -259,7 +267,7 @@ TEST(OptionRulesMessages, TheWindowRulesHaveTheirUsualMessages) {
     Job job = make_job(false);
     const SetImage before = job.image;
     std::string value = c.value;
-    apply_option_rule(job, c.rule, 0, value);
+    testing::apply_rule_line(job, c.rule, 0, value);
     EXPECT_EQ(job.log.text, c.log) << c.rule.name;
     EXPECT_EQ(job.file.error_count, 1) << c.rule.name;
     EXPECT_EQ(job.image, before) << c.rule.name;
@@ -272,7 +280,7 @@ TEST(OptionRulesNoField, NeverTouchesTheImageOrTheCounts) {
     Job job = make_job(search_mode);
     const SetImage before = job.image;
     std::string value = "0";
-    apply_option_rule(job, no_field_rule("Nothing"), 100, value);
+    testing::apply_rule_line(job, no_field_rule("Nothing"), 100, value);
     EXPECT_EQ(job.image, before);
     EXPECT_EQ(job.file.error_count + job.file.match_count, 0);
     EXPECT_TRUE(job.log.text.empty());
@@ -285,8 +293,8 @@ TEST(OptionRulesApply, ByteNumbersAndExactStringsUseTheirOwnFields) {
   Job job = make_job(false);
   job.image.fill(0xAA);
   std::string red_value = "200", label_value = "Ab";
-  apply_option_rule(job, red, 1000, red_value);
-  apply_option_rule(job, label, 1000, label_value);
+  testing::apply_rule_line(job, red, 1000, red_value);
+  testing::apply_rule_line(job, label, 1000, label_value);
   SetImage expected;
   expected.fill(0xAA);
   expected[1001] = 200;  // the byte after it keeps what it held
@@ -298,7 +306,7 @@ TEST(OptionRulesApply, ByteNumbersAndExactStringsUseTheirOwnFields) {
   Job search = make_job(true);
   search.image = expected;
   for (std::string value : {"200", "Ab", "ab", "201"}) {
-    apply_option_rule(search, value == "200" || value == "201" ? red : label, 1000, value);
+    testing::apply_rule_line(search, value == "200" || value == "201" ? red : label, 1000, value);
   }
   EXPECT_EQ(search.file.match_count, 2);  // 200 and Ab; the other case is no match for a label
   EXPECT_EQ(search.image, expected);

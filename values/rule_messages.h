@@ -15,8 +15,9 @@ enum class MessageShape : std::uint8_t {
   kWidth,      // the width of a text field: one %d
 };
 
-// Whether the conversions of the format are exactly those of the shape, in order; "%%" is a
-// percent sign and any other conversion does not fit.
+// Whether the conversions of the format are those of the shape, in order, or the first of them
+// (a message may leave out what it does not say); "%%" is a percent sign and any other
+// conversion does not fit.
 consteval bool format_fits_shape(const char* format, MessageShape shape) {
   const char* wanted = shape == MessageShape::kName        ? "s"
                        : shape == MessageShape::kNameRange ? "sdd"
@@ -25,10 +26,10 @@ consteval bool format_fits_shape(const char* format, MessageShape shape) {
     if (*c != '%') continue;
     ++c;
     if (*c == '%') continue;
-    if (*c != *wanted) return false;
+    if (*wanted == '\0' || *c != *wanted) return false;
     ++wanted;
   }
-  return *wanted == '\0';
+  return true;
 }
 
 // A message of a table, with its shape; format null: none.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "testing/checked_lines.h"
 #include "testing/test_support.h"
 
 namespace tolvane {
@@ -209,9 +210,11 @@ TEST(ValueParsersReport, KeywordListErrorForms) {
   };
   for (const Case& c : cases) {
     Job job = make_job(false);
-    report_keyword_list_error(job, c.name, c.list, *c.form);
+    TextStore store;
+    LineCheck check = testing::line_check(job, store);
+    report_keyword_list_error(check, c.name, c.list, *c.form);
     EXPECT_EQ(job.log.text, c.log) << c.name;
-    EXPECT_EQ(job.file.error_count, 1) << c.name;
+    EXPECT_EQ(check.errors, 1) << c.name;
   }
 }
 
@@ -221,9 +224,11 @@ TEST(ValueParsersReport, KeywordListErrorIsAppendedWordByWord) {
   Job job = make_job(false);
   const std::string fits = "Error: /t/app.t00 7: Value for Repeat_Filter must be Off, ";
   job.log.text.assign(Log::kCapacity - fits.size() - 3, 'x');
-  report_keyword_list_error(job, "Repeat_Filter", repeats, kMustBeList);
+  TextStore store;
+  LineCheck check = testing::line_check(job, store);
+  report_keyword_list_error(check, "Repeat_Filter", repeats, kMustBeList);
   EXPECT_EQ(job.log.text.substr(Log::kCapacity - fits.size() - 3), fits);
-  EXPECT_EQ(job.file.error_count, 1);
+  EXPECT_EQ(check.errors, 1);
 }
 
 SetImage patterned_image() {

@@ -11,6 +11,7 @@
 #include "base/ascii.h"
 #include "base/log.h"
 #include "keys/hot_keys.h"
+#include "testing/checked_lines.h"
 #include "testing/test_support.h"
 
 namespace tolvane {
@@ -289,14 +290,15 @@ TEST(WindowOptionsCompile, StoresEveryAcceptedValueInEachWindowOfTheRange) {
         put(expected, kind.first_record + field, a);
         put(expected, kind.second_record + field, a);
         std::string value = a.value;
-        handle_window_option(job, option_number(option.name), kind.range, value);
+        CheckedValue checked;
+        testing::apply_window_line(job, option_number(option.name), kind.range, value, &checked);
         const std::string what =
             std::string(kind.kind) + " " + std::string(option.name) + " = " + a.value;
         EXPECT_EQ(job.image, expected) << what;
         EXPECT_EQ(job.file.error_count, 0) << what;
         EXPECT_EQ(job.file.match_count, 0) << what;
         EXPECT_EQ(log_of(job), "") << what;
-        EXPECT_EQ(value, a.value) << what << ": the value text stays as written";
+        EXPECT_EQ(checked.shown, a.value) << what << ": the value is listed as written";
         ++tried;
       }
     }
@@ -317,15 +319,16 @@ TEST(WindowOptionsSearch, CountsAndListsEachWindowThatHoldsTheValue) {
         put(job.image, kind.first_record + field, a);
         const SetImage before = job.image;
         std::string value = a.value;
-        handle_window_option(job, option_number(option.name), kind.range, value);
+        const LineResult result =
+            testing::apply_window_line(job, option_number(option.name), kind.range, value);
         const std::string what =
             std::string(kind.kind) + " " + std::string(option.name) + " = " + a.value;
         EXPECT_EQ(job.file.match_count, 1) << what;
         EXPECT_EQ(log_of(job), "/t/app.000 contains the following options:\n" + kind.first_listed +
                                    std::string(option.name) + " = " + a.value + "\n")
             << what;
-        EXPECT_TRUE(job.line.listed) << what;
-        EXPECT_EQ(job.line.line_matches_needed, 2) << what;
+        EXPECT_TRUE(result.listed) << what;
+        EXPECT_EQ(result.matches_needed, 2) << what;
         EXPECT_EQ(job.image, before) << what;
         EXPECT_EQ(job.file.error_count, 0) << what;
       }
@@ -405,7 +408,7 @@ TEST(WindowOptionsErrors, EachWindowOfTheRangeReportsTheErrorInBothModes) {
           Job job = make_job(search_mode);
           const SetImage before = job.image;
           std::string value = r.value;
-          handle_window_option(job, option_number(option.name), range, value);
+          testing::apply_window_line(job, option_number(option.name), range, value);
           const std::string what = std::string(option.name) + " = " + r.value +
                                    (range.user ? " user" : " hyperactive") +
                                    (search_mode ? " search" : " compile");
@@ -431,12 +434,13 @@ TEST(WindowOptionsOtherKind, DoNothingAndSayNothing) {
         for (std::string value : {"0", "Beep", "Yes", "None", "10", "junk junk"}) {
           Job job = make_job(search_mode);
           const SetImage before = job.image;
-          handle_window_option(job, option_number(option.name), range, value);
+          const LineResult result =
+              testing::apply_window_line(job, option_number(option.name), range, value);
           const std::string what = std::string(option.name) + " = " + value;
           EXPECT_EQ(job.image, before) << what;
           EXPECT_EQ(log_of(job), "") << what;
           EXPECT_EQ(job.file.error_count + job.file.match_count, 0) << what;
-          EXPECT_FALSE(job.line.listed) << what;
+          EXPECT_FALSE(result.listed) << what;
         }
       }
     }
@@ -468,7 +472,7 @@ TEST(WindowOptionsRange, EveryWindowOfTheRangeAndNoOther) {
     SetImage expected = job.image;
     for (std::size_t record : c.records) write_word(expected, record + geometry::kLeft, 77);
     std::string value = "77";
-    handle_window_option(job, option_number("Left"), c.range, value);
+    testing::apply_window_line(job, option_number("Left"), c.range, value);
     EXPECT_EQ(job.image, expected) << c.range.first << "-" << c.range.end;
     EXPECT_EQ(log_of(job), "");
   }
@@ -489,8 +493,9 @@ TEST(WindowOptionsRange, ALineNeedsAMatchFromEveryWindow) {
     for (bool search_mode : {false, true}) {
       Job job = make_job(search_mode);
       std::string value = "1";
-      handle_window_option(job, option_number("Left"), c.range, value);
-      EXPECT_EQ(job.line.line_matches_needed, c.needed) << c.range.first << "-" << c.range.end;
+      const LineResult result =
+          testing::apply_window_line(job, option_number("Left"), c.range, value);
+      EXPECT_EQ(result.matches_needed, c.needed) << c.range.first << "-" << c.range.end;
     }
   }
 }
@@ -517,14 +522,12 @@ TEST(WindowOptionsRange, EveryWindowSeesTheValueAsWritten) {
     // Compile into a blank record, then search the compiled image with the same text.
     Job compile = make_job(false);
     std::string value = c.value;
-    handle_window_option(compile, option_number(c.option), c.range, value);
-    EXPECT_EQ(value, c.value);
+    testing::apply_window_line(compile, option_number(c.option), c.range, value);
     EXPECT_EQ(compile.file.error_count, 0) << c.option;
 
     Job search = make_job(true);
     search.image = compile.image;
-    handle_window_option(search, option_number(c.option), c.range, value);
-    EXPECT_EQ(value, c.value);
+    testing::apply_window_line(search, option_number(c.option), c.range, value);
     EXPECT_EQ(log_of(search), "/t/app.000 contains the following options:\n" + c.listed)
         << c.option;
   }
@@ -604,10 +607,12 @@ TEST(WindowCommandsCompile, WriteTheKindAndTheirOwnArgumentOnly) {
       put_command(expected, layout::hyperactive_window_record(0), command, c);
       put_command(expected, layout::hyperactive_window_record(1), command, c);
       std::string value = c.value;
-      handle_window_option(job, static_cast<int>(option), hyperactive_windows('A', 'B'), value);
+      CheckedValue checked;
+      testing::apply_window_line(job, static_cast<int>(option), hyperactive_windows('A', 'B'),
+                                 value, &checked);
       EXPECT_EQ(job.image, expected) << command << ": " << c.value;
       EXPECT_EQ(log_of(job), "") << c.value;
-      EXPECT_EQ(value, c.value);
+      EXPECT_EQ(checked.shown, c.value);
     }
   }
 }
@@ -624,7 +629,7 @@ TEST(WindowCommandsSearch, MatchTheKindTogetherWithTheArgument) {
                c.kind == 7 ? 3 : 7);
     const SetImage before = job.image;
     std::string value = c.value;
-    handle_window_option(job, 47, hyperactive_windows('C', 'E'), value);
+    testing::apply_window_line(job, 47, hyperactive_windows('C', 'E'), value);
     EXPECT_EQ(job.file.match_count, 2) << c.value;
     EXPECT_EQ(log_of(job),
               "/t/app.000 contains the following options:\nWindow#C_Second_Command = " + c.value +
@@ -663,7 +668,7 @@ TEST(WindowCommandsSearch, TextArgumentsCompareIgnoringCase) {
     for (std::size_t i = 0; i < c.width; ++i)
       job.image[record + c.field + i] = i < c.stored.size() ? c.stored[i] : 0;
     std::string value = c.value;
-    handle_window_option(job, 46, hyperactive_windows('A', 'A'), value);
+    testing::apply_window_line(job, 46, hyperactive_windows('A', 'A'), value);
     EXPECT_EQ(job.file.match_count, c.matches ? 1 : 0) << c.value;
     EXPECT_EQ(job.file.error_count, 0) << c.value;
   }
@@ -722,7 +727,7 @@ TEST(WindowCommandsErrors, AreReportedOncePerWindowInTheirModes) {
       Job job = make_job(search_mode);
       const SetImage before = job.image;
       std::string value = e.value;
-      handle_window_option(job, 48, hyperactive_windows('A', 'C'), value);
+      testing::apply_window_line(job, 48, hyperactive_windows('A', 'C'), value);
       const bool reported = !search_mode || !e.compile_only;
       EXPECT_EQ(log_of(job), reported ? e.log + e.log + e.log : "")
           << e.value << (search_mode ? " search" : " compile");
@@ -766,7 +771,7 @@ TEST(WindowCommandsExecuteHotKey, RefusesExactlyTheExcludedActions) {
     Job job = make_job(false);
     const SetImage before = job.image;
     std::string value = "Execute_Hot_Key " + lower_cased(name);
-    handle_window_option(job, 46, hyperactive_windows('A', 'A'), value);
+    testing::apply_window_line(job, 46, hyperactive_windows('A', 'A'), value);
     if (excluded.count(name) != 0) {
       ++refused;
       EXPECT_EQ(job.file.error_count, 1) << name;
@@ -785,7 +790,7 @@ TEST(WindowCommandsExecuteHotKey, RefusesExactlyTheExcludedActions) {
   write_word(search.image, record + hyper::command_kind(1), 6);
   write_word(search.image, record + hyper::hot_key_argument(1), 55);  // Menu
   std::string value = "Execute_Hot_Key Menu";
-  handle_window_option(search, 46, hyperactive_windows('A', 'A'), value);
+  testing::apply_window_line(search, 46, hyperactive_windows('A', 'A'), value);
   EXPECT_EQ(search.file.match_count + search.file.error_count, 0);
   EXPECT_EQ(log_of(search), "");
 }
