@@ -1,9 +1,12 @@
-// The console's log: every message goes to standard output as the job writes it, so that a long
-// job shows its progress line by line, with no cap. A write that fails is remembered, so that the
-// program can say so and end with a failure instead of a success nobody saw.
+// The console's log: every message goes to standard output, with no cap. It is written in large
+// pieces, and pushed out at the end of each set file and before the summary, so that a long job
+// shows its progress file by file; a terminal gets every message as it is written. A write that
+// fails is remembered, so that the program can say so and end with a failure instead of a
+// success nobody saw.
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "base/log.h"
@@ -12,15 +15,22 @@ namespace tolvane {
 
 class ConsoleLog : public LogSink {
  public:
-  explicit ConsoleLog(std::FILE* out) : out_(out) {}
+  // `out` a terminal: every message is pushed out at once.
+  explicit ConsoleLog(std::FILE* out);
   void write(std::string_view message) override;
-  // Pushes out what is buffered; false when any write of the log failed.
+  void flush() override;
+  // Pushes out what is held back; false when any write of the log failed.
   bool finish();
   // The system's error number of the first failed write, or 0.
   int error() const { return error_; }
 
  private:
+  // The most the log holds back before it writes.
+  static constexpr std::size_t kPieceSize = 1 << 16;
+
   std::FILE* out_;
+  bool each_message_ = false;
+  std::string held_;
   int error_ = 0;
 };
 

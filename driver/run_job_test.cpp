@@ -384,3 +384,46 @@ TEST_F(RunJobTest, AClosingHostStopsTheJobBeforeItsNextSetFile) {
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// Takes down every message and every push of the log as the job makes them.
+class RecordingSink : public LogSink {
+ public:
+  void write(std::string_view message) override { events.emplace_back(message); }
+  void flush() override { events.emplace_back("<flush>"); }
+  std::vector<std::string> events;
+};
+
+// The text is checked once: each set file gets the same messages of the text, piece by piece,
+// then its own result; the log is pushed out after each result and before the summary.
+TEST_F(RunJobTest, EverySetFileGetsTheTextsMessagesInTheSamePiecesAndThenAPush) {
+  fs.write(p("app.t00"), "Screen_Rate = 500\r\nRepeat_Filter = Maybe\r\n");
+  make_set_file("app.000");
+  make_set_file("app.001");
+  RecordingSink sink;
+  Job job;
+  job.log.sink = &sink;
+  QuietHost host;
+  run_job(job, fs, host, RunMode::derived, p("app.t00"), {});
+
+  const std::string rate = "Value for Screen_Rate must be between 1 and 100.\n\n";
+  std::vector<std::string> one_file = {
+      "Error: " + kText + " 1: ", rate, "Error: " + kText + " 2: ",
+      "Value for Repeat_Filter must be ", "Off, ", "Say_Repeats, ", " or Ignore.\n\n"};
+  std::vector<std::string> expected;
+  for (const char* set_file : {"app.000", "app.001"}) {
+    expected.insert(expected.end(), one_file.begin(), one_file.end());
+    expected.push_back(kText + " was not compiled to " + p(set_file) + " due to 2 ");
+    expected.push_back("errors and 0 ");
+    expected.push_back("warnings.\n");
+    expected.push_back("<flush>");
+  }
+  expected.push_back("<flush>");
+  expected.push_back("0 out of 2 file(s) were compiled.\n");
+  EXPECT_EQ(sink.events, expected);
+}
+
+}  // namespace
+}  // namespace tolvane
