@@ -140,11 +140,11 @@ RunResult run_job(const std::string& program, const std::vector<std::string>& ar
   return result;
 }
 
-// Printable excerpt of bytes around `at`.
-std::string excerpt(const std::string& bytes, std::size_t at) {
-  const std::size_t from = at < 40 ? 0 : at - 40;
+// Printable excerpt of up to `width` bytes either side of `at`.
+std::string excerpt(const std::string& bytes, std::size_t at, std::size_t width) {
+  const std::size_t from = at < width ? 0 : at - width;
   std::string shown;
-  for (std::size_t i = from; i < bytes.size() && i < at + 40; ++i) {
+  for (std::size_t i = from; i < bytes.size() && i < at + width; ++i) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c == '\r') {
       shown += "\\r";
@@ -161,13 +161,16 @@ std::string excerpt(const std::string& bytes, std::size_t at) {
   return "\"" + shown + "\"";
 }
 
-std::string compare_bytes(const std::string& what, const std::string& a, const std::string& b) {
+// Texts are shown 40 bytes either side of the first difference, set files 8.
+std::string compare_bytes(const std::string& what, const std::string& a, const std::string& b,
+                          std::size_t width = 40) {
   if (a == b) return {};
   std::size_t at = 0;
   while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
   std::ostringstream text;
   text << what << " differs at byte " << at << " (sizes " << a.size() << " and " << b.size()
-       << "):\n      old " << excerpt(a, at) << "\n      new " << excerpt(b, at) << "\n";
+       << "):\n      old " << excerpt(a, at, width) << "\n      new " << excerpt(b, at, width)
+       << "\n";
   return text.str();
 }
 
@@ -193,7 +196,7 @@ std::string compare_runs(const RunResult& a, const RunResult& b) {
     if (other == new_files.end()) {
       differences += "    file " + name + " is left by the old build only\n";
     } else {
-      differences += compare_bytes("    file " + name, *bytes, *other->second);
+      differences += compare_bytes("    file " + name, *bytes, *other->second, 8);
     }
   }
   for (const auto& [name, bytes] : new_files) {

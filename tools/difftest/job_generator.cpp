@@ -21,6 +21,8 @@ constexpr std::size_t kCursorKeyRecords = 46;
 constexpr std::size_t kCursorKeyFlags = 44;  // Control, Alt, Shift, then the key code
 constexpr std::size_t kCursorKeyKey = 50;
 constexpr std::size_t kCursorKeyCommandWords = 30;
+constexpr std::size_t kWindowBlock = 7738;
+constexpr std::size_t kWindowBlockWords = 6521;
 constexpr std::size_t kDictionaryNames = 20780;
 constexpr std::size_t kDictionaryNameField = 15;
 constexpr std::size_t kCursorFormModifiers = 3;
@@ -34,6 +36,8 @@ class Random {
   }
   int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(engine_) < p; }
+  // An engine of its own for std::shuffle, drawn from this one.
+  std::mt19937 shuffler() { return std::mt19937(static_cast<std::uint32_t>(below(1u << 31))); }
   template <typename T>
   const T& pick(const std::vector<T>& items) {
     return items[below(items.size())];
@@ -330,8 +334,7 @@ std::string Generator::combination_text(const Combination& combination, bool cur
   for (std::size_t i = 0; i < combination.flags.size(); ++i) {
     if (combination.flags[i] != 0) modifiers.push_back(vary_case(words_.modifiers[i]));
   }
-  if (random_.chance(0.3))
-    std::shuffle(modifiers.begin(), modifiers.end(), std::mt19937(random_.below(1000)));
+  if (random_.chance(0.3)) std::shuffle(modifiers.begin(), modifiers.end(), random_.shuffler());
   std::string text;
   for (const std::string& modifier : modifiers) text += modifier + "-";
   if (combination.key == 0 && cursor_form) {
@@ -763,7 +766,8 @@ std::string Generator::changed_set_file(std::string_view& kind) {
       }
       default:
         // A word of the window block: records, their commands and strings.
-        write_word(bytes, 7738 + 2 * random_.below(6521), static_cast<int>(random_.below(10)));
+        write_word(bytes, kWindowBlock + 2 * random_.below(kWindowBlockWords),
+                   static_cast<int>(random_.below(10)));
         break;
     }
   }
@@ -776,7 +780,7 @@ void Generator::make_files(const std::string& base) {
   const std::size_t count = 1 + random_.below(4);
   std::vector<std::string> extensions = {".000", ".001", ".002", ".003", ".007", ".0ab", ".010"};
   if (random_.chance(0.25)) extensions.erase(extensions.begin());
-  std::shuffle(extensions.begin() + 1, extensions.end(), std::mt19937(random_.below(1000)));
+  std::shuffle(extensions.begin() + 1, extensions.end(), random_.shuffler());
   for (std::size_t i = 0; i < count; ++i) {
     std::string_view kind;
     std::string bytes = changed_set_file(kind);
