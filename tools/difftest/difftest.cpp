@@ -180,9 +180,14 @@ std::string compare_runs(const RunResult& a, const RunResult& b) {
   if (a.status != b.status) {
     differences += "    exit status differs: old " + a.status + ", new " + b.status + "\n";
   }
+  // A crash, a hang or a sanitizer's report is a fault even when both builds share it.
   for (const RunResult* run : {&a, &b}) {
     if (run->status == "timed out" || run->status.starts_with("signal")) {
       differences += "    a run ended abnormally: " + run->status + "\n";
+    }
+    if (run->err.find("Sanitizer") != std::string::npos ||
+        run->err.find("runtime error:") != std::string::npos) {
+      differences += "    a run reported a sanitizer's finding on standard error\n";
     }
   }
   differences += compare_bytes("    standard output", a.out, b.out);

@@ -117,6 +117,16 @@ compare --old "$build" --new "$leftover" --jobs 20 -j 2
 expect_status 1 "a file left behind"
 expect_text "file .tolvane-left-over is left by the new build only" "a file left behind"
 
+# A sanitizer's report is a fault even when both builds make the same one.
+sanitized=$(changed_build sanitized tolvane \
+  "\"$build/tolvane\" \"\$@\"
+status=\$?
+echo 'run_job.cpp:1:1: runtime error: signed integer overflow' >&2
+exit \$status")
+compare --old "$sanitized" --new "$sanitized" --jobs 10 -j 2
+expect_status 1 "a sanitizer's report"
+expect_text "a run reported a sanitizer's finding on standard error" "a sanitizer's report"
+
 # The same seed makes the same jobs: one job written out twice gives the same files.
 "$difftest" --old "$build" --job 7 --write-job "$scratch/job-a" >"$scratch/a.txt" &&
   "$difftest" --old "$build" --job 7 --write-job "$scratch/job-b" >"$scratch/b.txt" ||
