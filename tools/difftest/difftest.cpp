@@ -225,8 +225,32 @@ std::string quoted(const std::vector<std::string>& words) {
   return line;
 }
 
+// Messages counted in the old build's console logs, to show what the jobs reached.
+constexpr std::pair<const char*, const char*> kOutcomes[] = {
+    {"set files compiled", " with 0 errors and "},
+    {"set files not compiled", " was not compiled to "},
+    {"set files created from the defaults", "Creating with default values."},
+    {"set files refused as of another format", "does not match Orvanex version"},
+    {"searched set files holding every item", "contains all of the items searched for."},
+    {"searched set files not holding every item", "does not contain all of the items"},
+    {"search listings", "contains the following options:"},
+    {"hot keys and cursor keys taken over", "is being replaced by"},
+    {"errors", "Error"},
+    {"warnings", "Warning"},
+};
+
+std::size_t occurrences(const std::string& text, std::string_view needle) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos;
+       at = text.find(needle, at + needle.size())) {
+    ++count;
+  }
+  return count;
+}
+
 // The counts over all jobs.
 struct Totals {
+  std::map<std::string, long> outcomes;
   std::map<int, long> modes;
   std::map<std::string, long> line_kinds;
   std::map<std::string, long> set_file_kinds;
@@ -356,6 +380,9 @@ void Comparison::count(const GeneratedJob& job, const RunResult& console,
       console.out.size() +
       static_cast<std::size_t>(std::count(console.out.begin(), console.out.end(), '\n'));
   if (shell_size >= kShellLogCap) ++totals_.logs_cut;
+  for (const auto& [label, needle] : kOutcomes) {
+    totals_.outcomes[label] += static_cast<long>(occurrences(console.out, needle));
+  }
   // Every file but the text file, in both pairs of runs.
   for (const RunResult* run : {&console, &harness}) {
     for (const auto& [name, bytes] : run->files) {
@@ -398,7 +425,12 @@ void print_totals(const Totals& totals, double seconds) {
               totals.clean_jobs, totals.jobs_succeeded);
   std::printf("long texts: %ld; logs cut by the shell's cap: %ld\n", totals.long_texts,
               totals.logs_cut);
-  std::printf("set files compared: %ld (%ld of them created by the job)\n",
+  std::printf("messages in the old build's console logs:\n");
+  for (const auto& [label, needle] : kOutcomes) {
+    const auto found = totals.outcomes.find(label);
+    std::printf("  %-50s %ld\n", label, found == totals.outcomes.end() ? 0 : found->second);
+  }
+  std::printf("set files compared, over both pairs of runs: %ld (%ld of them created by the job)\n",
               totals.set_files_compared, totals.set_files_created);
   std::printf("differences: %ld (in %ld jobs)\n", totals.differences, totals.jobs_with_differences);
 }

@@ -633,7 +633,7 @@ std::string Generator::text_file() {
     std::string_view kind;
     std::string line;
     if (long_text && random_.chance(0.7)) {
-      kind = "unknown name";
+      kind = "unknown name, filling a long text";
       line = option_line(junk_text(20) + "x", junk_text(10));
     } else {
       line = random_line(kind);
