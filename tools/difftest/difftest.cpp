@@ -211,6 +211,18 @@ std::string compare_runs(const RunResult& a, const RunResult& b) {
   return differences;
 }
 
+// A job that starts from set files compiled from its own text: the old build's console program
+// compiles them once, and what it leaves is the directory that the four runs start from.
+void prepare_job(GeneratedJob& job, const std::string& old_console, const fs::path& directory,
+                 const fs::path& scratch) {
+  if (job.prepare_arguments.empty()) return;
+  const RunResult prepared = run_job(old_console, job.prepare_arguments, job, directory, scratch);
+  job.files.erase(job.files.begin() + 1, job.files.end());  // the text file stays first
+  for (const auto& [name, bytes] : prepared.files) {
+    if (name != job.files.front().name) job.files.push_back({name, bytes});
+  }
+}
+
 void keep_run(const fs::path& directory, const RunResult& run) {
   fs::create_directories(directory / "files");
   write_file(directory / "stdout", run.out);
@@ -259,6 +271,7 @@ struct Totals {
   long jobs = 0;
   long long_texts = 0;
   long clean_jobs = 0;
+  long prepared_jobs = 0;
   long jobs_succeeded = 0;
   long logs_cut = 0;
   long set_files_compared = 0;
@@ -328,10 +341,10 @@ void Comparison::work(unsigned worker) {
 }
 
 void Comparison::run_one(long index, const fs::path& worker_dir) {
-  const GeneratedJob job =
-      generate_job(vocabulary(), new_set_file_, job_seed(options_.seed, index));
+  GeneratedJob job = generate_job(vocabulary(), new_set_file_, job_seed(options_.seed, index));
   // The same path for all four runs, so that the paths in the logs are the same.
   const fs::path directory = worker_dir / "job";
+  prepare_job(job, old_.console, directory, worker_dir);
   const RunResult old_console =
       run_job(old_.console, job.console_arguments, job, directory, worker_dir);
   const RunResult new_console =
@@ -372,6 +385,7 @@ void Comparison::count(const GeneratedJob& job, const RunResult& console,
   for (const auto& [kind, n] : job.set_file_kinds) totals_.set_file_kinds[std::string(kind)] += n;
   totals_.junk_values += job.junk_values;
   if (job.long_text) ++totals_.long_texts;
+  if (!job.prepare_arguments.empty()) ++totals_.prepared_jobs;
   if (job.clean) ++totals_.clean_jobs;
   // A compile that wrote its set files, or a search that found every item in one.
   if (console.status == "exit 0") ++totals_.jobs_succeeded;
@@ -423,6 +437,8 @@ void print_totals(const Totals& totals, double seconds) {
   for (const auto& [kind, n] : totals.set_file_kinds) std::printf("  %-50s %ld\n", kind.c_str(), n);
   std::printf("clean texts (no line meant to fail): %ld; jobs with exit status 0: %ld\n",
               totals.clean_jobs, totals.jobs_succeeded);
+  std::printf("jobs whose set files were compiled from their own text first: %ld\n",
+              totals.prepared_jobs);
   std::printf("long texts: %ld; logs cut by the shell's cap: %ld\n", totals.long_texts,
               totals.logs_cut);
   std::printf("messages in the old build's console logs:\n");
@@ -436,9 +452,11 @@ void print_totals(const Totals& totals, double seconds) {
 }
 
 // One job's directory and its two command lines, to run it by hand.
-int write_job(const Options& options, const std::string& new_set_file) {
-  const GeneratedJob job =
+int write_job(const Options& options, const std::string& old_console,
+              const std::string& new_set_file, const fs::path& scratch) {
+  GeneratedJob job =
       generate_job(vocabulary(), new_set_file, job_seed(options.seed, options.only_job));
+  prepare_job(job, old_console, scratch / "job", scratch);
   const fs::path directory = options.write_job;
   fs::create_directories(directory);
   for (const JobFile& file : job.files) write_file(directory / file.name, file.bytes);
@@ -542,7 +560,7 @@ int run(int argc, char** argv) {
   }
 
   if (!options.write_job.empty()) {
-    const int status = write_job(options, new_set_file);
+    const int status = write_job(options, old_build.console, new_set_file, scratch);
     fs::remove_all(scratch);
     return status;
   }

@@ -111,6 +111,7 @@ class Generator {
   Random random_;
   GeneratedJob job_;
   bool clean_ = false;
+  bool prepared_ = false;          // a search of set files compiled from the text first
   std::vector<Combination> held_;  // combinations the new set file's key tables hold
   std::vector<Combination> pool_;  // the few combinations this job's lines and files share
 };
@@ -623,9 +624,11 @@ std::string Generator::text_file() {
   const bool long_text = !clean_ && random_.chance(0.05);
   job_.long_text = long_text;
   job_.clean = clean_;
+  // A search of set files compiled from a short clean text can find every item.
+  const std::size_t most = prepared_ && clean_ ? 8 : 40;
   const std::size_t lines = long_text              ? 500 + random_.below(1500)
                             : random_.chance(0.05) ? 0
-                                                   : 1 + random_.below(40);
+                                                   : 1 + random_.below(most);
   // CR LF, LF alone (one line up to the first CR), CR alone, or a mix.
   const std::size_t ends = random_.below(20);
   std::string text;
@@ -848,11 +851,16 @@ GeneratedJob Generator::run() {
                                                           : random_combination());
   }
   job_.mode = 2 + static_cast<int>(random_.below(3));
+  prepared_ = job_.mode == 4 && random_.chance(0.5);
   const std::string base(random_.pick({"app", "app", "App", "my.app", "notes"}));
   const std::string text_name = base + (random_.chance(0.9) ? ".t00" : ".T00");
   job_.files.push_back({text_name, text_file()});
   make_files(base);
   make_command_lines(base, text_name);
+  // A search over set files of which some hold the text's own settings.
+  if (prepared_ && job_.files.size() > 1) {
+    job_.prepare_arguments = {text_name, job_.files[1 + random_.below(job_.files.size() - 1)].name};
+  }
   return std::move(job_);
 }
 
