@@ -248,15 +248,16 @@ std::optional<CursorKeyCommand> parse_cursor_key_command(LineCheck& check, int r
     case CommandArgument::window:
       parsed.window = parse_window_number(argument);
       if (parsed.window < 0) {
-        report_line_error(check, "Value for %.*s must be between 0 and 49 or between a and z.\n",
-                          word_length, word);
+        report_line_error(check, "Value for %.*s must be between 0 and %d or between a and z.\n",
+                          word_length, word, kHighestUserWindow);
         return std::nullopt;
       }
       return parsed;
     case CommandArgument::user_window:
       parsed.window = parse_window_number(argument);
       if (parsed.window < 0 || is_letter(argument.front())) {
-        report_line_error(check, "Value for %.*s must be between 0 and 49.\n", word_length, word);
+        report_line_error(check, "Value for %.*s must be between 0 and %d.\n", word_length, word,
+                          kHighestUserWindow);
         return std::nullopt;
       }
       return parsed;

@@ -396,7 +396,8 @@ int text_length(std::string_view text) {
 void report_command_error(LineCheck& check, const CheckedCommand& command) {
   switch (command.kind) {
     case kSpeakWindow:
-      report_line_error(check, "Value for Speak_Window must be between 0 and 49 or A and Z.\n\n");
+      report_line_error(check, "Value for Speak_Window must be between %d and %d or A and Z.\n\n",
+                        kLowestWindow, kHighestWindow);
       return;
     case kActivateWindow:
     case kRouteMouseToWindow:
