@@ -21,6 +21,18 @@ static bool only_blanks(std::string_view text) {
   return true;
 }
 
+// Notepad and other editors begin a text saved as UTF-8 with a byte order mark: it is no part of
+// the first line.
+static void skip_utf8_byte_order_mark(std::string& text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+}
+
+// A text saved as UTF-16, in either byte order, is no settings text: its characters would be
+// taken apart byte by byte.
+static bool has_utf16_byte_order_mark(std::string_view text) {
+  return text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+}
+
 bool load_text_file(Job& job, OpenFile& file) {
   std::string& text = job.text_bytes;
   text.clear();
@@ -34,7 +46,10 @@ bool load_text_file(Job& job, OpenFile& file) {
       std::ptrdiff_t got = read_fully(file, text.data() + used, kStep);
       if (got < 0) break;
       text.resize(used + static_cast<std::size_t>(got));
-      if (static_cast<std::size_t>(got) < kStep) return true;
+      if (static_cast<std::size_t>(got) < kStep) {
+        skip_utf8_byte_order_mark(text);
+        return true;
+      }
     }
   } catch (const std::bad_alloc&) {
   }
@@ -90,6 +105,11 @@ void process_lines(Job& job, const OptionLanguage& language) {
   value.reserve(kLineLimit + 1);
 
   std::size_t position = 0;
+  if (has_utf16_byte_order_mark(text)) {
+    log_file_message(job.log, kMessageNotATextFile, job.text_path);
+    ++job.file.error_count;
+    position = text.size();  // no line is read
+  }
   while (position < text.size()) {
     std::size_t end = position;
     while (end < text.size() && text[end] != '\r' && text[end] != '\n' && text[end] != '\0') ++end;
