@@ -22,9 +22,11 @@ namespace {
 // of the system's own command line.
 #ifdef _WIN32
 #define TOLVANE_QUOTE "\""
+#define TOLVANE_QUOTING "quote a name with spaces: \"My Sets\\APP.0*\""
 #define TOLVANE_STOPPED "  130  Ctrl+C or Ctrl+Break stopped the job between two set files\n"
 #else
 #define TOLVANE_QUOTE "'"
+#define TOLVANE_QUOTING "quote a pattern: 'APP.0*'"
 #define TOLVANE_STOPPED \
   "  128 + the signal's number  SIGINT, SIGTERM or SIGHUP stopped the job between two set files\n"
 #endif
@@ -34,8 +36,7 @@ constexpr const char* kUsage =
     "settings.\n"
     "arguments:\n"
     "  INPUT   the settings text file; \".t00\" when it has no extension\n"
-    "  OUTPUT  the set file or wildcard pattern to compile into or search; quote a "
-    "pattern: " TOLVANE_QUOTE "APP.0*" TOLVANE_QUOTE
+    "  OUTPUT  the set file or wildcard pattern to compile into or search; " TOLVANE_QUOTING
     "\n"
     "  no OUTPUT  the set files named after INPUT (INPUT.0*); INPUT.000 is made from the "
     "defaults when missing\n"
