@@ -1,7 +1,7 @@
 #include "base/log.h"
 
-#include <cstdarg>
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 
 #include "base/job.h"
@@ -11,6 +11,9 @@ namespace tolvane {
 void log_clear(Log& log) {
   log.text.clear();
   log.full = false;
+  log.holding = false;
+  log.held.clear();
+  log.held_ends.clear();
 }
 
 static void format_into(std::string& out, const char* format, va_list args) {
@@ -34,15 +37,8 @@ void log_printf(Log& log, const char* format, ...) {
   va_end(args);
 }
 
-void log_vprintf(Log& log, const char* format, va_list args) {
-  // A full log takes no more text: nothing need be formatted.
-  if (log.full) return;
-  format_into(log.formatted, format, args);
-  log_write(log, log.formatted);
-}
-
-void log_write(Log& log, std::string_view message) {
-  if (log.full) return;
+// One message on its way out: to the sink, or kept as text.
+static void deliver(Log& log, std::string_view message) {
   if (log.sink != nullptr) {
     log.sink->write(message);
     return;
@@ -59,8 +55,51 @@ void log_write(Log& log, std::string_view message) {
     log.full = true;
 }
 
+void log_vprintf(Log& log, const char* format, va_list args) {
+  // A full log takes no more text: nothing need be formatted.
+  if (log.full) return;
+  format_into(log.formatted, format, args);
+  log_write(log, log.formatted);
+}
+
+void log_write(Log& log, std::string_view message) {
+  if (log.full) return;
+  if (log.holding) {
+    log.held += message;
+    log.held_ends.push_back(log.held.size());
+    return;
+  }
+  deliver(log, message);
+}
+
 void log_flush(Log& log) {
   if (log.sink != nullptr) log.sink->flush();
+}
+
+void log_hold(Log& log) {
+  if (!log.quiet) return;
+  log_settle(log, false);
+  log.holding = true;
+}
+
+void log_settle(Log& log, bool succeeded) {
+  log.holding = false;
+  const std::string_view held = log.held;
+  if (!succeeded) {
+    // A sink takes them all at once; kept text takes them one by one, each whole or not at all.
+    if (log.sink != nullptr && !held.empty()) {
+      deliver(log, held);
+    } else {
+      std::size_t start = 0;
+      for (std::size_t end : log.held_ends) {
+        if (log.full) break;
+        deliver(log, held.substr(start, end - start));
+        start = end;
+      }
+    }
+  }
+  log.held.clear();
+  log.held_ends.clear();
 }
 
 void log_message(Log& log, int number, const std::string& path, const std::string& text, int a,

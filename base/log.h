@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvane {
 
@@ -31,10 +32,23 @@ struct Log {
   std::string listing;    // one search listing line while it is written
   bool full = false;      // a message did not fit: nothing more of this job is kept
   LogSink* sink = nullptr;
+  // A quiet log says nothing of a set file that succeeded: its messages are held back until its
+  // result is known, then dropped or let out.
+  bool quiet = false;
+  bool holding = false;
+  std::string held;
+  std::vector<std::size_t> held_ends;  // where each held message ends in `held`
 };
 
-// Starts the log of a new job; a sink stays.
+// Starts the log of a new job; a sink and the quiet flag stay.
 void log_clear(Log& log);
+
+// In a quiet log, holds back every message from here on, those of one set file; anything still
+// held from before goes out first. A log that is not quiet is not changed.
+void log_hold(Log& log);
+// Ends the hold: the held messages are dropped when the set file succeeded, and go out as
+// written when it did not.
+void log_settle(Log& log, bool succeeded);
 
 // Formats printf-style and hands the message to the sink, or turns every LF into CR LF and
 // keeps the result, unless the log is full or would then reach its capacity.

@@ -114,6 +114,58 @@ TEST(LogTest, ASinkTakesEveryMessageWholeAndUncapped) {
   EXPECT_EQ(log.text, "");
 }
 
+// A quiet log holds a set file's messages until its result is known: a success drops them, any
+// other result lets them out as written. A log that is not quiet holds nothing.
+TEST(LogTest, AQuietLogHoldsASetFilesMessagesUntilItsResult) {
+  struct Collect : LogSink {
+    std::vector<std::string> messages;
+    void write(std::string_view message) override { messages.emplace_back(message); }
+  } sink;
+  Log log;
+  log.sink = &sink;
+  log_hold(log);
+  log_printf(log, "a\n");
+  EXPECT_EQ(sink.messages, std::vector<std::string>{"a\n"});
+
+  log.quiet = true;
+  log_hold(log);
+  log_printf(log, "b\n");
+  log_printf(log, "c\n");
+  EXPECT_EQ(sink.messages.size(), 1u);
+  log_settle(log, true);
+  log_printf(log, "d\n");  // between set files: not held
+  log_hold(log);
+  log_printf(log, "e\n");
+  log_printf(log, "f\n");
+  log_settle(log, false);
+  log_hold(log);
+  log_printf(log, "g\n");
+  log_hold(log);  // what a set file left held goes out before the next one's
+  log_printf(log, "h\n");
+  log_settle(log, true);
+  EXPECT_EQ(sink.messages, (std::vector<std::string>{"a\n", "d\n", "e\nf\n", "g\n"}));
+
+  // Kept as text, the held messages go in one by one, each whole or not at all, under the cap.
+  Log kept;
+  kept.quiet = true;
+  kept.text.assign(44990, 'x');
+  log_hold(kept);
+  log_printf(kept, "abc\n");
+  log_printf(kept, "defgh\n");
+  log_printf(kept, "z");
+  EXPECT_EQ(kept.text.size(), 44990u);
+  log_settle(kept, false);
+  EXPECT_EQ(kept.text.substr(44990), "abc\r\n");
+  EXPECT_TRUE(kept.full);
+  // A new job starts with nothing held.
+  log_hold(kept);
+  log_printf(kept, "held");
+  log_clear(kept);
+  EXPECT_FALSE(kept.holding);
+  log_printf(kept, "new");
+  EXPECT_EQ(kept.text, "new");
+}
+
 TEST(LogTest, LongMessagesAreWrittenWhole) {
   Log log;
   std::string path(1000, 'p');

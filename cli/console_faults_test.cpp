@@ -201,20 +201,28 @@ TEST(ConsoleFaultsTest, ALogThatCannotBeWrittenEndsWithAFailure) {
   EXPECT_EQ(screen_word(read_file(dir.file("s.000")), layout::screen::kRate), 50);
 }
 
-// A reader of the log that went away makes the write fail instead of ending the program in the
-// middle of the job.
-TEST(ConsoleFaultsTest, ALogReaderThatWentAwayEndsWithAFailureNotASignal) {
+// A reader of the log that went away (`tolvane app | head -1`) has read all it wanted: the log
+// stops quietly, the job goes on, and the exit status is the job's.
+TEST(ConsoleFaultsTest, ALogReaderThatWentAwayStopsTheLogButNotTheJob) {
   TempDir dir;
   write_file(dir.file("a.t00"), "Screen_Rate = 50\n");
   for (const char* name : {"s.000", "s.001"}) write_file(dir.file(name), set_file_bytes(30, 3));
+  std::string v35 = set_file_bytes(30, 3);
+  v35[22] = 35;
+  write_file(dir.file("v.000"), v35);
   ProgramOptions options;
   options.stdout_to_closed_pipe = true;
   Finished run = run_program(dir, {"a", "s.0*"}, options);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "tolvane: the log could not be written to standard output: Broken pipe\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
   for (const char* name : {"s.000", "s.001"})
     EXPECT_EQ(screen_word(read_file(dir.file(name)), layout::screen::kRate), 50) << name;
   EXPECT_EQ(temporary_files(dir), std::vector<std::string>{});
+  // A job that fails keeps its status.
+  Finished refused = run_program(dir, {"a", "?.000"}, options);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "");
+  EXPECT_EQ(screen_word(read_file(dir.file("s.000")), layout::screen::kRate), 50);
 }
 
 // The console shows the whole log of a long job, result lines and summary included.
@@ -285,7 +293,9 @@ TEST(ConsoleFaultsTest, NamesAndExtensionsAreMatchedApartAndAPlainNameNamesOneFi
   EXPECT_EQ(screen_word(read_file(dir.file("x.000")), layout::screen::kRate), 70);
 }
 
-TEST(ConsoleFaultsTest, AWordThatIsNoSwitchRefusesTheLineBeforeAnyJob) {
+// A word that is no switch after the output, or that begins with "-" and is no option,
+// refuses the whole line before any job: one line naming the word, then where the usage is.
+TEST(ConsoleFaultsTest, AWordThatIsNoSwitchOrOptionRefusesTheLineBeforeAnyJob) {
   TempDir dir;
   write_file(dir.file("APP.T00"), "Screen_Rate = 50\n");
   const std::string fresh = set_file_bytes(30, 3);
@@ -297,11 +307,17 @@ TEST(ConsoleFaultsTest, AWordThatIsNoSwitchRefusesTheLineBeforeAnyJob) {
   const Case cases[] = {
       {{"APP.T00", "APP.000", "APP.001"},
        "tolvane: APP.001 is not a switch; quote a pattern to name several set files: 'APP.0*'\n"},
-      {{"APP.T00", "APP.000", "/S"}, "tolvane: /S is not a switch; the switches are /a and /s\n"},
+      {{"APP.T00", "APP.000", "/x"}, "tolvane: /x is not a switch; the switches are /a and /s\n"},
       {{"APP.T00", "APP.000", "/srv/x"},
        "tolvane: /srv/x is not a switch; the switches are /a and /s\n"},
+      {{"APP.T00", "--verbose"}, "tolvane: --verbose is not an option\n"},
+      {{"-x", "APP.T00"}, "tolvane: -x is not an option\n"},
+      {{"APP.T00", "APP.000", "--search=x"},
+       "tolvane: --search=x is not an option; --search takes no value\n"},
+      {{"-q"}, "tolvane: no text file named\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
     Finished run = run_program(dir, c.arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
@@ -310,24 +326,62 @@ TEST(ConsoleFaultsTest, AWordThatIsNoSwitchRefusesTheLineBeforeAnyJob) {
   }
 }
 
+// "--" ends the options: a text whose name begins with "-" can be named after it.
+TEST(ConsoleFaultsTest, TheWordsAfterTwoDashesAreNames) {
+  TempDir dir;
+  write_file(dir.file("-app.t00"), "Screen_Rate = 50\n");
+  write_file(dir.file("-app.000"), set_file_bytes(30, 3));
+  Finished run = run_program(dir, {"-q", "--", "-app"});
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(screen_word(read_file(dir.file("-app.000")), layout::screen::kRate), 50);
+}
+
+// Quiet, the console prints nothing for what simply succeeded, and the rest as usual; the exit
+// status is the same.
+TEST(ConsoleFaultsTest, AQuietJobPrintsOnlyWhatDidNotSucceed) {
+  TempDir dir;
+  write_file(dir.file("app.t00"), "Screen_Rate = 50\n");
+  write_file(dir.file("bad.t00"), "Screen_Rate = 0\n");
+  for (const char* name : {"app.000", "app.001"}) write_file(dir.file(name), set_file_bytes(30, 3));
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-q", "app"}, {"app", "--quiet"}, {"app", "app.0*", "/s", "-q"}}) {
+    Finished run = run_program(dir, arguments);
+    EXPECT_EQ(run.out, "") << arguments.back();
+    EXPECT_EQ(run.status, 0) << arguments.back();
+  }
+  Finished bad = run_program(dir, {"bad", "app.000", "-q"});
+  EXPECT_EQ(bad.out, expect::line_error(dir.file("bad.t00"), 1,
+                                        "Value for Screen_Rate must be between 1 and 100.\n\n") +
+                         expect::not_compiled(dir.file("bad.t00"), dir.file("app.000"), 1) +
+                         expect::compiled_summary(0, 1));
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(run_program(dir, {"-q", "none"}).out, expect::not_found(dir.file("none.t00")));
+}
+
+// The search option anywhere, and the switch in either case, search alike.
 TEST(ConsoleFaultsTest, TheSearchOptionSearchesEverySetFileNamedAfterTheText) {
   TempDir dir;
   write_file(dir.file("app.t00"), "Screen_Rate = 30\n");
   for (const char* name : {"app.000", "app.001"}) write_file(dir.file(name), set_file_bytes(30, 3));
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"-s", "app"}, std::vector<std::string>{"--search", "app"}}) {
+  std::string expected;
+  for (const char* name : {"app.000", "app.001"})
+    expected += expect::listing_heading(dir.file(name)) + "screen_rate = 30\n" +
+                expect::contains_all(dir.file(name));
+  expected += expect::searched_summary(2, 2);
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"-s", "app"},
+                                                    {"--search", "app"},
+                                                    {"app", "-s"},
+                                                    {"app", "app.0*", "--search"},
+                                                    {"app", "app.0*", "/S"},
+                                                    {"app", "app.0*", "/A/S"}}) {
+    SCOPED_TRACE(arguments.back());
     Finished run = run_program(dir, arguments);
-    std::string expected;
-    for (const char* name : {"app.000", "app.001"})
-      expected += expect::listing_heading(dir.file(name)) + "screen_rate = 30\n" +
-                  expect::contains_all(dir.file(name));
-    EXPECT_EQ(run.out, expected + expect::searched_summary(2, 2));
+    EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(read_file(dir.file("app.000")), set_file_bytes(30, 3));
   }
-  Finished help = run_program(dir, {"-h"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("tolvane -s INPUT [OUTPUT]"), std::string::npos);
-  EXPECT_NE(help.out.find("128 + the signal"), std::string::npos);
 }
 
 }  // namespace

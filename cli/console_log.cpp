@@ -4,6 +4,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #define isatty _isatty
 #define fileno _fileno
 #else
@@ -17,22 +18,40 @@ ConsoleLog::ConsoleLog(std::FILE* out) : out_(out), each_message_(isatty(fileno(
 }
 
 void ConsoleLog::write(std::string_view message) {
-  if (error_ != 0) return;
+  if (error_ != 0 || reader_gone_) return;
   held_.append(message);
   if (each_message_ || held_.size() >= kPieceSize) flush();
 }
 
 void ConsoleLog::flush() {
-  if (error_ != 0) return;
-  errno = 0;
-  if (std::fwrite(held_.data(), 1, held_.size(), out_) != held_.size() || std::fflush(out_) != 0)
-    error_ = errno != 0 ? errno : EIO;
+  if (error_ == 0 && !reader_gone_) {
+    errno = 0;
+    if (std::fwrite(held_.data(), 1, held_.size(), out_) != held_.size() || std::fflush(out_) != 0)
+      note_failed_write();
+  }
   held_.clear();
 }
 
 bool ConsoleLog::finish() {
   flush();
   return error_ == 0;
+}
+
+// Whether the failed write went to a pipe whose reader closed it. On Windows the runtime names
+// only a broken pipe so; a pipe that is being closed says so only in the system's own error.
+static bool reader_closed_the_pipe() {
+#ifdef _WIN32
+  const DWORD error = GetLastError();
+  if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) return true;
+#endif
+  return errno == EPIPE;
+}
+
+void ConsoleLog::note_failed_write() {
+  if (reader_closed_the_pipe())
+    reader_gone_ = true;
+  else
+    error_ = errno != 0 ? errno : EIO;
 }
 
 }  // namespace tolvane

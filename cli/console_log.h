@@ -2,7 +2,8 @@
 // pieces, and pushed out at the end of each set file and before the summary, so that a long job
 // shows its progress file by file; a terminal gets every message as it is written. A write that
 // fails is remembered, so that the program can say so and end with a failure instead of a
-// success nobody saw.
+// success nobody saw. A reader that closed the pipe (`tolvane app | head -1`) has read all it
+// wanted: the log stops there quietly, and the job goes on.
 #pragma once
 
 #include <cstdio>
@@ -28,10 +29,13 @@ class ConsoleLog : public LogSink {
   // The most the log holds back before it writes.
   static constexpr std::size_t kPieceSize = 1 << 16;
 
+  void note_failed_write();
+
   std::FILE* out_;
   bool each_message_ = false;
   std::string held_;
   int error_ = 0;
+  bool reader_gone_ = false;  // the pipe's reader closed it: nothing more is written
 };
 
 }  // namespace tolvane

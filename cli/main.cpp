@@ -18,27 +18,52 @@
 
 namespace {
 
+// One item to a line, so that a screen reader reads each whole and alone. The quotes are those
+// of the system's own command line.
+#ifdef _WIN32
+#define TOLVANE_QUOTE "\""
+#define TOLVANE_QUOTING "quote a name with spaces: \"My Sets\\APP.0*\""
+#define TOLVANE_STOPPED "  130  Ctrl+C or Ctrl+Break stopped the job between two set files\n"
+#else
+#define TOLVANE_QUOTE "'"
+#define TOLVANE_QUOTING "quote a pattern: 'APP.0*'"
+#define TOLVANE_STOPPED \
+  "  128 + the signal's number  SIGINT, SIGTERM or SIGHUP stopped the job between two set files\n"
+#endif
 constexpr const char* kUsage =
-    "usage: tolvane INPUT [OUTPUT [SWITCH...]]\n"
-    "       tolvane -s INPUT [OUTPUT]\n"
-    "  INPUT   the settings text file (\".t00\" when it has no extension)\n"
-    "  OUTPUT  the set file or wildcard pattern to compile into; without it, the set files\n"
-    "          named after the text file (extensions .0*), created from defaults if missing;\n"
-    "          quote a pattern, so that the shell hands it over whole\n"
-    "  /s      search the OUTPUT set files for every setting instead of compiling\n"
-    "  /a      tell the running reader to load the new settings after a job that compiled\n"
-    "          set files (on Windows; elsewhere it changes nothing)\n"
-    "  -s, --search  search as /s does; without OUTPUT, every set file named after INPUT\n"
-    "  -h, --help    this text;  --version  the version\n"
+    "usage: tolvane [OPTION...] INPUT [OUTPUT [SWITCH...]]\n"
+    "Compiles the settings text file INPUT into Orvanex set files, or searches set files for its "
+    "settings.\n"
+    "arguments:\n"
+    "  INPUT   the settings text file; \".t00\" when it has no extension\n"
+    "  OUTPUT  the set file or wildcard pattern to compile into or search; " TOLVANE_QUOTING
+    "\n"
+    "  no OUTPUT  the set files named after INPUT (INPUT.0*); INPUT.000 is made from the "
+    "defaults when missing\n"
+    "switches, the words after OUTPUT, in either case:\n"
+    "  /s  search the set files for every setting instead of compiling\n"
+    "  /a  after a job that compiled set files, tell the running reader to load them (Windows "
+    "only)\n"
+    "options, anywhere on the line; -- ends them:\n"
+    "  -s, --search  search as /s does\n"
+    "  -q, --quiet   nothing for a set file that succeeds without a warning, no summary when all "
+    "succeed\n"
+    "  -h, --help    print this text\n"
+    "  --version     print the version and the licence\n"
     "examples:\n"
-    "  tolvane notepad              compile notepad.t00 into notepad.000 (or every notepad.0*)\n"
-    "  tolvane notepad 'sets/*.0*'  compile notepad.t00 into every set file in sets/\n"
-    "  tolvane notepad notepad.003 /s   search notepad.003 for every setting of notepad.t00\n"
-    "  tolvane -s notepad           search every notepad.0* for every setting\n"
-    "exit status: 0 success; 1 a set file was not compiled (or, searching, no set file holds\n"
-    "every setting); 2 nothing to work on, a usage error, or a log that could not be written;\n"
-    "128 + the signal's number when SIGINT, SIGTERM or SIGHUP stopped the job between two set\n"
-    "files\n";
+    "  tolvane notepad  compiles notepad.t00 into notepad.000, or into every notepad.0*\n"
+    "  tolvane notepad " TOLVANE_QUOTE "sets/*.0*" TOLVANE_QUOTE
+    "  compiles notepad.t00 into every set file in sets/\n"
+    "  tolvane notepad notepad.003 /s  searches notepad.003 for every setting of notepad.t00\n"
+    "  tolvane -s notepad  searches every notepad.0* for every setting\n"
+    "exit status:\n"
+    "  0  success\n"
+    "  1  a set file was not compiled, or, searching, no set file holds every setting\n"
+    "  2  nothing to work on, a usage error, or a log that could not be written\n" TOLVANE_STOPPED;
+
+constexpr const char* kVersionText =
+    "tolvane %s\n"
+    "Licensed under the MIT licence; see the LICENSE file that comes with the program.\n";
 
 }  // namespace
 
@@ -50,7 +75,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return std::fflush(stdout) == 0 ? 0 : 2;
     case tolvane::ConsoleRequest::version:
-      std::printf("tolvane %s\n", tolvane::kVersion);
+      std::printf(kVersionText, tolvane::kVersion);
       return std::fflush(stdout) == 0 ? 0 : 2;
     case tolvane::ConsoleRequest::usage_error:
       if (argc < 2)
@@ -69,6 +94,7 @@ int main(int argc, char** argv) {
   tolvane::ConsoleLog console_log(stdout);
   auto job = std::make_unique<tolvane::Job>();
   job->log.sink = &console_log;
+  job->log.quiet = console.quiet;
   const int compiled =
       tolvane::run_job(*job, fs, host, line.run_mode, line.input_name, line.output_name);
 #ifdef _WIN32

@@ -32,13 +32,48 @@ TEST(ConsoleProgramTest, UsageHelpAndVersion) {
   Finished none = run_program(dir, {});
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(none.out, "");
-  EXPECT_EQ(none.err.rfind("usage: tolvane INPUT [OUTPUT [SWITCH...]]\n", 0), 0u) << none.err;
+  EXPECT_EQ(none.err.rfind("usage: tolvane [OPTION...] INPUT [OUTPUT [SWITCH...]]\n", 0), 0u)
+      << none.err;
   Finished help = run_program(dir, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, none.err);
+  // --help may stand anywhere, and asks for nothing but the usage.
+  EXPECT_EQ(run_program(dir, {"app", "out", "-h"}).out, help.out);
   Finished version = run_program(dir, {"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "tolvane 4.5\n");
+  EXPECT_EQ(version.out,
+            "tolvane 4.5\n"
+            "Licensed under the MIT licence; see the LICENSE file that comes with the program.\n");
+}
+
+// The usage gives one item to a line, so that a screen reader reads each whole and alone: a
+// line is a heading or one item, never the continuation of one, and never two options.
+TEST(ConsoleProgramTest, TheUsageGivesOneItemToALine) {
+  TempDir dir;
+  const std::string help = run_program(dir, {"--help"}).out;
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; start < help.size(); start = end + 1) {
+    end = help.find('\n', start);
+    lines.push_back(help.substr(start, end - start));
+  }
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    EXPECT_FALSE(line.empty());
+    EXPECT_NE(line.rfind("   ", 0), 0u) << "the continuation of an item";
+    int options = 0;
+    for (const char* option : {"--search", "--quiet", "--help", "--version"})
+      if (line.find(option) != std::string::npos) ++options;
+    EXPECT_LE(options, 1);
+  }
+  auto has_line = [&](const std::string& start) {
+    for (const std::string& line : lines)
+      if (line.rfind(start, 0) == 0) return true;
+    return false;
+  };
+  for (const char* item :
+       {"  INPUT ", "  OUTPUT ", "  /s ", "  /a ", "  -s, --search ", "  -q, --quiet ",
+        "  -h, --help ", "  --version ", "  0 ", "  1 ", "  2 ", "  128 + the signal's number "})
+    EXPECT_TRUE(has_line(item)) << item;
 }
 
 TEST(ConsoleProgramTest, PrintsTheLogWithLineFeedsAndExitsByOutcome) {

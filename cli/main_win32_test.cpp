@@ -47,12 +47,27 @@ std::string quoted(const std::string& word) {
   return text + "\"";
 }
 
+// How the program is started: its standard output a file, or a pipe whose reader has gone.
+struct StartOptions {
+  bool stdout_to_closed_pipe = false;
+};
+
 // Starts the program in `directory` with the arguments, its output going to two files there.
 HANDLE start_program(const std::string& directory, const std::vector<std::string>& arguments,
-                     const std::string& output_prefix) {
+                     const std::string& output_prefix, const StartOptions& options = {}) {
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE out = CreateFileA((output_prefix + ".out").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                           &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE out = nullptr;
+  if (options.stdout_to_closed_pipe) {
+    HANDLE reader = nullptr;
+    if (!CreatePipe(&reader, &out, &inherited, 0)) return nullptr;
+    CloseHandle(reader);
+    // Leave an empty file where the output would be.
+    CloseHandle(CreateFileA((output_prefix + ".out").c_str(), GENERIC_WRITE, 0, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  } else {
+    out = CreateFileA((output_prefix + ".out").c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
   HANDLE err = CreateFileA((output_prefix + ".err").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                            &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   STARTUPINFOA startup{};
@@ -109,8 +124,10 @@ class ConsoleProgramWin32Test : public ::testing::Test {
   // A path on the scratch drive: "S:\SETS\" + name.
   std::string sets(const std::string& name) const { return root + "SETS\\" + name; }
 
-  Finished run(const std::vector<std::string>& arguments, const std::string& directory = {}) {
-    HANDLE process = start_program(directory.empty() ? sets("") : directory, arguments, outputs);
+  Finished run(const std::vector<std::string>& arguments, const std::string& directory = {},
+               const StartOptions& options = {}) {
+    HANDLE process =
+        start_program(directory.empty() ? sets("") : directory, arguments, outputs, options);
     EXPECT_NE(process, nullptr) << "the program did not start: " << program_path();
     if (process == nullptr) return {};
     return wait_for(process, outputs);
@@ -127,14 +144,81 @@ TEST_F(ConsoleProgramWin32Test, UsageHelpAndVersionEndTheirLinesInCrLf) {
   Finished none = run({});
   EXPECT_EQ(none.status, 2u);
   EXPECT_EQ(none.out, "");
-  EXPECT_EQ(none.err.rfind("usage: tolvane INPUT [OUTPUT [SWITCH...]]\r\n", 0), 0u) << none.err;
+  EXPECT_EQ(none.err.rfind("usage: tolvane [OPTION...] INPUT [OUTPUT [SWITCH...]]\r\n", 0), 0u)
+      << none.err;
   EXPECT_EQ(none.err.find("\n\n"), std::string::npos);
+  // Windows quotes with double quotes, and stops a job with Ctrl+C or Ctrl+Break.
+  EXPECT_NE(none.err.find("quote a name with spaces: \"My Sets\\APP.0*\"\r\n"), std::string::npos);
+  EXPECT_NE(none.err.find("\r\n  130  Ctrl+C or Ctrl+Break stopped the job between two set "
+                          "files\r\n"),
+            std::string::npos);
   Finished help = run({"--help"});
   EXPECT_EQ(help.status, 0u);
   EXPECT_EQ(help.out, none.err);
   Finished version = run({"--version"});
   EXPECT_EQ(version.status, 0u);
-  EXPECT_EQ(version.out, "tolvane 4.5\r\n");
+  EXPECT_EQ(
+      version.out,
+      "tolvane 4.5\r\n"
+      "Licensed under the MIT licence; see the LICENSE file that comes with the program.\r\n");
+}
+
+// The command line as Windows users type it: switches in either case, options anywhere, the
+// hint to quote in double quotes, and the quiet of -q.
+TEST_F(ConsoleProgramWin32Test, TheCommandLineTakesSwitchesInEitherCaseAndOptionsAnywhere) {
+  write_file(sets("APP.T00"), "Screen_Rate = 50\r\n");
+  write_file(sets("APP.000"), default_bytes());
+  write_file(sets("APP.001"), default_bytes());
+  const std::string usage = "(tolvane --help shows the usage)\r\n";
+  Finished hint = run({"APP", "APP.000", "APP.001"});
+  EXPECT_EQ(hint.err,
+            "tolvane: APP.001 is not a switch; quote a pattern to name several set files: "
+            "\"APP.0*\"\r\n" +
+                usage);
+  EXPECT_EQ(hint.status, 2u);
+  Finished unknown = run({"APP", "--verbose"});
+  EXPECT_EQ(unknown.err, "tolvane: --verbose is not an option\r\n" + usage);
+  EXPECT_EQ(unknown.status, 2u);
+
+  Finished quiet = run({"APP", "APP.0*", "-q"});
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_EQ(quiet.status, 0u);
+  EXPECT_EQ(read_word(testing::read_set_file(sets("APP.001")),
+                      layout::kScreenBlock + layout::screen::kRate),
+            50);
+  const std::string found = sets("APP.000") + " contains the following options:\r\n" +
+                            "screen_rate = 50\r\n" + sets("APP.000") +
+                            " contains all of the items searched for.\r\n" +
+                            "1 out of 1 file(s) were searched.\r\n";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"APP", "APP.000", "/S"},
+        {"APP", "APP.000", "/A/S"},
+        {"APP", "-s", "APP.000"}}) {
+    Finished search = run(arguments);
+    EXPECT_EQ(search.out, found) << arguments.back();
+    EXPECT_EQ(search.status, 0u) << arguments.back();
+  }
+}
+
+// A reader of the log that closed the pipe has read all it wanted: the job goes on, and the exit
+// status is the job's.
+TEST_F(ConsoleProgramWin32Test, ALogReaderThatWentAwayStopsTheLogButNotTheJob) {
+  write_file(sets("APP.T00"), "Screen_Rate = 50\r\n");
+  write_file(sets("APP.000"), default_bytes());
+  std::string v35 = default_bytes();
+  v35[22] = 35;
+  write_file(sets("APP.001"), v35);
+  StartOptions closed;
+  closed.stdout_to_closed_pipe = true;
+  Finished run_to_pipe = run({"APP", "APP.0*"}, {}, closed);
+  EXPECT_EQ(run_to_pipe.err, "");
+  EXPECT_EQ(run_to_pipe.status, 1u);  // APP.001 was refused
+  EXPECT_EQ(read_word(testing::read_set_file(sets("APP.000")),
+                      layout::kScreenBlock + layout::screen::kRate),
+            50);
+  Finished one = run({"APP", "APP.000"}, {}, closed);
+  EXPECT_EQ(one.err, "");
+  EXPECT_EQ(one.status, 0u);
 }
 
 // A job of run mode 2 on S:\SETS\APP.T00: the missing APP.000 is created from the defaults;

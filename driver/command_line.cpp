@@ -1,5 +1,7 @@
 #include "driver/command_line.h"
 
+#include "base/ascii.h"
+
 namespace tolvane {
 namespace {
 
@@ -13,18 +15,32 @@ std::string pattern_like(const std::string& name) {
   return name.substr(0, dot + 2) + "*";
 }
 
-// A switch word: "/a" and "/s" joined, each any number of times.
+// How a pattern is quoted on this system's command lines, so that nothing expands it: in single
+// quotes for a POSIX shell, in double quotes on Windows.
+#ifdef _WIN32
+constexpr char kQuote = '"';
+#else
+constexpr char kQuote = '\'';
+#endif
+
+// A switch word: "/a" and "/s" joined, each any number of times, in either case as every switch
+// on Windows is.
 bool is_switch_word(const std::string& word) {
   if (word.size() % 2 != 0) return false;
-  for (std::size_t i = 0; i < word.size(); i += 2)
-    if (word[i] != '/' || (word[i + 1] != 'a' && word[i + 1] != 's')) return false;
+  for (std::size_t i = 0; i < word.size(); i += 2) {
+    const char letter = to_lower_ascii(word[i + 1]);
+    if (word[i] != '/' || (letter != 'a' && letter != 's')) return false;
+  }
   return true;
 }
 
+// A word that is no switch. A name there is most likely one of those a shell made of an unquoted
+// pattern, and quoting is the cure; a word that looks like a switch or an option is none.
 std::string not_a_switch(const std::string& word, const std::string& output_name) {
-  if (word[0] != '/')
-    return "tolvane: " + word + " is not a switch; quote a pattern to name several set files: '" +
-           pattern_like(output_name) + "'";
+  if (word[0] != '/' && word[0] != '-')
+    return "tolvane: " + word +
+           " is not a switch; quote a pattern to name several set files: " + kQuote +
+           pattern_like(output_name) + kQuote;
   return "tolvane: " + word + " is not a switch; the switches are /a and /s";
 }
 
@@ -45,7 +61,7 @@ CommandLine read_command_line(const std::vector<std::string>& words) {
       line.usage_error = not_a_switch(words[i], line.output_name);
       return line;
     }
-    switches += words[i];
+    for (char c : words[i]) switches += to_lower_ascii(c);
   }
   if (switches.find("/a") != std::string::npos) line.automatic_update = true;
   if (switches.find("/s") != std::string::npos) line.run_mode = RunMode::search;
@@ -54,49 +70,97 @@ CommandLine read_command_line(const std::vector<std::string>& words) {
 
 std::vector<std::string> split_command_line(std::string_view text) {
   std::vector<std::string> words;
-  std::size_t start = 0;
+  std::string word;
+  bool quoted = false;
+  std::size_t position = 0;
   for (;;) {
-    const std::size_t space = text.find(' ', start);
-    words.emplace_back(
-        text.substr(start, space == std::string_view::npos ? text.npos : space - start));
-    if (space == std::string_view::npos) return words;
-    start = text.find_first_not_of(' ', space);
-    if (start == std::string_view::npos) {
+    for (; position < text.size() && (quoted || text[position] != ' '); ++position) {
+      if (text[position] == '"')
+        quoted = !quoted;
+      else
+        word += text[position];
+    }
+    words.push_back(std::move(word));
+    word.clear();
+    if (position == text.size()) return words;
+    position = text.find_first_not_of(' ', position);
+    if (position == std::string_view::npos) {
       words.emplace_back();
       return words;
     }
   }
 }
 
-ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arguments) {
+namespace {
+
+ConsoleCommandLine refuse(std::string reason) {
   ConsoleCommandLine console;
-  if (arguments.empty()) {
-    console.request = ConsoleRequest::usage_error;
-    console.line.usage_error = "tolvane: no text file named";
-    return console;
+  console.request = ConsoleRequest::usage_error;
+  console.line.usage_error = std::move(reason);
+  return console;
+}
+
+// A word that begins with "-" and names no option of the console program.
+ConsoleCommandLine refuse_option(const std::string& word) {
+  const std::size_t equals = word.find('=');
+  if (word.rfind("--", 0) == 0 && equals != std::string::npos) {
+    const std::string name = word.substr(0, equals);
+    if (name == "--search" || name == "--quiet" || name == "--help" || name == "--version")
+      return refuse("tolvane: " + word + " is not an option; " + name + " takes no value");
   }
-  const std::string& first = arguments[0];
-  if (arguments.size() == 1 && (first == "--help" || first == "-h")) {
-    console.request = ConsoleRequest::help;
-    return console;
-  }
-  if (arguments.size() == 1 && first == "--version") {
-    console.request = ConsoleRequest::version;
-    return console;
-  }
-  if (first == "-s" || first == "--search") {
-    if (arguments.size() < 2 || arguments.size() > 3) {
-      console.request = ConsoleRequest::usage_error;
-      console.line.usage_error = "tolvane: " + first + " takes INPUT and at most one OUTPUT";
-      return console;
+  return refuse("tolvane: " + word + " is not an option");
+}
+
+}  // namespace
+
+ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return refuse("tolvane: no text file named");
+  ConsoleCommandLine console;
+  bool search = false;
+  bool options_ended = false;
+  std::vector<std::string> words;
+  // The options in the order given: the first that asks for the usage or the version, or that
+  // is none, decides.
+  for (const std::string& word : arguments) {
+    if (options_ended || word.empty() || word[0] != '-') {
+      words.push_back(word);
+    } else if (word == "--") {
+      options_ended = true;
+    } else if (word.rfind("--", 0) == 0) {
+      if (word == "--search") {
+        search = true;
+      } else if (word == "--quiet") {
+        console.quiet = true;
+      } else if (word == "--help" || word == "--version") {
+        console.request = word == "--help" ? ConsoleRequest::help : ConsoleRequest::version;
+        return console;
+      } else {
+        return refuse_option(word);
+      }
+    } else {
+      // Short options, one or several joined; a lone "-" is none.
+      if (word.size() == 1) return refuse_option(word);
+      for (std::size_t i = 1; i < word.size(); ++i) {
+        if (word[i] == 's') {
+          search = true;
+        } else if (word[i] == 'q') {
+          console.quiet = true;
+        } else if (word[i] == 'h') {
+          console.request = ConsoleRequest::help;
+          return console;
+        } else {
+          return refuse_option(word);
+        }
+      }
     }
-    console.line.input_name = arguments[1];
-    if (arguments.size() == 3) console.line.output_name = arguments[2];
-    console.line.run_mode = RunMode::search;
+  }
+  if (words.empty()) return refuse("tolvane: no text file named");
+  console.line = read_command_line(words);
+  if (!console.line.usage_error.empty()) {
+    console.request = ConsoleRequest::usage_error;
     return console;
   }
-  console.line = read_command_line(arguments);
-  if (!console.line.usage_error.empty()) console.request = ConsoleRequest::usage_error;
+  if (search) console.line.run_mode = RunMode::search;
   return console;
 }
 

@@ -1,7 +1,7 @@
 // How a command line is read, by the console program and the windowed shell alike: the input
 // name, the output name (even when it looks like a switch), and the words after them, each made
-// of the switches "/a" and "/s" (an empty word is no word). And what a finished job's outcome
-// means as an exit status.
+// of the switches "/a" and "/s" in either case (an empty word is no word). And what a finished
+// job's outcome means as an exit status.
 #pragma once
 
 #include <string>
@@ -22,15 +22,16 @@ struct CommandLine {
 };
 
 // Reads the words after the program name; at least one is expected. A word after the output
-// name that is not made of "/a" and "/s" refuses the whole line: one that does not begin with
-// "/" is what a shell makes of an unquoted pattern, and compiling the first name alone would go
-// unnoticed; "/S" or "/srv/x" would otherwise switch to a search unseen, or not at all.
+// name that is not made of "/a" and "/s" refuses the whole line: a name there is what a shell
+// makes of an unquoted pattern, and compiling the first name alone would go unnoticed; "/x" or
+// "/srv/x" would otherwise switch to a search unseen, or not at all.
 CommandLine read_command_line(const std::vector<std::string>& words);
 
 // The windowed shell's command line, one text, split into the words above at spaces: the first
 // word ends at the first space, and every run of spaces after it ends a word. A line that ends in
 // spaces ends in an empty word, so that "APP OUT " still names OUT and "APP " names no output.
-// Quotes are no part of this: a name holds no space.
+// Double quotes hold spaces in a word and are no part of it: "C:\My Sets\APP.T00" is one name,
+// as Explorer passes a file name with spaces; "" is an empty word.
 std::vector<std::string> split_command_line(std::string_view text);
 
 // What the console program is asked for: a job, or its usage or version text.
@@ -39,11 +40,14 @@ enum class ConsoleRequest { job, usage_error, help, version };
 struct ConsoleCommandLine {
   ConsoleRequest request = ConsoleRequest::job;
   CommandLine line;
+  bool quiet = false;  // "-q": nothing for a set file that succeeded without a warning
 };
 
-// The console program's arguments: "--help" or "-h" and "--version" as the only argument;
-// "-s" or "--search" first, then INPUT [OUTPUT], searches as "/s" does; otherwise the command
-// line above. No argument at all is a usage error.
+// The console program's arguments: its options may stand anywhere, as GNU programs allow, and
+// "--" ends them: "-s" or "--search" searches as "/s" does, "-q" or "--quiet" keeps quiet about
+// what succeeded, "-h" or "--help" and "--version" ask for the usage or the version. Short
+// options may be joined ("-qs"). Any other word that begins with "-" is a usage error. The other
+// words are the command line above. No argument at all is a usage error.
 ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arguments);
 
 // The exit status of a finished job: 2 when it ended before any set file was taken up; in

@@ -37,37 +37,67 @@ TEST(CommandLineTest, ReadsInputOutputAndSwitches) {
   }
 }
 
+// How this system's command lines quote a pattern.
+#ifdef _WIN32
+const std::string kQuote = "\"";
+#else
+const std::string kQuote = "'";
+#endif
+
+// Switch words in either case, as every switch on Windows is.
+TEST(CommandLineTest, SwitchWordsAreTakenInEitherCase) {
+  struct Case {
+    std::vector<std::string> arguments;
+    RunMode run_mode;
+    bool automatic;
+  };
+  const Case cases[] = {
+      {{"app", "out", "/S"}, RunMode::search, false},
+      {{"app", "out", "/A"}, RunMode::named, true},
+      {{"app", "out", "/A/s"}, RunMode::search, true},
+      {{"app", "out", "/a", "/S"}, RunMode::search, true},
+      {{"app", "/S"}, RunMode::named, false},  // the second word is still the output
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = read_command_line(c.arguments);
+    EXPECT_EQ(line.usage_error, "") << c.arguments.back();
+    EXPECT_EQ(static_cast<int>(line.run_mode), static_cast<int>(c.run_mode)) << c.arguments.back();
+    EXPECT_EQ(line.automatic_update, c.automatic) << c.arguments.back();
+  }
+}
+
 // A shell expands an unquoted pattern into the names it matches; compiling the first of them
-// alone and taking the others as switches would go unnoticed.
+// alone and taking the others as switches would go unnoticed. The hint to quote is given for a
+// name only, in the quotes of this system's command lines.
 TEST(CommandLineTest, AWordAfterTheOutputThatIsNoSwitchIsRefused) {
   struct Case {
     std::vector<std::string> arguments;
     std::string error;
   };
+  const std::string hint = " is not a switch; quote a pattern to name several set files: ";
   const Case cases[] = {
-      // Upper case, other letters, a path and a lone "/" are no switches either.
-      {{"app", "out", "/S"}, "tolvane: /S is not a switch; the switches are /a and /s"},
-      {{"app", "out", "/a", "/A"}, "tolvane: /A is not a switch; the switches are /a and /s"},
+      // Other letters, a path, a lone "/" and what looks like an option are no switches.
+      {{"app", "out", "/x"}, "tolvane: /x is not a switch; the switches are /a and /s"},
+      {{"app", "out", "/a", "/X"}, "tolvane: /X is not a switch; the switches are /a and /s"},
       {{"app", "out", "/srv/x"}, "tolvane: /srv/x is not a switch; the switches are /a and /s"},
       {{"app", "out", "/"}, "tolvane: / is not a switch; the switches are /a and /s"},
       {{"app", "out", "/as"}, "tolvane: /as is not a switch; the switches are /a and /s"},
+      {{"app", "out", "-x"}, "tolvane: -x is not a switch; the switches are /a and /s"},
       {{"APP.T00", "APP.000", "APP.001", "APP.002"},
-       "tolvane: APP.001 is not a switch; quote a pattern to name several set files: 'APP.0*'"},
+       "tolvane: APP.001" + hint + kQuote + "APP.0*" + kQuote},
       {{"app", "sets/app.000", "/s", "app.001"},
-       "tolvane: app.001 is not a switch; quote a pattern to name several set files: "
-       "'sets/app.0*'"},
-      {{"app", "out", "x/a"},
-       "tolvane: x/a is not a switch; quote a pattern to name several set files: 'out.0*'"},
-      {{"app", "my.dir/out", "s"},
-       "tolvane: s is not a switch; quote a pattern to name several set files: 'my.dir/out.0*'"},
+       "tolvane: app.001" + hint + kQuote + "sets/app.0*" + kQuote},
+      {{"app", "out", "x/a"}, "tolvane: x/a" + hint + kQuote + "out.0*" + kQuote},
+      {{"app", "my.dir/out", "s"}, "tolvane: s" + hint + kQuote + "my.dir/out.0*" + kQuote},
   };
   for (const Case& c : cases) EXPECT_EQ(read_command_line(c.arguments).usage_error, c.error);
   // An empty word is no word at all.
   EXPECT_EQ(read_command_line({"app", "out", "", "/s"}).usage_error, "");
 }
 
-// The windowed shell's one text of a command line: words at spaces, then read as above.
-TEST(CommandLineTest, TheShellsCommandLineIsSplitAtSpaces) {
+// The windowed shell's one text of a command line: words at spaces, double quotes holding
+// spaces in a word, then read as above.
+TEST(CommandLineTest, TheShellsCommandLineIsSplitAtSpacesOutsideQuotes) {
   struct Case {
     std::string text;
     std::vector<std::string> words;
@@ -85,6 +115,17 @@ TEST(CommandLineTest, TheShellsCommandLineIsSplitAtSpaces) {
       {"APP /s", {"APP", "/s"}, RunMode::named, false},  // the second word is the output
       {" APP", {"", "APP"}, RunMode::named, false},      // the input name is what precedes a space
       {"APP\tOUT", {"APP\tOUT"}, RunMode::derived, false},  // only spaces part words
+      // Quoted words, as Explorer passes a name with spaces.
+      {"\"C:\\My Sets\\APP.T00\"", {"C:\\My Sets\\APP.T00"}, RunMode::derived, false},
+      {"\"My App\" \"My  Sets\\*.0*\" /s",
+       {"My App", "My  Sets\\*.0*", "/s"},
+       RunMode::search,
+       false},
+      {"APP \"\" /s", {"APP", "", "/s"}, RunMode::search, false},  // an empty output, quoted
+      {"\"APP\"", {"APP"}, RunMode::derived, false},
+      {"My\" \"App OUT", {"My App", "OUT"}, RunMode::named, false},        // quotes within a word
+      {"\"My App", {"My App"}, RunMode::derived, false},                   // quoted to the end
+      {"\"C:\\SETS\\\" /s", {"C:\\SETS\\", "/s"}, RunMode::named, false},  // no escapes
   };
   for (const Case& c : cases) {
     EXPECT_EQ(split_command_line(c.text), c.words) << c.text;
@@ -93,54 +134,98 @@ TEST(CommandLineTest, TheShellsCommandLineIsSplitAtSpaces) {
     EXPECT_EQ(static_cast<int>(line.run_mode), static_cast<int>(c.run_mode)) << c.text;
     EXPECT_EQ(line.automatic_update, c.automatic) << c.text;
   }
-  EXPECT_EQ(read_command_line(split_command_line("APP OUT /A")).usage_error,
-            "tolvane: /A is not a switch; the switches are /a and /s");
+  EXPECT_EQ(read_command_line(split_command_line("APP OUT /X")).usage_error,
+            "tolvane: /X is not a switch; the switches are /a and /s");
+  // A name with a space, unquoted, is two words.
+  EXPECT_EQ(read_command_line(split_command_line("APP My Sets.000")).usage_error,
+            "tolvane: Sets.000 is not a switch; quote a pattern to name several set files: " +
+                kQuote + "My.0*" + kQuote);
 }
 
-TEST(CommandLineTest, TheConsoleTakesItsOwnOptionsFirst) {
+// The console's options stand anywhere, "--" ends them, and short ones may be joined.
+TEST(CommandLineTest, TheConsolesOptionsStandAnywhere) {
   struct Case {
     std::vector<std::string> arguments;
     ConsoleRequest request;
     RunMode run_mode;
-    std::string input, output, error;
+    std::string input, output;
+    bool quiet, automatic;
+  };
+  const auto job = ConsoleRequest::job;
+  const auto help = ConsoleRequest::help;
+  const auto version = ConsoleRequest::version;
+  const RunMode derived = RunMode::derived, named = RunMode::named, search = RunMode::search;
+  const Case cases[] = {
+      {{"--help"}, help, derived, "", "", false, false},
+      {{"-h"}, help, derived, "", "", false, false},
+      {{"--version"}, version, derived, "", "", false, false},
+      {{"app", "out", "--help"}, help, derived, "", "", false, false},
+      // The first that asks for a text decides.
+      {{"-q", "--version", "--help"}, version, derived, "", "", true, false},
+      {{"-qh"}, help, derived, "", "", true, false},
+      {{"--help", "--bogus"}, help, derived, "", "", false, false},
+      {{"app"}, job, derived, "app", "", false, false},
+      {{"-s", "app"}, job, search, "app", "", false, false},
+      {{"app", "-s"}, job, search, "app", "", false, false},
+      {{"--search", "app", "x.0*"}, job, search, "app", "x.0*", false, false},
+      {{"app", "--search", "x.0*"}, job, search, "app", "x.0*", false, false},
+      {{"app", "x.0*", "/a", "-s"}, job, search, "app", "x.0*", false, true},
+      {{"-q", "app"}, job, derived, "app", "", true, false},
+      {{"app", "out", "--quiet"}, job, named, "app", "out", true, false},
+      {{"-qs", "app"}, job, search, "app", "", true, false},
+      {{"app", "-sq", "out", "/a"}, job, search, "app", "out", true, true},
+      // "--" ends the options: the words after it are names, even those that begin with "-".
+      {{"--", "-s"}, job, derived, "-s", "", false, false},
+      {{"-q", "--", "-app", "--help"}, job, named, "-app", "--help", true, false},
+      {{"app", "--", "--", "/s"}, job, search, "app", "--", false, false},
+      {{"app", "", "-s"}, job, search, "app", "", false, false},  // "" is no option
+  };
+  for (const Case& c : cases) {
+    std::string words;
+    for (const std::string& word : c.arguments) words += " " + word;
+    SCOPED_TRACE(words);
+    const ConsoleCommandLine console = read_console_command_line(c.arguments);
+    EXPECT_EQ(console.request, c.request);
+    EXPECT_EQ(console.line.usage_error, "");
+    EXPECT_EQ(console.quiet, c.quiet);
+    if (c.request != job) continue;
+    EXPECT_EQ(static_cast<int>(console.line.run_mode), static_cast<int>(c.run_mode));
+    EXPECT_EQ(console.line.input_name, c.input);
+    EXPECT_EQ(console.line.output_name, c.output);
+    EXPECT_EQ(console.line.automatic_update, c.automatic);
+  }
+}
+
+// Any other word that begins with "-" is a usage error that names it.
+TEST(CommandLineTest, TheConsolesUsageErrorsNameTheWord) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
   };
   const Case cases[] = {
-      {{"--help"}, ConsoleRequest::help, RunMode::derived, "", "", ""},
-      {{"-h"}, ConsoleRequest::help, RunMode::derived, "", "", ""},
-      {{"--version"}, ConsoleRequest::version, RunMode::derived, "", "", ""},
-      {{"-s", "app"}, ConsoleRequest::job, RunMode::search, "app", "", ""},
-      {{"--search", "app", "x.0*"}, ConsoleRequest::job, RunMode::search, "app", "x.0*", ""},
-      {{"app"}, ConsoleRequest::job, RunMode::derived, "app", "", ""},
-      {{"app", "--help"}, ConsoleRequest::job, RunMode::named, "app", "--help", ""},
-      {{}, ConsoleRequest::usage_error, RunMode::derived, "", "", "tolvane: no text file named"},
-      {{"-s"},
-       ConsoleRequest::usage_error,
-       RunMode::derived,
-       "",
-       "",
-       "tolvane: -s takes INPUT and at most one OUTPUT"},
-      {{"-s", "a", "b", "/a"},
-       ConsoleRequest::usage_error,
-       RunMode::derived,
-       "",
-       "",
-       "tolvane: -s takes INPUT and at most one OUTPUT"},
-      {{"app", "out", "x"},
-       ConsoleRequest::usage_error,
-       RunMode::named,
-       "app",
-       "out",
-       "tolvane: x is not a switch; quote a pattern to name several set files: 'out.0*'"},
+      {{}, "tolvane: no text file named"},
+      {{"-s"}, "tolvane: no text file named"},
+      {{"-q", "--"}, "tolvane: no text file named"},
+      {{"--verbose", "app"}, "tolvane: --verbose is not an option"},
+      {{"app", "-x"}, "tolvane: -x is not an option"},
+      {{"app", "-qx"}, "tolvane: -qx is not an option"},
+      {{"app", "-S"}, "tolvane: -S is not an option"},  // options keep their case
+      {{"app", "-"}, "tolvane: - is not an option"},
+      {{"app", "---"}, "tolvane: --- is not an option"},
+      {{"--search=x", "app"}, "tolvane: --search=x is not an option; --search takes no value"},
+      {{"app", "--quiet=yes"}, "tolvane: --quiet=yes is not an option; --quiet takes no value"},
+      {{"--sea", "app"}, "tolvane: --sea is not an option"},
+      {{"--bogus", "--help"}, "tolvane: --bogus is not an option"},
+      // With the options taken out, what is left is read as a command line.
+      {{"-s", "APP.T00", "APP.000", "APP.001"},
+       "tolvane: APP.001 is not a switch; quote a pattern to name several set files: " + kQuote +
+           "APP.0*" + kQuote},
+      {{"app", "out", "--", "-x"}, "tolvane: -x is not a switch; the switches are /a and /s"},
   };
   for (const Case& c : cases) {
     const ConsoleCommandLine console = read_console_command_line(c.arguments);
-    EXPECT_EQ(console.request, c.request) << c.arguments.size();
+    EXPECT_EQ(console.request, ConsoleRequest::usage_error) << c.error;
     EXPECT_EQ(console.line.usage_error, c.error);
-    if (c.request == ConsoleRequest::job || !c.input.empty()) {
-      EXPECT_EQ(static_cast<int>(console.line.run_mode), static_cast<int>(c.run_mode));
-      EXPECT_EQ(console.line.input_name, c.input);
-      EXPECT_EQ(console.line.output_name, c.output);
-    }
   }
 }
 

@@ -30,8 +30,7 @@ void report_set_file(Job& job) {
 
 // The tail that a found set file and a created one share, once the lines have run: a compile
 // without errors writes the image back, and a write that fails is one more error; the file
-// counts as compiled when it ends without errors, and its result is reported. What the log holds
-// back goes out with the result.
+// counts as compiled when it ends without errors, and its result is reported.
 template <class WriteBack>
 void finish_set_file(Job& job, WriteBack write_back) {
   if (job.file.error_count == 0 && !job.search_mode && !write_back()) {
@@ -41,7 +40,6 @@ void finish_set_file(Job& job, WriteBack write_back) {
   }
   if (job.file.error_count == 0) ++job.totals.compiled_files;
   report_set_file(job);
-  log_flush(job.log);
 }
 
 // Run mode 2: the set files are named after the text file, with its extension's letters
@@ -102,6 +100,24 @@ void process_set_file(Job& job, FileSystem& fs, const CheckedText& text, const F
   if (file) file->close();
 }
 
+// Whether the set file just taken up succeeded without a word to say: it compiled, or held every
+// item searched for, with no warning.
+bool succeeded_silently(const Job& job, const JobTotals& before) {
+  if (job.file.warning_count != 0) return false;
+  if (job.search_mode) return job.totals.files_containing_all > before.files_containing_all;
+  return job.totals.compiled_files > before.compiled_files;
+}
+
+// One found set file. A quiet log holds its messages until its result is known, and shows
+// nothing of a set file that succeeded.
+void take_up_set_file(Job& job, FileSystem& fs, const CheckedText& text, const FoundFile& entry) {
+  const JobTotals before = job.totals;
+  log_hold(job.log);
+  process_set_file(job, fs, text, entry);
+  log_settle(job.log, succeeded_silently(job, before));
+  log_flush(job.log);
+}
+
 // The wait between two set files: the window system gets one message, and a closing program
 // stops the job.
 bool keep_going(Job& job, Host& host) {
@@ -156,8 +172,12 @@ bool load_text(Job& job, FileSystem& fs, const std::string& input_name) {
   return true;
 }
 
+// The summary; a quiet log leaves it out when every set file succeeded.
 void write_summary(Job& job) {
   log_flush(job.log);
+  const int succeeded =
+      job.search_mode ? job.totals.files_containing_all : job.totals.compiled_files;
+  if (job.log.quiet && succeeded == job.totals.files_found) return;
   log_message(job.log, job.search_mode ? kMessageSearchedSummary : kMessageCompiledSummary, {}, {},
               job.totals.compiled_files, job.totals.files_found);
 }
@@ -218,7 +238,7 @@ int run_job(Job& job, FileSystem& fs, Host& host, RunMode run_mode, const std::s
   }
 
   for (const FoundFile& entry : set_files) {
-    process_set_file(job, fs, text, entry);
+    take_up_set_file(job, fs, text, entry);
     if (!keep_going(job, host)) return job.search_mode ? 0 : job.totals.compiled_files;
   }
   write_summary(job);

@@ -382,6 +382,150 @@ TEST_F(RunJobTest, AClosingHostStopsTheJobBeforeItsNextSetFile) {
             expect::compiled(kText, p("app.000")) + expect::compiled(kText, p("app.001")));
 }
 
+// Texts as editors save them: Notepad begins UTF-8 with a byte order mark, which is no part of
+// the first line; a text in UTF-16, either byte order, is no settings text: no line of it is
+// read, and no set file of the job is compiled.
+TEST_F(RunJobTest, AUtf8ByteOrderMarkIsSkippedAndAUtf16TextRefused) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string refused = "Error: " + kText + " is not a text file.\n";
+  const std::string x99(99, 'x');
+  struct Case {
+    std::string text;
+    std::string lines_log;                        // what the lines say before the result
+    int errors, option_lines, line_number, rate;  // the line number after the last line
+  };
+  const Case cases[] = {
+      {bom + "Screen_Rate = 50\r\nScreen_Pitch = 7\r\n", "", 0, 2, 3, 50},
+      {bom, "", 0, 0, 1, 30},
+      // The mark takes none of the first line's 99 characters.
+      {bom + x99 + "\r\n", "Error: " + x99 + " is not a orvanex option.\n", 1, 0, 2, 30},
+      // Only at the start: a mark further on is a character of its line.
+      {"Screen_Rate = 50\r\n" + bom + "Screen_Pitch = 7\r\n",
+       expect::not_legal(kText, 2, bom + "screen_pitch"), 1, 2, 3, 30},
+      // "S=5" in UTF-16 of both byte orders, one after an empty line, and a mark alone.
+      {std::string("\xFF\xFES\0=\0005\0\r\0\n\0", 12), refused, 1, 0, 1, 30},
+      {std::string("\xFE\xFF\0S\0=\0005\0\r\0\n", 12), refused, 1, 0, 1, 30},
+      {std::string("\xFF\xFE\r\0\n\0S\0=\0005\0", 12), refused, 1, 0, 1, 30},
+      {"\xFF\xFE", refused, 1, 0, 1, 30},
+      {"\xFE\xFF", refused, 1, 0, 1, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    fs = MemoryFileSystem();
+    fs.write(p("app.t00"), c.text);
+    make_set_file("app.000", 30);
+    JobRun run = run_test_job(fs, RunMode::derived, p("app.t00"));
+    EXPECT_EQ(run.job->file.option_line_count, c.option_lines);
+    EXPECT_EQ(run.job->file.line_number, c.line_number);
+    if (c.errors == 0)
+      EXPECT_EQ(run.log, c.lines_log + expect::compiled(kText, p("app.000")) +
+                             expect::compiled_summary(1, 1));
+    else
+      EXPECT_EQ(run.log, c.lines_log + expect::not_compiled(kText, p("app.000"), c.errors) +
+                             expect::compiled_summary(0, 1));
+    EXPECT_EQ(read_word(read_set_file(p("app.000")), layout::kScreenBlock + layout::screen::kRate),
+              c.rate);
+  }
+}
+
+// A quiet job says nothing of a set file that compiled, or held every item searched for,
+// without a warning, and leaves the summary out when every set file succeeded; everything else
+// comes out as usual.
+TEST_F(RunJobTest, AQuietJobShowsOnlyWhatDidNotSimplySucceed) {
+  std::string v35 = testing::default_set_file_bytes();
+  v35[22] = 35;
+  const std::string long_line = "Screen_Rate = 50" + std::string(90, ' ') + "; too long\n";
+  const std::string long_warning = expect::line_warning(
+      kText, 1, "Line is longer than 99 characters; the rest of it is ignored.\n");
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> set_files;  // "app.001!" is refused
+    RunMode run_mode;
+    std::string output;
+    std::string log;
+    int result;
+  };
+  const Case cases[] = {
+      {"every set file compiled",
+       "Screen_Rate = 50\n",
+       {"app.000", "app.001"},
+       RunMode::derived,
+       "",
+       "",
+       2},
+      {"a refused set file among them",
+       "Screen_Rate = 50\n",
+       {"app.000", "app.001!", "app.002"},
+       RunMode::derived,
+       "",
+       expect::wrong_format(p("app.001")) + expect::compiled_summary(2, 3),
+       2},
+      {"a line error",
+       "Screen_Rate = 0\n",
+       {"app.000"},
+       RunMode::derived,
+       "",
+       expect::line_error(kText, 1, "Value for Screen_Rate must be between 1 and 100.\n\n") +
+           expect::not_compiled(kText, p("app.000"), 1) + expect::compiled_summary(0, 1),
+       0},
+      {"a warning",
+       long_line,
+       {"app.000", "app.001"},
+       RunMode::derived,
+       "",
+       long_warning + expect::compiled(kText, p("app.000"), 1) + long_warning +
+           expect::compiled(kText, p("app.001"), 1),
+       2},
+      {"a created set file",
+       "Screen_Rate = 50\n",
+       {},
+       RunMode::derived,
+       "",
+       expect::creating(p("app.000")) + expect::compiled(kText, p("app.000"), 1),
+       0},
+      {"a search that finds everything",
+       "Screen_Rate = 30\n",
+       {"app.000", "app.001"},
+       RunMode::search,
+       p("app.0*"),
+       "",
+       0},
+      {"a search that misses in one",
+       "Screen_Rate = 30\nScreen_Pitch = 3\n",
+       {"app.000", "app.001"},
+       RunMode::search,
+       p("app.0*"),
+       expect::listing_heading(p("app.001")) + "screen_rate = 30\n" +
+           expect::not_all(p("app.001")) + expect::searched_summary(2, 2),
+       0},
+      {"no text file", "", {}, RunMode::derived, "", expect::not_found(p("none.t00")), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs = MemoryFileSystem();
+    fs.write(p("app.t00"), c.text);
+    for (const std::string& name : c.set_files) {
+      if (name.back() == '!')
+        fs.write(p(name.substr(0, name.size() - 1)), v35);
+      else
+        make_set_file(name);
+    }
+    // app.001 of the search that misses holds another pitch.
+    if (c.output == p("app.0*") && c.text.find("Pitch") != std::string::npos) {
+      SetImage image = read_set_file(p("app.001"));
+      write_word(image, layout::kScreenBlock + layout::screen::kPitch, 9);
+      fs.write(p("app.001"), std::string(image.begin(), image.end()));
+    }
+    Job job;
+    job.log.quiet = true;
+    QuietHost host;
+    const std::string input = c.text.empty() ? p("none") : p("app.t00");
+    EXPECT_EQ(run_job(job, fs, host, c.run_mode, input, c.output), c.result);
+    EXPECT_EQ(log_console_text(job.log), c.log);
+  }
+}
+
 }  // namespace
 }  // namespace tolvane
 

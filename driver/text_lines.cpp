@@ -23,6 +23,18 @@ bool only_blanks(std::string_view text) {
   return true;
 }
 
+// Notepad and other editors begin a text saved as UTF-8 with a byte order mark: it is no part of
+// the first line.
+void skip_utf8_byte_order_mark(std::string& text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+}
+
+// A text saved as UTF-16, in either byte order, is no settings text: its characters would be
+// taken apart byte by byte.
+bool has_utf16_byte_order_mark(std::string_view text) {
+  return text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+}
+
 // Keeps every message that checking writes, one entry per append.
 class MessageRecorder : public LogSink {
  public:
@@ -97,8 +109,20 @@ struct TextChecker {
     }
   }
 
+  // No line of the text is read: its one message, and every set file counts one error.
+  void refuse_text() {
+    CheckedLine checked;
+    checked.line_number = 1;
+    log_file_message(messages, kMessageNotATextFile, job.text_path);
+    checked.errors = 1;
+    checked.ends_text = true;
+    checked.end_message = static_cast<std::uint32_t>(text.messages.size());
+    text.lines.push_back(checked);
+  }
+
   void check_all() {
     const std::string_view bytes = job.text_bytes;
+    if (has_utf16_byte_order_mark(bytes)) return refuse_text();
     int line_number = 1;
     std::size_t position = 0;
     while (position < bytes.size()) {
@@ -148,7 +172,10 @@ bool load_text_file(Job& job, OpenFile& file) {
       std::ptrdiff_t got = read_fully(file, text.data() + used, kStep);
       if (got < 0) break;
       text.resize(used + static_cast<std::size_t>(got));
-      if (static_cast<std::size_t>(got) < kStep) return true;
+      if (static_cast<std::size_t>(got) < kStep) {
+        skip_utf8_byte_order_mark(text);
+        return true;
+      }
     }
   } catch (const std::bad_alloc&) {
   }

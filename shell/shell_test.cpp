@@ -289,17 +289,23 @@ TEST_F(ShellTest, ACommandLineRunsItsJobWithNoDialog) {
       {"APP APP.001", {"APP.000"}},                         // and so is APP.001
       {"APP  APP.0*  /s", {"APP.000", "APP.001"}},          // both are searched
       {sets("FIND") + " APP.0* ", {"APP.000", "APP.001"}},  // an empty switch text: a compile
+      {"FIND APP.0* /S", {"APP.000", "APP.001"}},           // a switch in upper case
+      // Names with spaces in double quotes, as Explorer passes them.
+      {"\"" + sets("MY APP.T00") + "\"", {}},
+      {"\"MY APP\" \"MY APP.0*\" /s", {"MY APP.000"}},
+      {"\"MY APP\" \"\" /s", {"MY APP.000"}},  // an empty output: the set files named after it
   };
   // What the job left in the set files.
   const auto set_files = [this] {
     std::string bytes;
-    for (const char* name : {"APP.000", "APP.001"})
+    for (const char* name : {"APP.000", "APP.001", "MY APP.000"})
       bytes += testing::file_exists(sets(name)) ? read_file(sets(name)) : "(none)";
     return bytes;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     prepare_drive();
+    write_file(sets("MY APP.T00"), kTextFile);
     write_set_files(c.set_files);
     Program& shell = start_shell(c.line);
     HWND main = main_window(shell);
@@ -310,6 +316,7 @@ TEST_F(ShellTest, ACommandLineRunsItsJobWithNoDialog) {
     exit_quietly(shell, main);
 
     prepare_drive();
+    write_file(sets("MY APP.T00"), kTextFile);
     write_set_files(c.set_files);
     EXPECT_EQ(shown, console_log(c.line));
     EXPECT_EQ(shell_set_files, set_files());
@@ -346,9 +353,12 @@ TEST_F(ShellTest, ACommandLineThatMakesNoJobIsRefusedInABox) {
   };
   const Case cases[] = {
       {"APP APP.000 /x", "tolvane: /x is not a switch; the switches are /a and /s"},
-      {"APP APP.000 /A", "tolvane: /A is not a switch; the switches are /a and /s"},
+      {"APP APP.000 -q", "tolvane: -q is not a switch; the switches are /a and /s"},
       {"APP APP.000 APP.001",
-       "tolvane: APP.001 is not a switch; quote a pattern to name several set files: 'APP.0*'"},
+       "tolvane: APP.001 is not a switch; quote a pattern to name several set files: \"APP.0*\""},
+      // A name with spaces needs its quotes.
+      {"APP MY APP.000",
+       "tolvane: APP.000 is not a switch; quote a pattern to name several set files: \"MY.0*\""},
       {long_name, "tolvane: the input name is longer than 259 characters"},
       {"APP " + long_name, "tolvane: the output name is longer than 259 characters"},
   };
