@@ -10,6 +10,24 @@ namespace tolvane {
 void log_clear(Log& log) {
   log.text.clear();
   log.full = false;
+  log.holding_back = false;
+  log.held_back.clear();
+  log.held_back_ends.clear();
+}
+
+void log_hold_back(Log& log) {
+  log.holding_back = log.sink != nullptr;
+}
+
+void log_send_held_back(Log& log) {
+  log.holding_back = false;
+  std::size_t start = 0;
+  for (std::size_t end : log.held_back_ends) {
+    log.sink->write(std::string_view(log.held_back).substr(start, end - start));
+    start = end;
+  }
+  log.held_back.clear();
+  log.held_back_ends.clear();
 }
 
 static void format_into(std::string& out, const char* format, va_list args) {
@@ -38,7 +56,12 @@ void log_vprintf(Log& log, const char* format, va_list args) {
   if (log.full) return;
   format_into(log.formatted, format, args);
   if (log.sink != nullptr) {
-    log.sink->write(log.formatted);
+    if (log.holding_back) {
+      log.held_back += log.formatted;
+      log.held_back_ends.push_back(log.held_back.size());
+    } else {
+      log.sink->write(log.formatted);
+    }
     return;
   }
 

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvane {
 
@@ -28,10 +29,20 @@ struct Log {
   std::string converted;  // the same message with its LFs turned into CR LF
   bool full = false;      // a message did not fit: nothing more of this job is kept
   LogSink* sink = nullptr;
+  // While a set file is held, a sink's messages wait here, so that a slow reader of the log
+  // never keeps another job waiting for the set file.
+  bool holding_back = false;
+  std::string held_back;
+  std::vector<std::size_t> held_back_ends;  // where each message held back ends
 };
 
 // Starts the log of a new job; a sink stays.
 void log_clear(Log& log);
+
+// From now on a sink's messages wait in the log, until log_send_held_back hands them on.
+void log_hold_back(Log& log);
+// Hands the messages held back to the sink, and hands the next ones on as they come.
+void log_send_held_back(Log& log);
 
 // Formats printf-style and hands the message to the sink, or turns every LF into CR LF and
 // keeps the result, unless the log is full or would then reach its capacity.

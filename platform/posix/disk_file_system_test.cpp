@@ -45,14 +45,15 @@ TEST(DiskFileSystemTest, TemporaryFilesAreFreshAndHidden) {
   TempDir dir;
   DiskFileSystem fs;
   std::string first, second;
-  auto a = fs.create_temporary(dir.path() + "/", first);
-  auto b = fs.create_temporary(dir.path() + "/", second);
+  FileFailure failure;
+  auto a = fs.create_temporary(dir.path() + "/", first, failure);
+  auto b = fs.create_temporary(dir.path() + "/", second, failure);
   ASSERT_TRUE(a && b);
   EXPECT_NE(first, second);
   EXPECT_EQ(std::filesystem::path(first).filename().string()[0], '.');
   EXPECT_TRUE(fs.find_files(dir.path() + "/", "*").empty());
   std::string none;
-  EXPECT_EQ(fs.create_temporary(dir.path() + "/missing/", none), nullptr);
+  EXPECT_EQ(fs.create_temporary(dir.path() + "/missing/", none, failure), nullptr);
 }
 
 TEST(DiskFileSystemTest, ResolvesChainsOfLinks) {

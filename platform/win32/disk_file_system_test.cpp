@@ -72,8 +72,9 @@ TEST(DiskFileSystemWin32Test, TemporaryFilesAreFreshAndLeftOutOfTheSearch) {
   TempDir dir;
   DiskFileSystem fs;
   std::string first, second;
-  auto a = fs.create_temporary(dir.path() + "\\", first);
-  auto b = fs.create_temporary(dir.path() + "\\", second);
+  FileFailure failure;
+  auto a = fs.create_temporary(dir.path() + "\\", first, failure);
+  auto b = fs.create_temporary(dir.path() + "\\", second, failure);
   ASSERT_TRUE(a && b);
   EXPECT_NE(first, second);
   EXPECT_EQ(first.rfind(dir.path() + "\\.tolvane-", 0), 0u) << first;
@@ -83,7 +84,7 @@ TEST(DiskFileSystemWin32Test, TemporaryFilesAreFreshAndLeftOutOfTheSearch) {
   EXPECT_EQ(read_file(first), "abc");
   EXPECT_TRUE(fs.find_files(dir.path() + "\\", "*").empty());
   std::string none;
-  EXPECT_EQ(fs.create_temporary(dir.path() + "\\missing\\", none), nullptr);
+  EXPECT_EQ(fs.create_temporary(dir.path() + "\\missing\\", none, failure), nullptr);
   EXPECT_EQ(none, "");
 }
 
