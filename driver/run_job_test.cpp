@@ -320,7 +320,7 @@ TEST_F(RunJobTest, TheNextJobPutsBackWhatARecoveryFileHolds) {
   for (RunMode mode : {RunMode::derived, RunMode::search}) {
     SCOPED_TRACE(static_cast<int>(mode));
     fs.write(p("app.000"), torn);
-    fs.write(recovery_of(p("app.000")), old_bytes + p("app.000"));
+    fs.write(recovery_of(p("app.000")), p("app.000") + '\0' + old_bytes);
     JobRun run = run_test_job(fs, mode, kText, mode == RunMode::search ? p("app.000") : "");
     EXPECT_EQ(run.notices, put_back);
     EXPECT_EQ(fs.listing(fs.recovery), std::vector<std::string>{});
@@ -334,7 +334,7 @@ TEST_F(RunJobTest, TheNextJobPutsBackWhatARecoveryFileHolds) {
   }
   fs.write(p("app.000"), old_bytes);
   const std::string other = recovery_of(p("app.000"));
-  fs.write(other, torn + p("other.000"));
+  fs.write(other, p("other.000") + '\0' + torn);
   JobRun run = run_test_job(fs, RunMode::derived, kText);
   EXPECT_EQ(run.notices, "");
   EXPECT_EQ(run.log, expect::compiled(kText, p("app.000")) + expect::compiled_summary(1, 1));

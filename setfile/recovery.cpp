@@ -6,17 +6,19 @@ namespace tolvane {
 
 namespace {
 
-// The longest path a recovery file holds after the old bytes.
+// The longest path a recovery file holds.
 constexpr std::size_t kPathLimit = 32768;
 
-// A recovery file holds the set file's old bytes and then its path, links followed.
+// A recovery file holds the set file's path (links followed), a NUL, and its old bytes: one cut
+// short while it was written has fewer of them, and the set file was not touched yet.
 bool write_recovery_file(FileSystem& fs, const std::string& recovery, const std::string& path,
                          const SetImage& old_bytes) {
   std::unique_ptr<OpenFile> file = fs.create_private(recovery);
   if (!file) return false;
   const std::string set_file = fs.resolve_links(path);
-  bool written = file->write(old_bytes.data(), old_bytes.size()) == old_bytes.size() &&
-                 file->write(set_file.data(), set_file.size()) == set_file.size() && file->sync();
+  bool written = file->write(set_file.c_str(), set_file.size() + 1) == set_file.size() + 1 &&
+                 file->write(old_bytes.data(), old_bytes.size()) == old_bytes.size() &&
+                 file->sync();
   written = file->close() && written;
   if (!written) fs.remove(recovery);
   return written;
@@ -69,18 +71,25 @@ Recovery recover_set_file(FileSystem& fs, Host& host, const std::string& path, O
   if (recovery.empty()) return Recovery::none;
   std::unique_ptr<OpenFile> file = fs.open(recovery, OpenMode::read);
   if (!file) return Recovery::none;
-  // The old bytes, then the path of the set file they belong to. A recovery file of another
-  // file that had the same number on the disk before is left alone.
-  std::string bytes(kSetFileSize + kPathLimit + 1, '\0');
+  // The path of the set file the old bytes belong to, then the bytes. A recovery file cut short
+  // was being written when its job ended, before the set file was touched: it goes. One of
+  // another file that had the same number on the disk before is left alone.
+  std::string bytes(kPathLimit + 1 + kSetFileSize + 1, '\0');
   const std::ptrdiff_t got = read_fully(*file, bytes.data(), bytes.size());
   file->close();
-  if (got <= static_cast<std::ptrdiff_t>(kSetFileSize)) return Recovery::none;
+  if (got < 0) return Recovery::none;
   bytes.resize(static_cast<std::size_t>(got));
-  if (bytes.compare(kSetFileSize, std::string::npos, fs.resolve_links(path)) != 0)
+  const std::size_t end_of_path = bytes.find('\0');
+  if (end_of_path == std::string::npos || bytes.size() - end_of_path - 1 < kSetFileSize) {
+    fs.remove(recovery);
+    return Recovery::none;
+  }
+  if (bytes.size() - end_of_path - 1 != kSetFileSize ||
+      bytes.compare(0, end_of_path, fs.resolve_links(path)) != 0)
     return Recovery::none;
 
   SetImage old_bytes;
-  std::memcpy(old_bytes.data(), bytes.data(), old_bytes.size());
+  std::memcpy(old_bytes.data(), bytes.data() + end_of_path + 1, old_bytes.size());
   if (!write_whole(set_file, old_bytes) || !set_file.rewind()) {
     host.notice("tolvane: a job that ended while it wrote " + path + " left its old contents in " +
                 recovery + "; they could not be put back\n");

@@ -136,7 +136,8 @@ TEST(DiskFileSystemWin32Test, RenameReplacesAndRenameNewNeverDoes) {
   EXPECT_FALSE(fs.rename_new(dir.file("other.tmp"), dir.file("old.000")));
   EXPECT_EQ(read_file(dir.file("old.000")), "old");
   EXPECT_EQ(read_file(dir.file("other.tmp")), "other");
-  EXPECT_TRUE(fs.rename(dir.file("new.tmp"), dir.file("old.000")));
+  FileFailure failure;
+  EXPECT_TRUE(fs.rename(dir.file("new.tmp"), dir.file("old.000"), failure));
   EXPECT_EQ(read_file(dir.file("old.000")), "new");
   EXPECT_TRUE(fs.rename_new(dir.file("other.tmp"), dir.file("made.000")));
   EXPECT_EQ(read_file(dir.file("made.000")), "other");
@@ -160,7 +161,8 @@ TEST(DiskFileSystemWin32Test, RenameWaitsForAReaderOfTheFileItReplaces) {
     CloseHandle(reader);
   });
   DiskFileSystem fs;
-  EXPECT_TRUE(fs.rename(dir.file("new.tmp"), dir.file("app.000")));
+  FileFailure failure;
+  EXPECT_TRUE(fs.rename(dir.file("new.tmp"), dir.file("app.000"), failure));
   closer.join();
   EXPECT_EQ(read_file(dir.file("app.000")), "new");
 }
@@ -172,15 +174,17 @@ TEST(DiskFileSystemWin32Test, AHoldIsExclusiveAndFollowsAReplacedFile) {
   TempDir dir;
   write_file(dir.file("app.000"), "old");
   DiskFileSystem fs;
-  EXPECT_EQ(fs.lock(dir.file("missing.000")), nullptr);
-  EXPECT_EQ(fs.lock(dir.file("")), nullptr);  // a directory
+  QuietHost host;
+  EXPECT_EQ(fs.lock(dir.file("missing.000"), host), nullptr);
+  EXPECT_EQ(fs.lock(dir.file(""), host), nullptr);  // a directory
 
-  std::unique_ptr<FileLock> first = fs.lock(dir.file("app.000"));
+  std::unique_ptr<FileLock> first = fs.lock(dir.file("app.000"), host);
   ASSERT_NE(first, nullptr);
   std::atomic<bool> second_held{false}, third_held{false}, release_second{false};
   std::thread second([&] {
     DiskFileSystem other;
-    std::unique_ptr<FileLock> hold = other.lock(dir.file("app.000"));
+    QuietHost other_host;
+    std::unique_ptr<FileLock> hold = other.lock(dir.file("app.000"), other_host);
     second_held = hold != nullptr;
     while (!release_second) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   });
@@ -189,7 +193,8 @@ TEST(DiskFileSystemWin32Test, AHoldIsExclusiveAndFollowsAReplacedFile) {
 
   // The first job replaces the set file while it holds it, then lets go.
   write_file(dir.file("new.tmp"), "new");
-  ASSERT_TRUE(fs.rename(dir.file("new.tmp"), dir.file("app.000")));
+  FileFailure failure;
+  ASSERT_TRUE(fs.rename(dir.file("new.tmp"), dir.file("app.000"), failure));
   first.reset();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!second_held && std::chrono::steady_clock::now() < deadline)
@@ -199,7 +204,8 @@ TEST(DiskFileSystemWin32Test, AHoldIsExclusiveAndFollowsAReplacedFile) {
   // The second job holds the new file: a third waits for it.
   std::thread third([&] {
     DiskFileSystem other;
-    third_held = other.lock(dir.file("app.000")) != nullptr;
+    QuietHost other_host;
+    third_held = other.lock(dir.file("app.000"), other_host) != nullptr;
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(third_held);
@@ -207,6 +213,51 @@ TEST(DiskFileSystemWin32Test, AHoldIsExclusiveAndFollowsAReplacedFile) {
   second.join();
   third.join();
   EXPECT_TRUE(third_held);
+}
+
+// A host that is told to close after a while, and keeps what it is told.
+class ClosingHost : public testing::NoticeHost {
+ public:
+  bool closing() override { return closing_; }
+  std::atomic<bool> closing_{false};
+};
+
+// A job that waits for another's hold says so once, and stops waiting when it is closed.
+TEST(DiskFileSystemWin32Test, AWaitForAHoldIsSaidAndEndsWhenTheJobIsClosed) {
+  TempDir dir;
+  write_file(dir.file("app.000"), "old");
+  DiskFileSystem fs;
+  QuietHost host;
+  std::unique_ptr<FileLock> first = fs.lock(dir.file("app.000"), host);
+  ASSERT_NE(first, nullptr);
+  ClosingHost waiting;
+  std::thread closer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    waiting.closing_ = true;
+  });
+  DiskFileSystem other;
+  EXPECT_EQ(other.lock(dir.file("app.000"), waiting), nullptr);
+  closer.join();
+  EXPECT_EQ(waiting.notices, waiting_notice(dir.file("app.000")));
+}
+
+// A temporary file is held while it is open: no other job removes it as left behind. Once
+// closed, it goes; other hidden files stay.
+TEST(DiskFileSystemWin32Test, OnlyTemporaryFilesThatNoJobHoldsAreRemoved) {
+  TempDir dir;
+  DiskFileSystem fs;
+  std::string held_path;
+  FileFailure failure;
+  std::unique_ptr<OpenFile> held = fs.create_temporary(dir.path() + "\\", held_path, failure);
+  ASSERT_NE(held, nullptr);
+  write_file(dir.file(".tolvane-abcdefghij"), "left");
+  write_file(dir.file(".tolvane-notes"), "mine");
+  EXPECT_EQ(fs.remove_stale_temporaries(dir.path() + "\\"),
+            std::vector<std::string>{dir.file(".tolvane-abcdefghij")});
+  EXPECT_TRUE(testing::file_exists(held_path));
+  held->close();
+  EXPECT_EQ(fs.remove_stale_temporaries(dir.path() + "\\"), std::vector<std::string>{held_path});
+  EXPECT_EQ(testing::directory_listing(dir.path()), std::vector<std::string>{".tolvane-notes"});
 }
 
 }  // namespace
