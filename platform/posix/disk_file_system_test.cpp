@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -164,6 +165,32 @@ TEST(DiskFileSystemTest, ARefusingDirectoryIsToldApartFromOtherFailures) {
     EXPECT_EQ(failure, FileFailure::refused);
     chmod(dir.file("locked").c_str(), 0755);
   }
+}
+
+// The recovery files of in-place writes live in the user's state directory: $XDG_STATE_HOME
+// when it is an absolute path, else ~/.local/state; made for the user alone when first needed.
+TEST(DiskFileSystemTest, RecoveryFilesLiveInTheUsersStateDirectory) {
+  TempDir home;
+  const char* saved_home = std::getenv("HOME");
+  const std::string home_before = saved_home != nullptr ? saved_home : "";
+  setenv("HOME", home.path().c_str(), 1);
+  DiskFileSystem fs;
+  setenv("XDG_STATE_HOME", (home.path() + "/state/").c_str(), 1);
+  EXPECT_EQ(fs.recovery_directory(), home.path() + "/state/tolvane/");
+  setenv("XDG_STATE_HOME", "relative", 1);
+  EXPECT_EQ(fs.recovery_directory(), home.path() + "/.local/state/tolvane/");
+  unsetenv("XDG_STATE_HOME");
+  const std::string directory = fs.recovery_directory();
+  EXPECT_EQ(directory, home.path() + "/.local/state/tolvane/");
+  std::unique_ptr<OpenFile> file = fs.create_private(directory + "probe");
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(file->close());
+  struct stat info;
+  ASSERT_EQ(stat(directory.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat((directory + "probe").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  setenv("HOME", home_before.c_str(), 1);
 }
 
 }  // namespace

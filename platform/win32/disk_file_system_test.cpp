@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -226,18 +227,23 @@ class ClosingHost : public testing::NoticeHost {
 TEST(DiskFileSystemWin32Test, AWaitForAHoldIsSaidAndEndsWhenTheJobIsClosed) {
   TempDir dir;
   write_file(dir.file("app.000"), "old");
-  DiskFileSystem fs;
-  QuietHost host;
-  std::unique_ptr<FileLock> first = fs.lock(dir.file("app.000"), host);
-  ASSERT_NE(first, nullptr);
+  // The other job, on a thread of its own: a mutex is held by a thread.
+  std::atomic<bool> held{false}, done{false};
   ClosingHost waiting;
-  std::thread closer([&] {
+  std::thread other_job([&] {
+    DiskFileSystem fs;
+    QuietHost host;
+    std::unique_ptr<FileLock> first = fs.lock(dir.file("app.000"), host);
+    held = first != nullptr;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     waiting.closing_ = true;
+    while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   });
-  DiskFileSystem other;
-  EXPECT_EQ(other.lock(dir.file("app.000"), waiting), nullptr);
-  closer.join();
+  while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  DiskFileSystem fs;
+  EXPECT_EQ(fs.lock(dir.file("app.000"), waiting), nullptr);
+  done = true;
+  other_job.join();
   EXPECT_EQ(waiting.notices, waiting_notice(dir.file("app.000")));
 }
 
@@ -258,6 +264,20 @@ TEST(DiskFileSystemWin32Test, OnlyTemporaryFilesThatNoJobHoldsAreRemoved) {
   held->close();
   EXPECT_EQ(fs.remove_stale_temporaries(dir.path() + "\\"), std::vector<std::string>{held_path});
   EXPECT_EQ(testing::directory_listing(dir.path()), std::vector<std::string>{".tolvane-notes"});
+}
+
+// The recovery files of in-place writes live in the user's local application data.
+TEST(DiskFileSystemWin32Test, RecoveryFilesLiveInTheLocalApplicationData) {
+  const char* local = std::getenv("LOCALAPPDATA");
+  ASSERT_NE(local, nullptr);
+  DiskFileSystem fs;
+  const std::string directory = fs.recovery_directory();
+  EXPECT_EQ(directory, std::string(local) + "\\Tolvane\\");
+  std::unique_ptr<OpenFile> file = fs.create_private(directory + "probe");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->write("x", 1), 1u);
+  EXPECT_TRUE(file->close());
+  EXPECT_TRUE(fs.remove(directory + "probe"));
 }
 
 }  // namespace
