@@ -492,7 +492,7 @@ TEST(ConsoleFaultsTest, TemporaryFilesLeftByKilledJobsAreRemovedByTheNext) {
     testing::wait_for(program);
   }
   Finished next = run_program(dir, {"app", "app.0*", "/s"});
-  EXPECT_EQ(next.status, 0);
+  EXPECT_NE(next.out.find("out of 40 file(s) were searched."), std::string::npos) << next.out;
   EXPECT_EQ(temporary_files(dir), std::vector<std::string>{});
 }
 
