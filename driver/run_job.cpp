@@ -201,9 +201,8 @@ void create_set_file(Job& job, FileSystem& fs) {
   job.file.warning_count = 1;  // the warning that the file does not exist
 
   // A name that still holds a wildcard, or that something already takes (a directory, a
-  // device, a FIFO, a socket, a loop of links, or a file the search leaves out), names no file
-  // that can be made.
-  // A link that points at nothing takes the name too.
+  // device, a FIFO, a socket, a loop of links, a link that points at nothing, or a file the
+  // search leaves out), names no file that can be made.
   PendingSetFile pending;
   FileFailure failure;
   if (has_wildcard(job.target_path) || fs.entry_kind(job.target_path) != EntryKind::none ||
