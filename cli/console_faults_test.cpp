@@ -177,6 +177,24 @@ TEST(ConsoleFaultsTest, ATextLargerThanTheMemoryAllowedIsReportedAsNotRead) {
   EXPECT_EQ(run.err, "");
 }
 
+// The text is held once: room of its size is taken at once, not grown step by step to twice
+// that.
+TEST(ConsoleFaultsTest, ATextIsHeldInMemoryOnce) {
+  if (built_with_address_sanitizer()) GTEST_SKIP() << "the sanitizer needs the address space";
+  TempDir dir;
+  const std::string text = dir.file("big.t00");
+  write_file(text, "Screen_Rate = 50\n");
+  std::filesystem::resize_file(text, std::uintmax_t{300} << 20);  // the rest NULs, sparse
+  ProgramOptions options;
+  options.limits = {{RLIMIT_AS, rlim_t{480} << 20}};
+  Finished run = run_program(dir, {"big", "big.000"}, options);
+  EXPECT_EQ(run.out, expect::creating(dir.file("big.000")) + "Error: " + text +
+                         " is not a text file.\n" +
+                         expect::not_compiled(text, dir.file("big.000"), 1, 1) +
+                         expect::compiled_summary(0, 1));
+  EXPECT_EQ(run.status, 1);
+}
+
 // A write past the file size limit fails and is reported; no temporary file is left.
 TEST(ConsoleFaultsTest, AFileSizeLimitFailsTheWriteWithoutEndingTheProgram) {
   TempDir dir;
