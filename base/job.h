@@ -25,6 +25,7 @@ struct JobTotals {
   int compiled_files = 0;
   int files_containing_all = 0;  // searched without errors, every line found
   bool stopped = false;          // the host's closing flag ended the job early
+  bool out_of_memory = false;    // memory could not be had: the job ended where it was
 };
 
 // Counters of the set file being processed, from its start to its report.
