@@ -16,8 +16,8 @@ namespace {
 
 // The groups of plain names in the order the dispatcher searches them.
 constexpr const OptionGroup* kOptionGroups[] = {
-    &kScreenGroup,         &kKeyGroup,       &kHotKeyGroup,
-    &kMouseGroup,          &kGlobalGroup,    &kVerbosityGroup,
+    &kScreenGroup,         &kKeyGroup,         &kHotKeyGroup,
+    &kMouseGroup,          &kGlobalGroup,      &kVerbosityGroup,
     &kDictionaryFileGroup, &kWindowBlockGroup, &kCursorKeyLineGroup,
 };
 

@@ -279,8 +279,7 @@ std::optional<CursorKeyCommand> parse_cursor_key_command(LineCheck& check, int r
 
 namespace {
 
-void check_definition(LineCheck& check, int record, std::string_view value,
-                      CheckedValue& checked) {
+void check_definition(LineCheck& check, int record, std::string_view value, CheckedValue& checked) {
   checked = CheckedValue{};
   // Only the key numbers 01 to 46 name a record; any other would reach outside the cursor key
   // table. The number is quoted as read.
@@ -427,20 +426,20 @@ struct CursorKeyDefault {
 
 // Position is the record index, the key number minus 1; later records are all zero.
 constexpr CursorKeyDefault kDefaultCursorKeys[] = {
-    {0, kLeftArrow, command("Character_After")},                       // 01
-    {0, kRightArrow, command("Character_After")},                      // 02
-    {kControl, kLeftArrow, command("Word")},                           // 03
-    {kControl, kRightArrow, command("Word")},                          // 04
-    {0, kUpArrow, command("Line")},                                    // 05
-    {0, kDownArrow, command("Line")},                                  // 06
-    {0, kDelete, command("Character_After")},                          // 07
-    {0, kBackspace, command("Prior_Character_Before")},                // 08
-    {kShift, kLeftArrow, command("Marked_Text")},                      // 09
-    {kShift, kRightArrow, command("Marked_Text")},                     // 10
-    {kControl | kShift, kLeftArrow, command("Marked_Text")},           // 11
-    {kControl | kShift, kRightArrow, command("Marked_Text")},          // 12
-    {kShift, kUpArrow, command("Marked_Text")},                        // 13
-    {kShift, kDownArrow, command("Marked_Text")},                      // 14
+    {0, kLeftArrow, command("Character_After")},               // 01
+    {0, kRightArrow, command("Character_After")},              // 02
+    {kControl, kLeftArrow, command("Word")},                   // 03
+    {kControl, kRightArrow, command("Word")},                  // 04
+    {0, kUpArrow, command("Line")},                            // 05
+    {0, kDownArrow, command("Line")},                          // 06
+    {0, kDelete, command("Character_After")},                  // 07
+    {0, kBackspace, command("Prior_Character_Before")},        // 08
+    {kShift, kLeftArrow, command("Marked_Text")},              // 09
+    {kShift, kRightArrow, command("Marked_Text")},             // 10
+    {kControl | kShift, kLeftArrow, command("Marked_Text")},   // 11
+    {kControl | kShift, kRightArrow, command("Marked_Text")},  // 12
+    {kShift, kUpArrow, command("Marked_Text")},                // 13
+    {kShift, kDownArrow, command("Marked_Text")},              // 14
 };
 static_assert(std::size(kDefaultCursorKeys) <= kCursorKeys);
 

@@ -257,9 +257,9 @@ std::string_view listing_tail(TextStore& store, std::string_view option_name,
 
 void list_window_match(Job& job, const WindowRange& range, int window, std::string_view tail) {
   std::array<char, kListedNameSize> head;
-  const int length = range.user ? std::snprintf(head.data(), head.size(), "Window#%d", window)
-                                : std::snprintf(head.data(), head.size(), "Window#%c",
-                                                static_cast<char>(window));
+  const int length =
+      range.user ? std::snprintf(head.data(), head.size(), "Window#%d", window)
+                 : std::snprintf(head.data(), head.size(), "Window#%c", static_cast<char>(window));
   std::string& line = job.log.listing;
   line.assign(head.data(), static_cast<std::size_t>(length));
   line.append(tail);
@@ -403,8 +403,8 @@ void report_command_error(LineCheck& check, const CheckedCommand& command) {
     case kRouteMouseToWindow:
       report_line_error(check, "Value for %.*s must be between %d and %d.\n\n",
                         text_length(kCommandWords[static_cast<std::size_t>(command.kind)]),
-                        kCommandWords[static_cast<std::size_t>(command.kind)].data(),
-                        kLowestWindow, kHighestWindow);
+                        kCommandWords[static_cast<std::size_t>(command.kind)].data(), kLowestWindow,
+                        kHighestWindow);
       return;
     case kSpeakString:
       report_line_error(check, "String must be less than %d characters.\n",
@@ -557,9 +557,8 @@ LineResult apply_window_option(const OptionGroup&, Job& job, const OptionTarget&
       apply_command(job, rule, record, number, command);
     });
   }
-  return for_each_window(job, target.range, checked.listing, [&](std::size_t record) {
-    apply_rule_value(job, rule, record, checked);
-  });
+  return for_each_window(job, target.range, checked.listing,
+                         [&](std::size_t record) { apply_rule_value(job, rule, record, checked); });
 }
 
 // Position is the option index.
