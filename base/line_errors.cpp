@@ -7,18 +7,46 @@
 namespace tolvane {
 namespace {
 
-void write_error_prefix(Log& log, const std::string& text_path, int line_number) {
-  log_printf(log, "Error: %s %d: ", text_path.c_str(), line_number);
+// Where a line's messages go and what they add to: the check of a line, or the set file a job
+// applies it to.
+struct LinePlace {
+  Log& log;
+  const std::string& text_path;
+  int line_number;
+  int& errors;
+  int& warnings;
+};
+
+LinePlace place_of(LineCheck& check) {
+  return {check.log, check.text_path, check.line_number, check.errors, check.warnings};
+}
+LinePlace place_of(Job& job) {
+  return {job.log, job.text_path, job.file.line_number, job.file.error_count,
+          job.file.warning_count};
 }
 
-void write_warning_prefix(Log& log, const std::string& text_path, int line_number) {
-  log_printf(log, "Warning: %s %d: ", text_path.c_str(), line_number);
+void write_error_prefix(const LinePlace& place) {
+  log_printf(place.log, "Error: %s %d: ", place.text_path.c_str(), place.line_number);
+}
+
+// The prefix, then the message, as two appends; counts one error or one warning.
+void write_line_message(const LinePlace& place, bool error, const char* format, va_list args)
+    __attribute__((format(printf, 3, 0)));
+void write_line_message(const LinePlace& place, bool error, const char* format, va_list args) {
+  if (error) {
+    write_error_prefix(place);
+    ++place.errors;
+  } else {
+    log_printf(place.log, "Warning: %s %d: ", place.text_path.c_str(), place.line_number);
+    ++place.warnings;
+  }
+  log_vprintf(place.log, format, args);
 }
 
 }  // namespace
 
 void write_error_prefix(LineCheck& check) {
-  write_error_prefix(check.log, check.text_path, check.line_number);
+  write_error_prefix(place_of(check));
 }
 
 void write_error_prefix_without_colon(LineCheck& check) {
@@ -32,37 +60,29 @@ void write_line_only_error_prefix(LineCheck& check) {
 void report_line_error(LineCheck& check, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  write_error_prefix(check.log, check.text_path, check.line_number);
-  log_vprintf(check.log, format, args);
+  write_line_message(place_of(check), true, format, args);
   va_end(args);
-  ++check.errors;
 }
 
 void report_line_error(Job& job, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  write_error_prefix(job.log, job.text_path, job.file.line_number);
-  log_vprintf(job.log, format, args);
+  write_line_message(place_of(job), true, format, args);
   va_end(args);
-  ++job.file.error_count;
 }
 
 void report_line_warning(LineCheck& check, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  write_warning_prefix(check.log, check.text_path, check.line_number);
-  log_vprintf(check.log, format, args);
+  write_line_message(place_of(check), false, format, args);
   va_end(args);
-  ++check.warnings;
 }
 
 void report_line_warning(Job& job, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  write_warning_prefix(job.log, job.text_path, job.file.line_number);
-  log_vprintf(job.log, format, args);
+  write_line_message(place_of(job), false, format, args);
   va_end(args);
-  ++job.file.warning_count;
 }
 
 void report_not_legal_option(LineCheck& check, std::string_view name) {
