@@ -181,7 +181,8 @@ bool warm_up(Bench& bench) {
   if (log.errors != 0 || log.last != summary || compiled != (bench.search ? 0 : bench.set_files))
     return fail(std::string(bench.name) + ": the job has " + std::to_string(log.errors) +
                 " errors and ends with: " + log.last);
-  // A search lists the lines it finds: at least nine of ten lines of the text in every set file.
+  // A search lists the lines it finds: at least nine log lines for every ten lines of the text
+  // in every set file (a window range lists each of its windows).
   if (bench.search && log.lines < static_cast<std::size_t>(bench.lines) * bench.set_files / 10 * 9)
     return fail(std::string(bench.name) + ": the search lists only " + std::to_string(log.lines) +
                 " lines");
@@ -196,7 +197,8 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 // A log file goes as soon as it is written, so that the system never spends time putting it on
 // the disk while a later run is timed.
 void discard_log(const Bench& bench) {
-  if (!bench.null_log) std::filesystem::remove(bench.log_path);
+  std::error_code error;
+  if (!bench.null_log) std::filesystem::remove(bench.log_path, error);
 }
 
 // One timed run of the job, its log through the console's log into the bench's destination.
@@ -262,6 +264,7 @@ bool measure_peak(const Bench& bench, const std::string& pattern, long& kilobyte
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
   std::string mode = bench.search ? "search" : "compile";
   const char* argv[] = {self,
                         "--peak-run",
@@ -301,10 +304,12 @@ long peak_of_this_process() {
 // --peak-run compile|search TEXT PATTERN LOG: one job, its log through the console's log, then
 // the peak memory in kilobytes on standard output.
 int peak_run(char** argv) {
-  Bench bench("peak", 0, 0, std::string_view(argv[2]) == "search");
+  Bench bench("peak", 0, 0, std::string_view(argv[2]) == "search", "",
+              std::string_view(argv[5]) == "/dev/null");
   bench.text_path = argv[3];
   bench.pattern = argv[4];
-  std::FILE* out = std::fopen(argv[5], "w");
+  bench.log_path = argv[5];
+  std::FILE* out = std::fopen(bench.log_path.c_str(), "w");
   if (out == nullptr) return 1;
   ConsoleLog console(out);
   run_once(bench, console);
