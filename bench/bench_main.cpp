@@ -242,14 +242,17 @@ bool time_floor(Bench& bench) {
   return done;
 }
 
-// Job and floor take turns, so that both see the machine alike; a job whose runs take longer
-// than the budget stops after fewer rounds, but never before one.
-bool time_rounds(Bench& bench, const Options& options) {
-  double spent = 0;
+// Job and floor take turns, so that both see the machine alike, and the rows take turns round by
+// round, so that the growth compares runs from the same stretch of time. A job whose runs took
+// longer than the budget sits out the later rounds, but runs in the first.
+bool time_rounds(std::vector<Bench>& benches, const Options& options) {
   for (int round = 0; round < options.rounds; ++round) {
-    if (round > 0 && spent > options.budget_seconds) break;
-    if (!time_job(bench) || !time_floor(bench)) return false;
-    spent += bench.job_seconds.back();
+    for (Bench& bench : benches) {
+      double spent = 0;
+      for (double seconds : bench.job_seconds) spent += seconds;
+      if (round > 0 && spent > options.budget_seconds) continue;
+      if (!time_job(bench) || !time_floor(bench)) return false;
+    }
   }
   return true;
 }
@@ -424,14 +427,16 @@ int run(int argc, char** argv) {
   }
 
   std::vector<Bench> benches = benches_of(options);
-  // The compiles run first, the searches, whose logs are large, after them.
   bool done = true;
-  for (std::size_t index : {kTypical, kHeavy, kTwice, kSearch, kSearchToNull}) {
-    Bench& bench = benches[index];
+  for (Bench& bench : benches) {
     std::fprintf(stderr, "%s: %d lines x %d set files ...\n", bench.name, bench.lines,
                  bench.set_files);
-    done = set_up(bench, root) && warm_up(bench) && time_rounds(bench, options);
+    done = set_up(bench, root) && warm_up(bench);
     if (!done) break;
+  }
+  if (done) {
+    std::fprintf(stderr, "timing up to %d rounds ...\n", options.rounds);
+    done = time_rounds(benches, options);
   }
   for (Bench& bench : benches)
     if (done) done = measure_peak(bench, bench.pattern, bench.peak_kilobytes);
