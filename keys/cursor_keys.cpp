@@ -123,8 +123,9 @@ void write_commands(SetImage& image, int index, const std::array<CursorKeyComman
 void define_record(Job& job, int record, const CursorKeyDefinition& definition) {
   const KeyCombination& key = definition.key;
   for (int holder = 0; holder < kCursorKeys; ++holder) {
-    fold_stored_key_code(job.image, record_of(holder) + field::kKey);
-    if (holder == record || key.key == kNoKey) continue;
+    // The key code is compared first: most records hold another key.
+    const int stored = fold_stored_key_code(job.image, record_of(holder) + field::kKey);
+    if (stored != key.key || holder == record || key.key == kNoKey) continue;
     if (!record_has_combination(job.image, holder, key)) continue;
     write_combination(job.image, holder, KeyCombination{});
     report_line_warning(job, "key#%02d is being replaced by %.*s at key#%02d\n", holder + 1,
@@ -142,7 +143,7 @@ void define_by_combination(Job& job, const CursorKeyDefinition& definition) {
   const KeyCombination& key = definition.key;
   bool defined = false;
   for (int holder = 0; holder < kCursorKeys; ++holder) {
-    fold_stored_key_code(job.image, record_of(holder) + field::kKey);
+    if (fold_stored_key_code(job.image, record_of(holder) + field::kKey) != key.key) continue;
     if (!record_has_combination(job.image, holder, key)) continue;
     write_commands(job.image, holder, definition.commands);
     defined = true;
@@ -177,7 +178,7 @@ bool record_holds(const SetImage& image, int record, const CursorKeyDefinition& 
 // commands are not compared, and the line loop lists nothing more.
 void list_holders(Job& job, const KeyCombination& key) {
   for (int holder = 0; holder < kCursorKeys; ++holder) {
-    fold_stored_key_code(job.image, record_of(holder) + field::kKey);
+    if (fold_stored_key_code(job.image, record_of(holder) + field::kKey) != key.key) continue;
     if (!record_has_combination(job.image, holder, key)) continue;
     ++job.file.match_count;
     log_printf(job.log, "Key#%02d = %.*s\n", holder + 1, text_length(key.text), key.text.data());

@@ -54,7 +54,9 @@ const char* name_text(int action) {
 void take_from_other_holders(Job& job, int action, const KeyCombination& combination) {
   const bool page_navigation = in_page_navigation_group(action);
   for (int holder = 0; holder < kHotKeyActions; ++holder) {
-    fold_stored_key_code(job.image, record_of(holder) + field::kKey);
+    // The key code is compared first: most records hold another key.
+    if (fold_stored_key_code(job.image, record_of(holder) + field::kKey) != combination.key)
+      continue;
     if (holder == action || in_page_navigation_group(holder) != page_navigation) continue;
     if (!record_holds(job.image, holder, combination)) continue;
     write_combination(job.image, holder, KeyCombination{});
@@ -68,7 +70,8 @@ void take_from_other_holders(Job& job, int action, const KeyCombination& combina
 // listed under its own name with the value as written; the line loop lists nothing more.
 void list_every_holder(Job& job, const KeyCombination& combination) {
   for (int holder = 0; holder < kHotKeyActions; ++holder) {
-    fold_stored_key_code(job.image, record_of(holder) + field::kKey);
+    if (fold_stored_key_code(job.image, record_of(holder) + field::kKey) != combination.key)
+      continue;
     if (!record_holds(job.image, holder, combination)) continue;
     ++job.file.match_count;
     list_match(job, kHotKeyActionNames[static_cast<std::size_t>(holder)], combination.text);
