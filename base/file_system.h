@@ -125,6 +125,12 @@ class FileSystem {
   virtual bool rename_new(const std::string& from, const std::string& to) = 0;
 
   virtual bool remove(const std::string& path) = 0;
+
+  // Pushes to the disk the directories that renames went into since the last push, so that the
+  // renames outlast a stop of the machine. A job pushes once, after its last set file, rather
+  // than once for every set file: a rename is whole either way, and until the push a stop of the
+  // machine can only leave a set file as it was.
+  virtual void sync_renames() {}
 };
 
 // Whether `name` matches the wildcard `pattern` without regard to the case of ASCII letters:

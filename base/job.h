@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/key_index.h"
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/set_image.h"
@@ -36,6 +37,7 @@ struct SetFileCounts {
   int option_line_count = 0;
   int found_line_count = 0;  // search mode: option lines whose items the set file holds
   int line_number = 1;
+  HotKeyIndex hot_keys;  // the hot key records by key code, once a lookup needed them
 };
 
 // What the line loop keeps about the line being applied to the set file.

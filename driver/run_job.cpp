@@ -268,6 +268,7 @@ int run_job_steps(Job& job, FileSystem& fs, Host& host, RunMode run_mode,
   if (create) {
     log_file_message(job.log, kMessageCreatingFromDefaults, job.target_path);
     create_set_file(job, fs, text);
+    fs.sync_renames();
     write_summary(job);
     return 0;
   }
@@ -278,8 +279,13 @@ int run_job_steps(Job& job, FileSystem& fs, Host& host, RunMode run_mode,
 
   for (const FoundFile& entry : set_files) {
     take_up_set_file(job, fs, host, text, entry);
-    if (!keep_going(job, host)) return job.search_mode ? 0 : job.totals.compiled_files;
+    if (!keep_going(job, host)) {
+      fs.sync_renames();
+      return job.search_mode ? 0 : job.totals.compiled_files;
+    }
   }
+  // The renames of the job go to the disk once, before the summary says what was compiled.
+  fs.sync_renames();
   write_summary(job);
   return job.search_mode ? 0 : job.totals.compiled_files;
 }
@@ -298,6 +304,7 @@ int run_job(Job& job, FileSystem& fs, Host& host, RunMode run_mode, const std::s
     return run_job_steps(job, fs, host, run_mode, input_name, output_name);
   } catch (const std::bad_alloc&) {
   }
+  fs.sync_renames();
   job.totals.out_of_memory = true;
   log_send_held_back(job.log);
   try {

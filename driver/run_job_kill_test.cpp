@@ -87,6 +87,9 @@ class KillingFileSystem : public FileSystem {
     return step() && inner_.rename_new(from, to);
   }
   bool remove(const std::string& path) override { return step() && inner_.remove(path); }
+  void sync_renames() override {
+    if (step()) inner_.sync_renames();
+  }
 
  private:
   class KillingFile : public OpenFile {

@@ -519,9 +519,11 @@ TEST_F(RunJobTest, AClosingHostStopsTheJobBeforeItsNextSetFile) {
   EXPECT_TRUE(job.totals.stopped);
   EXPECT_EQ(host.pumps, 2);
   EXPECT_EQ(host.busy, 2);
-  // No summary for a stopped job.
+  // No summary for a stopped job; its renames are pushed to the disk all the same.
   EXPECT_EQ(log_console_text(job.log),
             expect::compiled(kText, p("app.000")) + expect::compiled(kText, p("app.001")));
+  EXPECT_EQ(fs.renames_not_synced, 0);
+  EXPECT_EQ(fs.rename_syncs, 1);
 }
 
 // Texts as editors save them: Notepad begins UTF-8 with a byte order mark, which is no part of
@@ -713,6 +715,32 @@ TEST_F(RunJobTest, EverySetFileGetsTheTextsMessagesInTheSamePiecesAndThenAPush) 
   expected.push_back("<flush>");
   expected.push_back("0 out of 2 file(s) were compiled.\n");
   EXPECT_EQ(sink.events, expected);
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// The renames of a job go to the disk once, after its last set file and before its summary,
+// whether it ends there or is stopped; a search renames nothing.
+TEST_F(RunJobTest, TheRenamesOfAJobArePushedToTheDiskOnce) {
+  fs.write(p("app.t00"), "Screen_Rate = 50\r\n");
+  make_set_file("app.000");
+  make_set_file("app.001");
+  make_set_file("app.002");
+  run_test_job(fs, RunMode::derived, p("app.t00"));
+  EXPECT_EQ(fs.rename_syncs, 1);
+  EXPECT_EQ(fs.renames_not_synced, 0);
+
+  run_test_job(fs, RunMode::search, p("app.t00"), p("app.0*"));
+  EXPECT_EQ(fs.rename_syncs, 1);
+
+  fs.write(p("new.t00"), "Screen_Rate = 50\r\n");
+  run_test_job(fs, RunMode::derived, p("new.t00"));  // a set file made from the defaults
+  EXPECT_EQ(fs.rename_syncs, 2);
+  EXPECT_EQ(fs.renames_not_synced, 0);
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // The real file system: the disk as the operating system gives it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "base/file_system.h"
 
 namespace tolvane {
 
 class DiskFileSystem : public FileSystem {
  public:
+  // Pushes what is still to be pushed.
+  ~DiskFileSystem() override;
   std::string current_directory() override;
   std::vector<FoundFile> find_files(const std::string& directory,
                                     const std::string& pattern) override;
@@ -23,6 +28,10 @@ class DiskFileSystem : public FileSystem {
   bool rename(const std::string& from, const std::string& to, FileFailure& failure) override;
   bool rename_new(const std::string& from, const std::string& to) override;
   bool remove(const std::string& path) override;
+  void sync_renames() override;
+
+ private:
+  std::vector<std::string> renamed_directories_;  // not yet pushed to the disk
 };
 
 }  // namespace tolvane

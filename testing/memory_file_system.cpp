@@ -256,7 +256,14 @@ bool MemoryFileSystem::rename(const std::string& from, const std::string& to,
   failure = FileFailure::none;
   files_[to] = it->second;
   files_.erase(from);
+  ++renames_not_synced;
   return true;
+}
+
+void MemoryFileSystem::sync_renames() {
+  if (renames_not_synced == 0) return;
+  renames_not_synced = 0;
+  ++rename_syncs;
 }
 
 bool MemoryFileSystem::rename_new(const std::string& from, const std::string& to) {

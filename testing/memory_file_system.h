@@ -45,7 +45,9 @@ class MemoryFileSystem : public FileSystem {
   // test names for another job.
   std::set<std::string> held_temporaries;
 
-  int locks_held = 0;  // holds on set files not yet released
+  int locks_held = 0;          // holds on set files not yet released
+  int renames_not_synced = 0;  // renames made since the last push to the disk
+  int rename_syncs = 0;        // pushes that had renames to push
 
   // Setting up and looking at the files. A file's directories are made as needed.
   void add_directory(const std::string& path);
@@ -72,6 +74,7 @@ class MemoryFileSystem : public FileSystem {
   bool rename(const std::string& from, const std::string& to, FileFailure& failure) override;
   bool rename_new(const std::string& from, const std::string& to) override;
   bool remove(const std::string& path) override;
+  void sync_renames() override;
 
  private:
   std::map<std::string, std::shared_ptr<std::string>> files_;

@@ -324,13 +324,33 @@ bool DiskFileSystem::copy_attributes(const std::string& from, const std::string&
   return ::chmod(to.c_str(), info.st_mode & 07777) == 0;
 }
 
-static void sync_directory_of(const std::string& path) {
-  std::string directory = std::filesystem::path(path).parent_path().string();
+static void sync_directory(const std::string& directory) {
   int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
   }
+}
+
+static void sync_directory_of(const std::string& path) {
+  sync_directory(std::filesystem::path(path).parent_path().string());
+}
+
+// The set files of a job lie in one directory: the list stays short.
+static void note_renamed_directory(std::vector<std::string>& directories, const std::string& path) {
+  std::string directory = std::filesystem::path(path).parent_path().string();
+  for (const std::string& noted : directories)
+    if (noted == directory) return;
+  directories.push_back(std::move(directory));
+}
+
+DiskFileSystem::~DiskFileSystem() {
+  sync_renames();
+}
+
+void DiskFileSystem::sync_renames() {
+  for (const std::string& directory : renamed_directories_) sync_directory(directory);
+  renamed_directories_.clear();
 }
 
 bool DiskFileSystem::rename(const std::string& from, const std::string& to, FileFailure& failure) {
@@ -340,7 +360,7 @@ bool DiskFileSystem::rename(const std::string& from, const std::string& to, File
     return false;
   }
   failure = FileFailure::none;
-  sync_directory_of(to);
+  note_renamed_directory(renamed_directories_, to);
   return true;
 }
 
@@ -355,7 +375,7 @@ bool DiskFileSystem::rename_new(const std::string& from, const std::string& to) 
     return rename(from, to, failure);
   }
   ::unlink(from.c_str());
-  sync_directory_of(to);
+  note_renamed_directory(renamed_directories_, to);
   return true;
 }
 

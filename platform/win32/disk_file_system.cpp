@@ -413,6 +413,10 @@ bool move_file(const std::string& from, const std::string& to, DWORD flags) {
 
 }  // namespace
 
+// A move is written through to the disk at once: there is nothing left to push.
+DiskFileSystem::~DiskFileSystem() = default;
+void DiskFileSystem::sync_renames() {}
+
 bool DiskFileSystem::rename(const std::string& from, const std::string& to, FileFailure& failure) {
   if (move_file(from, to, MOVEFILE_REPLACE_EXISTING)) {
     failure = FileFailure::none;
