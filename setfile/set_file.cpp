@@ -35,13 +35,8 @@ int load_set_image(SetImage& image, OpenFile& file) {
   return blocks;
 }
 
-int write_set_image(const SetImage& image, OpenFile& file) {
-  int written = 0;
-  for (const layout::Piece& piece : layout::kPieces) {
-    if (file.write(image.data() + piece.offset, piece.size) != piece.size) break;
-    ++written;
-  }
-  return written;
+bool write_set_image(const SetImage& image, OpenFile& file) {
+  return file.write(image.data(), image.size()) == image.size();
 }
 
 PendingSetFile::~PendingSetFile() {
@@ -58,14 +53,10 @@ bool begin_set_file(FileSystem& fs, const std::string& path, SetFileTarget targe
   return pending.file != nullptr;
 }
 
-static bool wrote_whole_image(const SetImage& image, OpenFile& file) {
-  return write_set_image(image, file) == static_cast<int>(layout::kPieces.size());
-}
-
 bool commit_set_file(FileSystem& fs, PendingSetFile& pending, const SetImage& image,
                      SetFileTarget target, FileFailure& failure) {
   failure = FileFailure::failed;
-  bool done = wrote_whole_image(image, *pending.file) && pending.file->sync();
+  bool done = write_set_image(image, *pending.file) && pending.file->sync();
   // The temporary file stays open, and so held, until it has its name: no other job takes it for
   // one left behind.
   if (done) {

@@ -21,9 +21,9 @@ bool check_set_file_header(SetImage& image, OpenFile& file, std::uint64_t file_s
 // how many blocks were read whole.
 int load_set_image(SetImage& image, OpenFile& file);
 
-// Writes the header and the nine blocks at the file's position; returns how many of the ten
-// pieces were written whole.
-int write_set_image(const SetImage& image, OpenFile& file);
+// Writes the whole image, the header and the nine blocks, at the file's position in one write;
+// true when every byte was written.
+bool write_set_image(const SetImage& image, OpenFile& file);
 
 // Whether a set file replaces one that exists or is made where nothing is.
 enum class SetFileTarget {
