@@ -96,6 +96,9 @@ void compile_held_set_file(Job& job, FileSystem& fs, Host& host, const CheckedTe
   // files take turns and never lose each other's settings. A search needs no hold.
   std::unique_ptr<FileLock> hold;
   std::unique_ptr<OpenFile> file = open_set_file(job, fs, host, hold);
+  // While the set file is held, what the log says of it waits (a search holds none, unless it
+  // put back a recovery file).
+  if (hold) log_hold_back(job.log);
   if (!file) {
     // A job stopped while it waited for another job's hold says nothing of the file.
     if (!host.closing()) log_file_message(job.log, kMessageCannotOpen, job.target_path);
@@ -123,7 +126,6 @@ void process_set_file(Job& job, FileSystem& fs, Host& host, const CheckedText& t
   start_set_file(job);
   split_file_name(entry.name, job.target.name, job.target.extension);
   job.target_path = build_path(job.target);
-  log_hold_back(job.log);
   compile_held_set_file(job, fs, host, text, entry);
   log_send_held_back(job.log);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 
 #include "base/ascii.h"
 #include "base/line_errors.h"
@@ -222,7 +221,6 @@ constexpr std::array<OptionRule, kWindowOptionCount> rules_of_kind(bool user_win
 
 // A matched window is listed as "Window#", its number or capital letter, then the line's listing
 // tail: "_", the option, " = " and the value.
-constexpr std::size_t kListedNameSize = 64;
 constexpr std::string_view kWindowPrefix = "Window#";
 
 // The windows of the range that have a record of the range's kind. The dispatcher passes no
@@ -255,13 +253,16 @@ std::string_view listing_tail(TextStore& store, std::string_view option_name,
   return {room, size};
 }
 
+// "Window#", the window's number (0 to 49) or letter, then the tail.
 void list_window_match(Job& job, const WindowRange& range, int window, std::string_view tail) {
-  std::array<char, kListedNameSize> head;
-  const int length =
-      range.user ? std::snprintf(head.data(), head.size(), "Window#%d", window)
-                 : std::snprintf(head.data(), head.size(), "Window#%c", static_cast<char>(window));
   std::string& line = job.log.listing;
-  line.assign(head.data(), static_cast<std::size_t>(length));
+  line.assign(kWindowPrefix);
+  if (!range.user) {
+    line.push_back(static_cast<char>(window));
+  } else {
+    if (window >= 10) line.push_back(static_cast<char>('0' + window / 10));
+    line.push_back(static_cast<char>('0' + window % 10));
+  }
   line.append(tail);
   list_match_line(job, line);
 }
