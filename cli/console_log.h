@@ -25,10 +25,10 @@ class ConsoleLog : public LogSink {
   // The system's error number of the first failed write, or 0.
   int error() const { return error_; }
 
- private:
   // The most the log holds back before it writes.
-  static constexpr std::size_t kPieceSize = 1 << 16;
+  static constexpr std::size_t kPieceSize = 1 << 20;
 
+ private:
   void note_failed_write();
 
   std::FILE* out_;

@@ -24,33 +24,49 @@ std::string available(int fd) {
   return got;
 }
 
-// Into a pipe the log holds its messages back until it is pushed, or until it holds a large
-// piece; nothing is lost in between.
-TEST(ConsoleLogTest, APipeGetsTheLogInLargePiecesWhenPushed) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
-  std::FILE* out = fdopen(fds[1], "w");
+// What the file holds now.
+std::string contents(const std::string& path) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  std::string got;
+  char buffer[1 << 16];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) got.append(buffer, n);
+  std::fclose(in);
+  return got;
+}
+
+// Into a file (or a pipe) the log holds its messages back until it is pushed, or until it holds
+// a large piece; nothing is lost in between.
+TEST(ConsoleLogTest, AFileGetsTheLogInLargePiecesWhenPushed) {
+  char path[] = "/tmp/tolvane-console-log-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  std::FILE* out = fdopen(fd, "w");
   ASSERT_NE(out, nullptr);
   ConsoleLog log(out);
   log.write("first\n");
   log.write("second\n");
-  EXPECT_EQ(available(fds[0]), "");
+  EXPECT_EQ(contents(path), "");
   log.flush();
-  EXPECT_EQ(available(fds[0]), "first\nsecond\n");
+  EXPECT_EQ(contents(path), "first\nsecond\n");
 
   const std::string line(99, 'x');
-  std::string written;
-  while (written.size() < (1u << 16)) {
+  std::string written = "first\nsecond\n";
+  std::size_t held = 0;
+  while (held + line.size() < ConsoleLog::kPieceSize) {
     log.write(line);
+    held += line.size();
     written += line;
   }
-  EXPECT_EQ(available(fds[0]), written);  // a full piece goes out by itself
+  EXPECT_EQ(contents(path).size(), std::string("first\nsecond\n").size());  // still held
+  log.write(line);
+  written += line;
+  EXPECT_EQ(contents(path), written);  // a full piece goes out by itself
   log.write("last\n");
   EXPECT_TRUE(log.finish());
-  EXPECT_EQ(available(fds[0]), "last\n");
+  EXPECT_EQ(contents(path), written + "last\n");
   std::fclose(out);
-  close(fds[0]);
+  unlink(path);
 }
 
 // A terminal gets each message as it is written.
