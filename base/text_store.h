@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <new>
+#include <type_traits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -17,6 +20,15 @@ class TextStore {
   std::string_view keep(std::string_view text);
   // Room for `size` bytes that the caller fills; stays where it is.
   char* reserve(std::size_t size);
+  // A stable copy of a plain record.
+  template <typename Record>
+  const Record* keep_record(const Record& record) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    char* room = reserve(sizeof(Record) + alignof(Record) - 1);
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(room) % alignof(Record);
+    if (misalignment != 0) room += alignof(Record) - misalignment;
+    return new (room) Record(record);
+  }
   // Lets go of every text kept.
   void clear();
 

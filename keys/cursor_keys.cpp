@@ -80,10 +80,7 @@ void report_invalid_command(LineCheck& check, int record) {
 }
 
 // A key combination with its two commands, checked whole before anything is stored.
-struct CursorKeyDefinition {
-  KeyCombination key;
-  std::array<CursorKeyCommand, 2> commands;
-};
+using CursorKeyDefinition = KeyDefinition;
 
 // The three flags and the key code equal, word for word. The record's key code is read as it
 // stands: a scan folds it before it asks.
@@ -308,8 +305,7 @@ void check_definition(LineCheck& check, int record, std::string_view value, Chec
       parse_cursor_key_command(check, record, texts.second_command);
   if (!second) return;
   checked.valid = true;
-  checked.key = *key;
-  checked.commands = {*first, *second};
+  checked.definition = check.store.keep_record(KeyDefinition{*key, {*first, *second}});
   checked.shown = value;
 }
 
@@ -324,7 +320,7 @@ void check_cursor_key_line(const OptionGroup&, LineCheck& check, const OptionTar
 }
 
 LineResult apply_definition(Job& job, int record, const CheckedValue& checked) {
-  const CursorKeyDefinition definition{checked.key, checked.commands};
+  const CursorKeyDefinition& definition = *checked.definition;
   if (job.search_mode) {
     if (record == kCursorKeyLine) {
       const int matches_before = job.file.match_count;

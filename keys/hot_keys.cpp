@@ -142,14 +142,14 @@ void check_hot_key(const OptionGroup&, LineCheck& check, const OptionTarget& tar
       parse_key_combination(check, value, KeyForm::hot_key);
   if (!combination) return;
   checked.valid = true;
-  checked.key = *combination;
+  checked.definition = check.store.keep_record(KeyDefinition{*combination, {}});
   checked.shown = value;
 }
 
 LineResult apply_hot_key(const OptionGroup&, Job& job, const OptionTarget& target,
                          const CheckedValue& checked) {
   const int action = target.index;
-  const KeyCombination& combination = checked.key;
+  const KeyCombination& combination = checked.definition->key;
   if (job.search_mode) {
     if (action == kAnyHotKey) {
       list_every_holder(job, combination);

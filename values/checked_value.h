@@ -27,6 +27,12 @@ struct CursorKeyCommand {
   std::string_view set_name;  // at most 15 characters
 };
 
+// A key combination with the commands it starts, as a hot key or a cursor key line gives it.
+struct KeyDefinition {
+  KeyCombination key;
+  std::array<CursorKeyCommand, 2> commands{};  // a cursor key's two commands
+};
+
 struct CheckedValue {
   bool valid = false;  // false: the line's errors are written and nothing is applied
   // The word, byte or flag (1 for On), keyword position or letter code; a hyperactive window
@@ -35,11 +41,11 @@ struct CheckedValue {
   int argument = 0;        // a hyperactive window command's window, letter code or action index
   std::string_view text;   // a text to store or compare; a command's text argument
   std::string_view shown;  // the value as a search listing shows it
-  // What a search lists for the line when its group lists it itself (a window range: the part
-  // after each window's number), or the whole "name = value" line the line loop lists.
+  // What a search lists for each window of a range: the part after the window's number.
   std::string_view listing;
-  KeyCombination key;                          // hot keys and cursor keys
-  std::array<CursorKeyCommand, 2> commands{};  // a cursor key's two commands
+  // Hot keys and cursor keys: kept in the job's text store, so that every other line stays
+  // small for the loop that applies the lines to each set file.
+  const KeyDefinition* definition = nullptr;
 };
 
 }  // namespace tolvane
