@@ -1,11 +1,31 @@
 #include "base/line_errors.h"
 
 #include <cstdarg>
+#include <cstdio>
 
 #include "base/job.h"
 
 namespace tolvane {
 namespace {
+
+// Formats a prefix, tells the check's reports where its message begins, and writes it.
+void write_prefix(LineCheck& check, ReportKind kind, std::string_view name, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+void write_prefix(LineCheck& check, ReportKind kind, std::string_view name, const char* format,
+                  ...) {
+  std::string prefix;
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  prefix.assign(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  std::vsnprintf(prefix.data(), prefix.size() + 1, format, again);
+  va_end(again);
+  begin_report(check, kind, prefix.size(), name);
+  log_write(check.log, prefix);
+}
 
 void write_error_prefix(Log& log, const std::string& text_path, int line_number) {
   log_printf(log, "Error: %s %d: ", text_path.c_str(), line_number);
@@ -17,22 +37,29 @@ void write_warning_prefix(Log& log, const std::string& text_path, int line_numbe
 
 }  // namespace
 
+void begin_report(LineCheck& check, ReportKind kind, std::size_t prefix_length,
+                  std::string_view name) {
+  if (check.reports != nullptr) check.reports->begin_report(kind, prefix_length, name);
+}
+
 void write_error_prefix(LineCheck& check) {
-  write_error_prefix(check.log, check.text_path, check.line_number);
+  write_prefix(check, ReportKind::error, {}, "Error: %s %d: ", check.text_path.c_str(),
+               check.line_number);
 }
 
 void write_error_prefix_without_colon(LineCheck& check) {
-  log_printf(check.log, "Error: %s %d ", check.text_path.c_str(), check.line_number);
+  write_prefix(check, ReportKind::error, {}, "Error: %s %d ", check.text_path.c_str(),
+               check.line_number);
 }
 
 void write_line_only_error_prefix(LineCheck& check) {
-  log_printf(check.log, "Error in line %d: ", check.line_number);
+  write_prefix(check, ReportKind::error, {}, "Error in line %d: ", check.line_number);
 }
 
 void report_line_error(LineCheck& check, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  write_error_prefix(check.log, check.text_path, check.line_number);
+  write_error_prefix(check);
   log_vprintf(check.log, format, args);
   va_end(args);
   ++check.errors;
@@ -47,10 +74,30 @@ void report_line_error(Job& job, const char* format, ...) {
   ++job.file.error_count;
 }
 
+void report_line_error_in_one_piece(LineCheck& check, const char* format, ...) {
+  char prefix[32];
+  std::snprintf(prefix, sizeof prefix, "%d", check.line_number);
+  std::string message = "Error: " + check.text_path + " " + prefix + ": ";
+  begin_report(check, ReportKind::error, message.size());
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  const std::size_t start = message.size();
+  message.resize(start + (length > 0 ? static_cast<std::size_t>(length) : 0));
+  std::vsnprintf(message.data() + start, message.size() - start + 1, format, again);
+  va_end(again);
+  log_write(check.log, message);
+  ++check.errors;
+}
+
 void report_line_warning(LineCheck& check, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  write_warning_prefix(check.log, check.text_path, check.line_number);
+  write_prefix(check, ReportKind::warning, {}, "Warning: %s %d: ", check.text_path.c_str(),
+               check.line_number);
   log_vprintf(check.log, format, args);
   va_end(args);
   ++check.warnings;
@@ -66,7 +113,8 @@ void report_line_warning(Job& job, const char* format, ...) {
 }
 
 void report_not_legal_option(LineCheck& check, std::string_view name) {
-  log_printf(check.log, "Error %s %d.\n", check.text_path.c_str(), check.line_number);
+  write_prefix(check, ReportKind::unknown_option, name, "Error %s %d.\n", check.text_path.c_str(),
+               check.line_number);
   log_printf(check.log, "'%.*s' is not a legal Orvanex option.\n\n", static_cast<int>(name.size()),
              name.data());
   ++check.errors;

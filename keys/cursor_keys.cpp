@@ -1,7 +1,9 @@
 #include "keys/cursor_keys.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "base/ascii.h"
 #include "base/line_errors.h"
@@ -279,8 +281,7 @@ std::optional<CursorKeyCommand> parse_cursor_key_command(LineCheck& check, int r
 
 namespace {
 
-void check_definition(LineCheck& check, int record, std::string_view value,
-                      CheckedValue& checked) {
+void check_definition(LineCheck& check, int record, std::string_view value, CheckedValue& checked) {
   checked = CheckedValue{};
   // Only the key numbers 01 to 46 name a record; any other would reach outside the cursor key
   // table. The number is quoted as read.
@@ -351,8 +352,7 @@ LineResult apply_cursor_key_line(const OptionGroup&, Job& job, const OptionTarge
   return apply_definition(job, kCursorKeyLine, checked);
 }
 
-// The three messages of a delay line carry their prefix in their own text, the same words as a
-// line error's, and are written in one piece.
+// The three messages of a delay line are written with their prefix in one piece.
 void check_cursor_key_delay(const OptionGroup&, LineCheck& check, const OptionTarget& target,
                             std::string_view value, CheckedValue& checked) {
   checked = CheckedValue{};
@@ -364,10 +364,9 @@ void check_cursor_key_delay(const OptionGroup&, LineCheck& check, const OptionTa
 
   // Only the first five characters of the option are compared: Key#05_delays is a delay too.
   if (!begins_with_ignoring_case(option_text, "delay")) {
-    log_printf(check.log, "Error: %s %d: Key#%.*s%.*s is not a legal cursoring key option.\n",
-               check.text_path.c_str(), check.line_number, text_length(number_text),
-               number_text.data(), text_length(option_text), option_text.data());
-    ++check.errors;
+    report_line_error_in_one_piece(check, "Key#%.*s%.*s is not a legal cursoring key option.\n",
+                                   text_length(number_text), number_text.data(),
+                                   text_length(option_text), option_text.data());
     return;
   }
 
@@ -380,17 +379,14 @@ void check_cursor_key_delay(const OptionGroup&, LineCheck& check, const OptionTa
     const std::string_view quoted = number_text.size() > kKeyNumberLength
                                         ? number_text
                                         : number_text_as_read(number, kKeyNumberLength);
-    log_printf(check.log, "Error: %s %d: key#%.*s_delay is not a legal cursoring key.\n",
-               check.text_path.c_str(), check.line_number, text_length(quoted), quoted.data());
-    ++check.errors;
+    report_line_error_in_one_piece(check, "key#%.*s_delay is not a legal cursoring key.\n",
+                                   text_length(quoted), quoted.data());
     return;
   }
 
   const int delay = read_number(value, kLowestDelay, kHighestDelay, 2);
   if (delay < kLowestDelay) {
-    log_printf(check.log, "Error: %s %d: key#%02d_delay must be between 0 and 99.\n",
-               check.text_path.c_str(), check.line_number, key_number);
-    ++check.errors;
+    report_line_error_in_one_piece(check, "key#%02d_delay must be between 0 and 99.\n", key_number);
     return;
   }
   checked.valid = true;
@@ -427,20 +423,20 @@ struct CursorKeyDefault {
 
 // Position is the record index, the key number minus 1; later records are all zero.
 constexpr CursorKeyDefault kDefaultCursorKeys[] = {
-    {0, kLeftArrow, command("Character_After")},                       // 01
-    {0, kRightArrow, command("Character_After")},                      // 02
-    {kControl, kLeftArrow, command("Word")},                           // 03
-    {kControl, kRightArrow, command("Word")},                          // 04
-    {0, kUpArrow, command("Line")},                                    // 05
-    {0, kDownArrow, command("Line")},                                  // 06
-    {0, kDelete, command("Character_After")},                          // 07
-    {0, kBackspace, command("Prior_Character_Before")},                // 08
-    {kShift, kLeftArrow, command("Marked_Text")},                      // 09
-    {kShift, kRightArrow, command("Marked_Text")},                     // 10
-    {kControl | kShift, kLeftArrow, command("Marked_Text")},           // 11
-    {kControl | kShift, kRightArrow, command("Marked_Text")},          // 12
-    {kShift, kUpArrow, command("Marked_Text")},                        // 13
-    {kShift, kDownArrow, command("Marked_Text")},                      // 14
+    {0, kLeftArrow, command("Character_After")},               // 01
+    {0, kRightArrow, command("Character_After")},              // 02
+    {kControl, kLeftArrow, command("Word")},                   // 03
+    {kControl, kRightArrow, command("Word")},                  // 04
+    {0, kUpArrow, command("Line")},                            // 05
+    {0, kDownArrow, command("Line")},                          // 06
+    {0, kDelete, command("Character_After")},                  // 07
+    {0, kBackspace, command("Prior_Character_Before")},        // 08
+    {kShift, kLeftArrow, command("Marked_Text")},              // 09
+    {kShift, kRightArrow, command("Marked_Text")},             // 10
+    {kControl | kShift, kLeftArrow, command("Marked_Text")},   // 11
+    {kControl | kShift, kRightArrow, command("Marked_Text")},  // 12
+    {kShift, kUpArrow, command("Marked_Text")},                // 13
+    {kShift, kDownArrow, command("Marked_Text")},              // 14
 };
 static_assert(std::size(kDefaultCursorKeys) <= kCursorKeys);
 
@@ -452,6 +448,155 @@ constexpr OptionGroup kCursorKeyGroup = {{}, check_cursor_key, apply_cursor_key}
 constexpr OptionGroup kCursorKeyLineGroup = {kCursorKeyName, check_cursor_key_line,
                                              apply_cursor_key_line};
 constexpr OptionGroup kCursorKeyDelayGroup = {{}, check_cursor_key_delay, apply_cursor_key_delay};
+
+// ---------------------------------------------------------------------------------------------
+// Reading a record back.
+
+namespace {
+
+class DiscardedMessages : public LogSink {
+ public:
+  void write(std::string_view) override {}
+};
+
+// The command of one slot as its word and argument write it; false when no word gives the
+// stored number with these arguments. The set name is left to the lines that follow.
+bool write_command(const SetImage& image, std::size_t record, std::size_t slot,
+                   std::string_view set_name, std::string& text) {
+  const field::CommandFields& fields = field::kCommands[slot];
+  const int number = read_word(image, record + fields.command);
+  const int window = read_word(image, record + fields.window);
+  const int hot_key = read_word(image, record + fields.hot_key);
+  if (number < 0 || number >= static_cast<int>(kCursorKeyCommands.size())) return false;
+  const CursorKeyCommandWord& command = kCursorKeyCommands[static_cast<std::size_t>(number)];
+  text.assign(command.word);
+  const bool takes_window = command.argument == CommandArgument::window ||
+                            command.argument == CommandArgument::user_window;
+  if (!takes_window && window != 0) return false;
+  if (command.argument != CommandArgument::hot_key && hot_key != 0) return false;
+  if (command.argument != CommandArgument::set_name && !set_name.empty()) return false;
+  switch (command.argument) {
+    case CommandArgument::none:
+      return true;
+    case CommandArgument::window:
+      if (window >= kFirstHyperactiveWindow && window < kEndHyperactiveWindow) {
+        text.push_back('_');
+        text.push_back(static_cast<char>(window));
+        return true;
+      }
+      [[fallthrough]];
+    case CommandArgument::user_window:
+      if (window < 0 || window > kHighestUserWindow) return false;
+      text.append("_" + std::to_string(window));
+      return true;
+    case CommandArgument::set_name:
+      text.push_back('_');
+      text.append(set_name);
+      return true;
+    case CommandArgument::hot_key:
+      if (hot_key < 0 || hot_key >= kHotKeyActions) return false;
+      text.push_back('_');
+      text.append(kHotKeyActionNames[static_cast<std::size_t>(hot_key)]);
+      return true;
+  }
+  return false;
+}
+
+// The record's words and texts as a "cannot be expressed" line shows them.
+std::string stored_record(const SetImage& image, std::size_t record) {
+  std::string out = "flags";
+  for (std::size_t flag = 0; flag < field::kFlagWords; ++flag)
+    out += (flag == 0 ? " " : ",") + std::to_string(read_word(image, record + field::kFlags[flag]));
+  out += " key " + std::to_string(read_word(image, record + field::kKey)) + " commands";
+  for (const field::CommandFields& fields : field::kCommands) {
+    out += " " + std::to_string(read_word(image, record + fields.command)) + " (" +
+           std::to_string(read_word(image, record + fields.window)) + ", " +
+           std::to_string(read_word(image, record + fields.hot_key)) + ", " +
+           quoted_bytes(image, record + fields.set_name,
+                        read_text(image, record + fields.set_name, field::kSetNameWidth).size()) +
+           ")";
+  }
+  return out;
+}
+
+// Checks and applies each value as a Key#NN line of the record to a copy of `fresh`; true when
+// every line is valid and the record's bytes but its delay come out as `image` holds them.
+bool lines_give_record(const SetImage& image, const SetImage& fresh, int record,
+                       const std::vector<std::string>& values) {
+  DiscardedMessages discarded;
+  Job job;
+  job.log.sink = &discarded;
+  job.image = fresh;
+  TextStore store;
+  const std::string path;
+  OptionTarget target;
+  target.index = record;
+  for (const std::string& value : values) {
+    // The line's name and " = " come first within the characters the line loop reads.
+    if (value.size() + std::string_view("Key#01 = ").size() > kValueLimit) return false;
+    LineCheck check{job.log, store, path, 1, false};
+    CheckedValue checked;
+    kCursorKeyGroup.check(kCursorKeyGroup, check, target, value, checked);
+    if (!checked.valid || check.errors != 0) return false;
+    kCursorKeyGroup.apply(kCursorKeyGroup, job, target, checked);
+  }
+  const std::size_t start = record_of(record);
+  for (std::size_t i = 0; i < field::kDelay; ++i)
+    if (job.image[start + i] != image[start + i]) return false;
+  return true;
+}
+
+}  // namespace
+
+void read_back_cursor_key(const SetImage& image, const SetImage& fresh, int record,
+                          ReadBack& read_back) {
+  const std::size_t start = record_of(record);
+  KeyCombination key;
+  for (std::size_t flag = 0; flag < field::kFlagWords; ++flag)
+    key.flags[flag] = read_word(image, start + field::kFlags[flag]);
+  key.key = read_word(image, start + field::kKey);
+  std::string key_text;
+  std::array<std::vector<std::string>, 2> set_names;
+  std::array<std::string, 2> commands;
+  bool written = write_key_combination(key, KeyForm::cursor_key, key_text);
+  for (std::size_t slot = 0; written && slot < 2; ++slot) {
+    const std::size_t set_name = start + field::kCommands[slot].set_name;
+    written =
+        text_field_writes(image, fresh, set_name, field::kSetNameWidth, 'x', set_names[slot]) &&
+        write_command(image, start, slot, set_names[slot].back(), commands[slot]);
+  }
+  std::vector<std::string> values;
+  if (written) {
+    // The longer set names first, a slot's own command once its set names are all written.
+    const std::size_t lines = std::max(set_names[0].size(), set_names[1].size());
+    for (std::size_t line = 0; line < lines; ++line) {
+      std::string value = key_text;
+      for (std::size_t slot = 0; slot < 2; ++slot) {
+        value.push_back(' ');
+        if (line + 1 < set_names[slot].size())
+          value.append("Load_Set_" + set_names[slot][line]);
+        else
+          value.append(commands[slot]);
+      }
+      values.push_back(std::move(value));
+    }
+    written = lines_give_record(image, fresh, record, values);
+  }
+  if (!written) {
+    read_back.unexpressed.push_back({start, field::kDelay, stored_record(image, start)});
+    return;
+  }
+  for (std::string& value : values) read_back.values.push_back(std::move(value));
+}
+
+void read_back_cursor_key_delay(const SetImage& image, int record, ReadBack& read_back) {
+  const std::size_t offset = record_of(record) + field::kDelay;
+  const int delay = read_word(image, offset);
+  if (delay < kLowestDelay || delay > kHighestDelay)
+    read_back.unexpressed.push_back({offset, 2, std::to_string(delay)});
+  else
+    read_back.values.push_back(std::to_string(delay));
+}
 
 void write_default_cursor_key_table(std::span<std::uint8_t> table) {
   for (std::size_t index = 0; index < std::size(kDefaultCursorKeys); ++index) {
