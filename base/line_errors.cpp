@@ -27,6 +27,14 @@ void write_prefix(LineCheck& check, ReportKind kind, std::string_view name, cons
   log_write(check.log, prefix);
 }
 
+// Tells the job's reports, when it has any, that a message with this prefix begins.
+void begin_job_report(Job& job, ReportKind kind, const char* prefix) {
+  if (job.reports == nullptr) return;
+  const int length =
+      std::snprintf(nullptr, 0, "%s: %s %d: ", prefix, job.text_path.c_str(), job.file.line_number);
+  job.reports->begin_report(kind, length > 0 ? static_cast<std::size_t>(length) : 0, {});
+}
+
 void write_error_prefix(Log& log, const std::string& text_path, int line_number) {
   log_printf(log, "Error: %s %d: ", text_path.c_str(), line_number);
 }
@@ -68,6 +76,7 @@ void report_line_error(LineCheck& check, const char* format, ...) {
 void report_line_error(Job& job, const char* format, ...) {
   va_list args;
   va_start(args, format);
+  begin_job_report(job, ReportKind::error, "Error");
   write_error_prefix(job.log, job.text_path, job.file.line_number);
   log_vprintf(job.log, format, args);
   va_end(args);
@@ -106,6 +115,7 @@ void report_line_warning(LineCheck& check, const char* format, ...) {
 void report_line_warning(Job& job, const char* format, ...) {
   va_list args;
   va_start(args, format);
+  begin_job_report(job, ReportKind::warning, "Warning");
   write_warning_prefix(job.log, job.text_path, job.file.line_number);
   log_vprintf(job.log, format, args);
   va_end(args);

@@ -1,5 +1,6 @@
 // The console program: tolvane INPUT [OUTPUT [SWITCH...]]. Runs one job and prints its log as
 // the job goes.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "cli/console_host.h"
 #include "cli/console_log.h"
 #include "driver/command_line.h"
+#include "driver/console_commands.h"
 #include "driver/run_job.h"
 #include "platform/disk_file_system.h"
 #ifdef _WIN32
@@ -65,6 +67,20 @@ constexpr const char* kVersionText =
     "tolvane %s\n"
     "Licensed under the MIT licence; see the LICENSE file that comes with the program.\n";
 
+// --dump, --diff, --check and --options: what the command gives, on standard output and error.
+int run_console_command(const tolvane::ConsoleCommandLine& console) {
+  tolvane::DiskFileSystem fs;
+  const tolvane::CommandOutput output = tolvane::run_console_command(fs, console);
+  std::fputs(output.out.c_str(), stdout);
+  std::fputs(output.err.c_str(), stderr);
+  if (std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "tolvane: standard output could not be written: %s\n",
+                 std::strerror(errno));
+    return 2;
+  }
+  return output.status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +100,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n(tolvane --help shows the usage)\n",
                      console.line.usage_error.c_str());
       return 2;
+    case tolvane::ConsoleRequest::dump:
+    case tolvane::ConsoleRequest::diff:
+    case tolvane::ConsoleRequest::check:
+    case tolvane::ConsoleRequest::options:
+      return run_console_command(console);
     case tolvane::ConsoleRequest::job:
       break;
   }

@@ -82,11 +82,10 @@ TEST(ReadBack, EveryRuleReadsItsDefaultBack) {
     const OptionRule& rule = *placed.rule;
     // A text option may not be given an empty text unless it takes one: a line with nothing
     // after its "=" is skipped.
-    const bool expressible =
-        rule.kind != RuleKind::kNoField &&
-        !(rule.storage == Storage::kText || rule.storage == Storage::kExactText
-              ? rule.default_text.empty() && !rule.takes_empty_value
-              : false);
+    const bool expressible = rule.kind != RuleKind::kNoField &&
+                             !(rule.storage == Storage::kText || rule.storage == Storage::kExactText
+                                   ? rule.default_text.empty() && !rule.takes_empty_value
+                                   : false);
     EXPECT_EQ(round_trip(placed, image), expressible) << rule.name << " at " << placed.base;
   }
 }
@@ -103,7 +102,7 @@ TEST(ReadBack, RandomFieldsGiveTheSameBytesAgainOrNoText) {
     for (int round = 0; round < 300; ++round) {
       SetImage image = new_set_image();
       const int small = static_cast<int>(random() % 12) - 1;  // near the usual ranges
-      const int value = round % 3 == 0 ? static_cast<int>(random() % 65536) - 32768
+      const int value = round % 3 == 0   ? static_cast<int>(random() % 65536) - 32768
                         : round % 3 == 1 ? small
                                          : rule.minimum + static_cast<int>(random() % 300);
       switch (rule.storage) {
@@ -146,10 +145,12 @@ TEST(ReadBack, ValuesThatNoLineGivesHaveNoText) {
     std::vector<std::uint8_t> bytes;
   };
   const Case cases[] = {
-      {rate, {101, 0}},          {rate, {0, 0}},           {capitals, {0x0F, 0x01}},
-      {capitals, {0xFF, 0xFF}},  {letter, {'a', 0}},       {letter, {'[', 0}},
-      {lowered, {'A', 'b', 0}},  {lowered, {0}},           {lowered, {' ', 'x', 0}},
-      {name, {'a', 'b', 'c', 'd'}}, {name, {'a', '\r', 0}}, {yes_no, {2, 0}},
+      {rate, {101, 0}},         {rate, {0, 0}},
+      {capitals, {0x0F, 0x01}}, {capitals, {0xFF, 0xFF}},
+      {letter, {'a', 0}},       {letter, {'[', 0}},
+      {lowered, {'A', 'b', 0}}, {lowered, {0}},
+      {lowered, {' ', 'x', 0}}, {name, {'a', 'b', 'c', 'd'}},
+      {name, {'a', '\r', 0}},   {yes_no, {2, 0}},
   };
   for (const Case& c : cases) {
     SetImage with = image;

@@ -553,9 +553,13 @@ TEST_F(RunJobTest, EverySetFileGetsTheTextsMessagesInTheSamePiecesAndThenAPush) 
   run_job(job, fs, host, RunMode::derived, p("app.t00"), {});
 
   const std::string rate = "Value for Screen_Rate must be between 1 and 100.\n\n";
-  std::vector<std::string> one_file = {
-      "Error: " + kText + " 1: ", rate, "Error: " + kText + " 2: ",
-      "Value for Repeat_Filter must be ", "Off, ", "Say_Repeats, ", " or Ignore.\n\n"};
+  std::vector<std::string> one_file = {"Error: " + kText + " 1: ",
+                                       rate,
+                                       "Error: " + kText + " 2: ",
+                                       "Value for Repeat_Filter must be ",
+                                       "Off, ",
+                                       "Say_Repeats, ",
+                                       " or Ignore.\n\n"};
   std::vector<std::string> expected;
   for (const char* set_file : {"app.000", "app.001"}) {
     expected.insert(expected.end(), one_file.begin(), one_file.end());

@@ -126,7 +126,8 @@ void check_option(LineCheck& check, const OptionLanguage& language, std::string_
   if (hash != std::string_view::npos) {
     const std::string_view prefix = copy.substr(0, hash);
     const std::string_view rest = copy.substr(hash + 1);
-    if (equal_ignoring_case(prefix, "Key")) return check_key_name(check, language, rest, value, checked);
+    if (equal_ignoring_case(prefix, "Key"))
+      return check_key_name(check, language, rest, value, checked);
     if (equal_ignoring_case(prefix, "Window"))
       return check_window_name(check, language, rest, value, checked);
   }

@@ -40,7 +40,7 @@ class OptionNameIndex {
 struct OptionLanguage {
   // The groups of plain names, in the order the dispatcher searches them.
   std::span<const OptionGroup* const> groups;
-  WindowOptionNames window_options;  // position 0: no window option
+  WindowOptionNames window_options;               // position 0: no window option
   const OptionGroup* window = nullptr;            // Window#RANGE_OPTION
   const OptionGroup* cursor_key = nullptr;        // Key#NN
   const OptionGroup* cursor_key_delay = nullptr;  // Key#NN_delay

@@ -27,6 +27,7 @@ constexpr std::array<OptionRule, 5> kDictionaryFileRules = {{
 constexpr std::array<std::string_view, 5> kDictionaryFileOptionNames =
     rule_names(kDictionaryFileRules);
 
-constexpr OptionGroup kDictionaryFileGroup = rule_group(kDictionaryFileOptionNames, kDictionaryFileRules, layout::kDictionaryNames);
+constexpr OptionGroup kDictionaryFileGroup =
+    rule_group(kDictionaryFileOptionNames, kDictionaryFileRules, layout::kDictionaryNames);
 
 }  // namespace tolvane

@@ -61,6 +61,7 @@ constexpr std::array<OptionRule, 18> kGlobalRules = {{
 // Position is the option index passed by the dispatcher.
 constexpr std::array<std::string_view, 18> kGlobalOptionNames = rule_names(kGlobalRules);
 
-constexpr OptionGroup kGlobalGroup = rule_group(kGlobalOptionNames, kGlobalRules, layout::kGlobalBlock);
+constexpr OptionGroup kGlobalGroup =
+    rule_group(kGlobalOptionNames, kGlobalRules, layout::kGlobalBlock);
 
 }  // namespace tolvane

@@ -65,6 +65,7 @@ constexpr std::array<OptionRule, 26> kScreenRules = {{
 // Position is the option index passed by the dispatcher.
 constexpr std::array<std::string_view, 26> kScreenOptionNames = rule_names(kScreenRules);
 
-constexpr OptionGroup kScreenGroup = rule_group(kScreenOptionNames, kScreenRules, layout::kScreenBlock);
+constexpr OptionGroup kScreenGroup =
+    rule_group(kScreenOptionNames, kScreenRules, layout::kScreenBlock);
 
 }  // namespace tolvane

@@ -172,6 +172,7 @@ constexpr std::array<std::string_view, 100> kVerbosityOptionNames = rule_names(k
 
 constexpr std::array<FixedWord, 1> kVerbosityFixedWords = {{{field::kNoOptionWord, 2}}};
 
-constexpr OptionGroup kVerbosityGroup = rule_group(kVerbosityOptionNames, kVerbosityRules, layout::kVerbosityBlock);
+constexpr OptionGroup kVerbosityGroup =
+    rule_group(kVerbosityOptionNames, kVerbosityRules, layout::kVerbosityBlock);
 
 }  // namespace tolvane

@@ -8,7 +8,8 @@ namespace {
 // The signature text and its NUL, zero bytes up to the version, and the version.
 void write_default_header(SetImage& image) {
   write_text(image, layout::kSignature, layout::kSignatureField, layout::kSignatureText);
-  for (std::size_t i = layout::kSignatureCompared; i < layout::kVersion; ++i) write_byte(image, i, 0);
+  for (std::size_t i = layout::kSignatureCompared; i < layout::kVersion; ++i)
+    write_byte(image, i, 0);
   write_long(image, layout::kVersion, layout::kVersionNumber);
 }
 

@@ -32,13 +32,13 @@ struct CheckedValue {
   // The word, byte or flag (1 for On), keyword position or letter code; a hyperactive window
   // command's kind; a cursor key's delay.
   int number = 0;
-  int argument = 0;       // a hyperactive window command's window, letter code or action index
-  std::string_view text;  // a text to store or compare; a command's text argument
+  int argument = 0;        // a hyperactive window command's window, letter code or action index
+  std::string_view text;   // a text to store or compare; a command's text argument
   std::string_view shown;  // the value as a search listing shows it
   // What a search lists for the line when its group lists it itself (a window range: the part
   // after each window's number), or the whole "name = value" line the line loop lists.
   std::string_view listing;
-  KeyCombination key;                         // hot keys and cursor keys
+  KeyCombination key;                          // hot keys and cursor keys
   std::array<CursorKeyCommand, 2> commands{};  // a cursor key's two commands
 };
 

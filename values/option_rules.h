@@ -157,8 +157,8 @@ constexpr OptionRule none_or_number_rule(std::string_view name, std::size_t fiel
                                          int default_value, int minimum, int maximum,
                                          std::size_t max_length,
                                          RangeMessage message = kNoneOrRangeMessage) {
-  OptionRule rule{name,    RuleKind::kNoneOrNumber, field, default_value,
-                  minimum, maximum,                 max_length};
+  OptionRule rule{name,      RuleKind::kNoneOrNumber, field, default_value, minimum, maximum,
+                  max_length};
   rule.message = message;
   return rule;
 }

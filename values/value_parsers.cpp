@@ -84,7 +84,8 @@ void report_keyword_list_error(LineCheck& check, std::string_view option_name, K
     write_error_prefix(check);
   std::string out;
   write_piece(check, out, form.opening, option_name);
-  for (std::size_t i = 0; i + 1 < list.size(); ++i) write_piece(check, out, form.separator, list[i]);
+  for (std::size_t i = 0; i + 1 < list.size(); ++i)
+    write_piece(check, out, form.separator, list[i]);
   if (!list.empty()) write_piece(check, out, form.closing, list.back());
   ++check.errors;
 }
