@@ -8,7 +8,9 @@ namespace tolvane {
 
 CommandOutput run_console_command(FileSystem& fs, const ConsoleCommandLine& console) {
   const std::vector<std::string>& operands = console.operands;
-  const auto operand = [&](std::size_t i) { return i < operands.size() ? operands[i] : std::string(); };
+  const auto operand = [&](std::size_t i) {
+    return i < operands.size() ? operands[i] : std::string();
+  };
   switch (console.request) {
     case ConsoleRequest::dump:
       return run_dump(fs, operand(0), operand(1), console.all);

@@ -104,8 +104,9 @@ void explain_hot_keys(std::string& out, const OptionGroup& group) {
   }
   out += "  ";
   out += group.names[kAnyHotKey];
-  out += ": a key combination, in a search only: lists every action that holds it; new set file: "
-         "no record\n";
+  out +=
+      ": a key combination, in a search only: lists every action that holds it; new set file: "
+      "no record\n";
 }
 
 std::string cursor_commands() {
@@ -136,13 +137,13 @@ std::string cursor_commands() {
 
 void explain_cursor_keys(std::string& out, const OptionGroup& group) {
   out += "  Notation: Key#NN = KEY [COMMAND [COMMAND]], NN from 01 to 46; KEY in " +
-         key_notation(3) +
-         ", Undefined for no key; each COMMAND one of " + cursor_commands() +
+         key_notation(3) + ", Undefined for no key; each COMMAND one of " + cursor_commands() +
          "; a command left out is Undefined\n";
   out += "  ";
   out += group.names[0];
-  out += ": the value of a Key#NN line, for every record that has its combination or else the "
-         "first free one; new set file: no record\n";
+  out +=
+      ": the value of a Key#NN line, for every record that has its combination or else the "
+      "first free one; new set file: no record\n";
   for (int record = 0; record < kCursorKeys; ++record) {
     ReadBack read_back;
     read_back_cursor_key(new_set_image(), new_set_image(), record, read_back);
@@ -171,9 +172,10 @@ constexpr std::string_view kCommandNotation =
     "Load_Disk_Set, a hot key action a hyperactive window may execute for Execute_Hot_Key";
 
 void explain_windows(std::string& out) {
-  out += "  Notation: Window#W_OPTION = VALUE, W a user window 0 to 49, a hyperactive window A to "
-         "Z, a range of one kind (3-7, A-C), *s every user window or *h every hyperactive "
-         "window; an option of the other kind of window changes nothing\n";
+  out +=
+      "  Notation: Window#W_OPTION = VALUE, W a user window 0 to 49, a hyperactive window A to "
+      "Z, a range of one kind (3-7, A-C), *s every user window or *h every hyperactive "
+      "window; an option of the other kind of window changes nothing\n";
   for (int option = 1; option < static_cast<int>(kWindowOptionCount); ++option) {
     const OptionRule& user = window_option_rule(true, option);
     const OptionRule& hyperactive = window_option_rule(false, option);
@@ -256,7 +258,8 @@ bool names_option(std::string_view line, std::string_view topic) {
            (topic.size() > 8 && equal_ignoring_case(topic.substr(0, 8), "Window#_") &&
             equal_ignoring_case(option, topic.substr(8)));
   }
-  return equal_ignoring_case(topic, "Key#") && name.starts_with("Key#") && !name.ends_with("_delay");
+  return equal_ignoring_case(topic, "Key#") && name.starts_with("Key#") &&
+         !name.ends_with("_delay");
 }
 
 }  // namespace

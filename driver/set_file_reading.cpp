@@ -57,15 +57,14 @@ void read_hot_key(const SetImage& image, int action, ReadBack& read_back) {
   const std::size_t record = layout::hot_key_record(static_cast<std::size_t>(action));
   // The record's own action index, which no line writes.
   if (read_word(image, record + layout::hot_key::kAction) != action)
-    read_back.unexpressed.push_back({record + layout::hot_key::kAction, 2,
-                                     std::to_string(read_word(image, record))});
+    read_back.unexpressed.push_back(
+        {record + layout::hot_key::kAction, 2, std::to_string(read_word(image, record))});
   std::string text;
   if (read_back_hot_key(image, action, text))
     read_back.values.push_back(std::move(text));
   else
-    read_back.unexpressed.push_back(
-        {record + layout::hot_key::kControl, layout::kHotKeyRecordSize - 2,
-         stored_hot_key(image, record)});
+    read_back.unexpressed.push_back({record + layout::hot_key::kControl,
+                                     layout::kHotKeyRecordSize - 2, stored_hot_key(image, record)});
 }
 
 bool same_lines(const ReadBack& a, const ReadBack& b) {
@@ -139,11 +138,11 @@ struct Reader {
     for (int option = 1; option < static_cast<int>(kWindowOptionCount); ++option) {
       if (window_option_rule(user, option).kind == RuleKind::kNoField) continue;
       for (int window = first; window < end; ++window) {
-        OptionReading& reading = add(window_option_name(user, window, window, option),
-                                     [&](const SetImage& from, ReadBack& lines) {
-                                       read_back_window_option(from, fresh, user, window, option,
-                                                               lines);
-                                     });
+        OptionReading& reading =
+            add(window_option_name(user, window, window, option),
+                [&](const SetImage& from, ReadBack& lines) {
+                  read_back_window_option(from, fresh, user, window, option, lines);
+                });
         reading.window_option = option;
         reading.window = window;
         reading.user_window = user;
@@ -200,12 +199,14 @@ void write_group(std::string& out, const GroupReading& group, bool all, int& une
     if (!all && !reading.differs) continue;
     std::size_t last = i;
     while (last + 1 < options.size() && can_share_range(options[last], options[last + 1])) ++last;
-    const std::string name =
-        reading.window_option == 0
-            ? reading.name
-            : window_option_name(reading.user_window, reading.window, options[last].window,
-                                 reading.window_option);
-    for (const std::string& value : reading.held.values) write_line(lines, name, value);
+    const std::string name = reading.window_option == 0
+                                 ? reading.name
+                                 : window_option_name(reading.user_window, reading.window,
+                                                      options[last].window, reading.window_option);
+    const ReadBack& held = reading.held;
+    for (std::size_t k = 0; k < held.values.size(); ++k)
+      write_line(lines, k < held.names.size() && !held.names[k].empty() ? held.names[k] : name,
+                 held.values[k]);
     for (const Unexpressed& value : reading.held.unexpressed) {
       write_unexpressed(lines, name, value);
       ++unexpressed;
@@ -224,9 +225,8 @@ void write_group(std::string& out, const GroupReading& group, bool all, int& une
 
 // What the pieces of a set file are called where no option covers a byte.
 constexpr std::string_view kPieceNames[] = {
-    "header",      "screen block",    "key block",        "hot key table",
-    "cursor key table", "mouse block", "global block",     "verbosity block",
-    "window block", "dictionary file names",
+    "header",      "screen block", "key block",       "hot key table", "cursor key table",
+    "mouse block", "global block", "verbosity block", "window block",  "dictionary file names",
 };
 static_assert(std::size(kPieceNames) == layout::kPieces.size());
 
@@ -265,8 +265,8 @@ void write_bytes_not_given(std::string& out, const SetImage& image,
     }
     std::size_t end = offset;
     while (end < kSetFileSize && !named[end] && job->image[end] != image[end]) ++end;
-    write_unexpressed(lines, piece_name(offset), {offset, end - offset,
-                                                  quoted_bytes(image, offset, end - offset)});
+    write_unexpressed(lines, piece_name(offset),
+                      {offset, end - offset, quoted_bytes(image, offset, end - offset)});
     ++unexpressed;
     offset = end;
   }
@@ -284,7 +284,9 @@ std::vector<GroupReading> read_set_image(const SetImage& image) {
 }
 
 std::string_view shown_value(const OptionReading& reading) {
-  if (!reading.held.values.empty()) return reading.held.values.back();
+  const ReadBack& held = reading.held;
+  for (std::size_t k = held.values.size(); k-- > 0;)
+    if (k >= held.names.size() || held.names[k].empty()) return held.values[k];
   if (!reading.held.unexpressed.empty()) return reading.held.unexpressed.front().value;
   return {};
 }
@@ -373,7 +375,8 @@ CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::s
   if (text_file.empty()) {
     output.out = std::move(dump);
   } else if (fs.entry_kind(text_file) == EntryKind::directory ||
-             fs.entry_kind(text_file) == EntryKind::other || !write_text_file(fs, text_file, dump)) {
+             fs.entry_kind(text_file) == EntryKind::other ||
+             !write_text_file(fs, text_file, dump)) {
     output.err = "tolvane: " + text_file + " could not be written\n";
     output.status = 2;
     return output;
@@ -414,10 +417,9 @@ struct HeldValues {
               [](const OptionReading* a, const OptionReading* b) { return a->name < b->name; });
   }
   std::string value_of(const std::string& name) const {
-    auto it = std::lower_bound(by_name.begin(), by_name.end(), name,
-                               [](const OptionReading* reading, const std::string& key) {
-                                 return reading->name < key;
-                               });
+    auto it = std::lower_bound(
+        by_name.begin(), by_name.end(), name,
+        [](const OptionReading* reading, const std::string& key) { return reading->name < key; });
     if (it == by_name.end() || (*it)->name != name) return {};
     return std::string(shown_value(**it));
   }
@@ -559,7 +561,8 @@ CommandOutput run_diff(FileSystem& fs, const std::string& first, const std::stri
     output.status = 2;
     return output;
   }
-  if (!(first_is_set_file && second_is_set_file)) return diff_text_with_set_file(fs, other, *image_a);
+  if (!(first_is_set_file && second_is_set_file))
+    return diff_text_with_set_file(fs, other, *image_a);
   auto image_b = std::make_unique<SetImage>();
   read = read_set_file(fs, second, *image_b);
   if (read != SetFileRead::ok) {

@@ -117,7 +117,8 @@ std::vector<std::string_view> nearest_option_names(const OptionLanguage& languag
                                                    std::string_view name) {
   constexpr std::size_t kMostNames = 3;
   // A slip: at most a third of the name's letters, and never more than three.
-  const std::size_t near_enough = std::min<std::size_t>(3, std::max<std::size_t>(1, name.size() / 3));
+  const std::size_t near_enough =
+      std::min<std::size_t>(3, std::max<std::size_t>(1, name.size() / 3));
   std::size_t best = near_enough + 1;
   std::vector<std::string_view> nearest;
   for (const OptionGroup* group : language.groups) {
@@ -139,7 +140,8 @@ void write_gnu_report(std::string& out, const std::string& path, const TextRepor
   out += report.message;
   out += "\n";
   if (report.kind != ReportKind::unknown_option) return;
-  const std::vector<std::string_view> nearest = nearest_option_names(orvanex_language(), report.name);
+  const std::vector<std::string_view> nearest =
+      nearest_option_names(orvanex_language(), report.name);
   if (nearest.empty()) return;
   out += place + "note: did you mean ";
   for (std::size_t i = 0; i < nearest.size(); ++i) {

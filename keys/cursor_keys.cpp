@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -519,19 +521,33 @@ std::string stored_record(const SetImage& image, std::size_t record) {
   return out;
 }
 
-// Checks and applies each value as a Key#NN line of the record to a copy of `fresh`; true when
-// every line is valid and the record's bytes but its delay come out as `image` holds them.
-bool lines_give_record(const SetImage& image, const SetImage& fresh, int record,
-                       const std::vector<std::string>& values) {
+// One Key#NN line: the record and the value.
+struct RecordLine {
+  int record;
+  std::string value;
+};
+
+bool same_record(const SetImage& a, const SetImage& b, int record) {
+  const std::size_t start = record_of(record);
+  for (std::size_t i = 0; i < field::kDelay; ++i)
+    if (a[start + i] != b[start + i]) return false;
+  return true;
+}
+
+// Checks and applies each line to a copy of `fresh`; true when every line is valid and the bytes
+// of the records named but their delays come out as `image` holds them.
+bool lines_give_records(const SetImage& image, const SetImage& fresh,
+                        const std::vector<RecordLine>& lines, std::initializer_list<int> records) {
   DiscardedMessages discarded;
   Job job;
   job.log.sink = &discarded;
   job.image = fresh;
   TextStore store;
   const std::string path;
-  OptionTarget target;
-  target.index = record;
-  for (const std::string& value : values) {
+  for (const RecordLine& line : lines) {
+    const std::string& value = line.value;
+    OptionTarget target;
+    target.index = line.record;
     // The line's name and " = " come first within the characters the line loop reads.
     if (value.size() + std::string_view("Key#01 = ").size() > kValueLimit) return false;
     LineCheck check{job.log, store, path, 1, false};
@@ -540,10 +556,77 @@ bool lines_give_record(const SetImage& image, const SetImage& fresh, int record,
     if (!checked.valid || check.errors != 0) return false;
     kCursorKeyGroup.apply(kCursorKeyGroup, job, target, checked);
   }
-  const std::size_t start = record_of(record);
-  for (std::size_t i = 0; i < field::kDelay; ++i)
-    if (job.image[start + i] != image[start + i]) return false;
+  for (int record : records)
+    if (!same_record(job.image, image, record)) return false;
   return true;
+}
+
+KeyCombination stored_combination(const SetImage& image, int record) {
+  const std::size_t start = record_of(record);
+  KeyCombination key;
+  for (std::size_t flag = 0; flag < field::kFlagWords; ++flag)
+    key.flags[flag] = read_word(image, start + field::kFlags[flag]);
+  key.key = read_word(image, start + field::kKey);
+  return key;
+}
+
+// A record without a key or flags.
+bool has_no_key(const SetImage& image, int record) {
+  const KeyCombination key = stored_combination(image, record);
+  for (int flag : key.flags)
+    if (flag != 0) return false;
+  return key.key == kNoKey;
+}
+
+// The values of the record's own lines with the given key text.
+bool record_values(const SetImage& image, const SetImage& fresh, int record,
+                   const std::string& key_text, std::vector<std::string>& values) {
+  const std::size_t start = record_of(record);
+  std::array<std::vector<std::string>, 2> set_names;
+  std::array<std::string, 2> commands;
+  bool written = true;
+  for (std::size_t slot = 0; written && slot < 2; ++slot) {
+    const std::size_t set_name = start + field::kCommands[slot].set_name;
+    written =
+        text_field_writes(image, fresh, set_name, field::kSetNameWidth, 'x', set_names[slot]) &&
+        write_command(image, start, slot, set_names[slot].back(), commands[slot]);
+  }
+  if (!written) return false;
+  // The longer set names first, a slot's own command once its set names are all written.
+  const std::size_t lines = std::max(set_names[0].size(), set_names[1].size());
+  for (std::size_t line = 0; line < lines; ++line) {
+    std::string value = key_text;
+    for (std::size_t slot = 0; slot < 2; ++slot) {
+      value.push_back(' ');
+      if (line + 1 < set_names[slot].size())
+        value.append("Load_Set_" + set_names[slot][line]);
+      else
+        value.append(commands[slot]);
+    }
+    values.push_back(std::move(value));
+  }
+  return true;
+}
+
+std::string key_number(int record) {
+  char name[16];
+  std::snprintf(name, sizeof name, "Key#%02d", record + 1);
+  return name;
+}
+
+// A combination that no record of either image holds, for a record to lend its commands.
+bool unheld_combination(const SetImage& image, const SetImage& fresh, std::string& text) {
+  for (std::size_t name = kKeyNames.size(); name-- > 0;) {
+    KeyCombination combination;
+    combination.flags = {1, 1, 1, 0, 0, 0, 0};
+    combination.key = kFirstNamedKey + static_cast<int>(name);
+    bool held = false;
+    for (int holder = 0; holder < kCursorKeys; ++holder)
+      held = held || record_has_combination(image, holder, combination) ||
+             record_has_combination(fresh, holder, combination);
+    if (!held) return write_key_combination(combination, KeyForm::cursor_key, text);
+  }
+  return false;
 }
 
 }  // namespace
@@ -551,42 +634,42 @@ bool lines_give_record(const SetImage& image, const SetImage& fresh, int record,
 void read_back_cursor_key(const SetImage& image, const SetImage& fresh, int record,
                           ReadBack& read_back) {
   const std::size_t start = record_of(record);
-  KeyCombination key;
-  for (std::size_t flag = 0; flag < field::kFlagWords; ++flag)
-    key.flags[flag] = read_word(image, start + field::kFlags[flag]);
-  key.key = read_word(image, start + field::kKey);
+  std::vector<RecordLine> lines;
   std::string key_text;
-  std::array<std::vector<std::string>, 2> set_names;
-  std::array<std::string, 2> commands;
-  bool written = write_key_combination(key, KeyForm::cursor_key, key_text);
-  for (std::size_t slot = 0; written && slot < 2; ++slot) {
-    const std::size_t set_name = start + field::kCommands[slot].set_name;
-    written =
-        text_field_writes(image, fresh, set_name, field::kSetNameWidth, 'x', set_names[slot]) &&
-        write_command(image, start, slot, set_names[slot].back(), commands[slot]);
-  }
   std::vector<std::string> values;
-  if (written) {
-    // The longer set names first, a slot's own command once its set names are all written.
-    const std::size_t lines = std::max(set_names[0].size(), set_names[1].size());
-    for (std::size_t line = 0; line < lines; ++line) {
-      std::string value = key_text;
-      for (std::size_t slot = 0; slot < 2; ++slot) {
-        value.push_back(' ');
-        if (line + 1 < set_names[slot].size())
-          value.append("Load_Set_" + set_names[slot][line]);
-        else
-          value.append(commands[slot]);
-      }
-      values.push_back(std::move(value));
-    }
-    written = lines_give_record(image, fresh, record, values);
+  bool written =
+      write_key_combination(stored_combination(image, record), KeyForm::cursor_key, key_text) &&
+      record_values(image, fresh, record, key_text, values);
+  for (std::string& value : values) lines.push_back({record, std::move(value)});
+  written = written && lines_give_records(image, fresh, lines, {record});
+  const int neighbour = record + 1 < kCursorKeys ? record + 1 : record - 1;
+  if (!written && has_no_key(image, record)) {
+    // Another record took the combination away and left the commands, which no line gives
+    // alone: the record is given a combination that no record holds with its commands, and a
+    // neighbour takes the combination away and is then given its own lines again.
+    lines.clear();
+    values.clear();
+    std::string borrowed;
+    std::vector<std::string> neighbour_values;
+    std::string neighbour_key;
+    written = unheld_combination(image, fresh, borrowed) &&
+              record_values(image, fresh, record, borrowed, values) &&
+              write_key_combination(stored_combination(image, neighbour), KeyForm::cursor_key,
+                                    neighbour_key) &&
+              record_values(image, fresh, neighbour, neighbour_key, neighbour_values);
+    for (std::string& value : values) lines.push_back({record, std::move(value)});
+    lines.push_back({neighbour, borrowed + " Undefined Undefined"});
+    for (std::string& value : neighbour_values) lines.push_back({neighbour, std::move(value)});
+    written = written && lines_give_records(image, fresh, lines, {record, neighbour});
   }
   if (!written) {
     read_back.unexpressed.push_back({start, field::kDelay, stored_record(image, start)});
     return;
   }
-  for (std::string& value : values) read_back.values.push_back(std::move(value));
+  for (RecordLine& line : lines) {
+    read_back.names.push_back(line.record == record ? std::string() : key_number(line.record));
+    read_back.values.push_back(std::move(line.value));
+  }
 }
 
 void read_back_cursor_key_delay(const SetImage& image, int record, ReadBack& read_back) {

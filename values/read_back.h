@@ -28,6 +28,9 @@ struct Unexpressed {
 struct ReadBack {
   std::vector<std::string> values;  // the values of the lines in order; the last is the option's
   std::vector<Unexpressed> unexpressed;
+  // Where a line is one of another option (a cursor key that takes a combination away), its
+  // name, at the line's position; empty, or an empty name: the option's own.
+  std::vector<std::string> names;
 };
 
 // The bytes as a "cannot be expressed" line shows them: in double quotes, every byte outside the
