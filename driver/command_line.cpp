@@ -100,19 +100,6 @@ ConsoleCommandLine refuse(std::string reason) {
   return console;
 }
 
-// A word that begins with "-" and names no option of the console program.
-ConsoleCommandLine refuse_option(const std::string& word) {
-  const std::size_t equals = word.find('=');
-  if (word.rfind("--", 0) == 0 && equals != std::string::npos) {
-    const std::string name = word.substr(0, equals);
-    if (name == "--search" || name == "--quiet" || name == "--help" || name == "--version" ||
-        name == "--dump" || name == "--diff" || name == "--check" || name == "--options" ||
-        name == "--all" || name == "--werror")
-      return refuse("tolvane: " + word + " is not an option; " + name + " takes no value");
-  }
-  return refuse("tolvane: " + word + " is not an option");
-}
-
 struct CommandWord {
   std::string_view word;
   ConsoleRequest request;
@@ -131,6 +118,22 @@ const CommandWord* command_word(std::string_view word) {
   for (const CommandWord& command : kCommandWords)
     if (command.word == word) return &command;
   return nullptr;
+}
+
+// A word that begins with "-" and names no option of the console program.
+ConsoleCommandLine refuse_option(const std::string& word) {
+  const std::size_t equals = word.find('=');
+  if (word.rfind("--", 0) == 0 && equals != std::string::npos) {
+    const std::string name = word.substr(0, equals);
+    for (const CommandWord& command : kCommandWords)
+      if (name == command.word)
+        return refuse("tolvane: " + word + " is not an option; write " + name + " " +
+                      std::string(command.operands));
+    if (name == "--search" || name == "--quiet" || name == "--help" || name == "--version" ||
+        name == "--all" || name == "--werror")
+      return refuse("tolvane: " + word + " is not an option; " + name + " takes no value");
+  }
+  return refuse("tolvane: " + word + " is not an option");
 }
 
 // The command asked for, its operands and the options that go with it checked.
