@@ -79,6 +79,22 @@ std::string TemporaryNames::next() {
   return name;
 }
 
+bool is_temporary_name(std::string_view name) {
+  constexpr std::string_view kPrefix = ".tolvane-";
+  if (name.size() != kPrefix.size() + 10 || name.substr(0, kPrefix.size()) != kPrefix) return false;
+  for (char c : name.substr(kPrefix.size()))
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+std::string waiting_notice(const std::string& path) {
+  return "tolvane: waiting for another job to finish with " + path + "\n";
+}
+
+std::string removed_temporary_notice(const std::string& path) {
+  return "tolvane: removed " + path + ", a temporary file left by a job that did not finish\n";
+}
+
 std::ptrdiff_t read_fully(OpenFile& file, void* buffer, std::size_t size) {
   std::size_t total = 0;
   char* out = static_cast<char*>(buffer);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/host.h"
+
 namespace tolvane {
 
 // One directory entry found by the file search: its own name (no directory) and its size.
@@ -38,7 +40,15 @@ class OpenFile {
   virtual bool sync() = 0;
   // Closes the file; false when what was written could not be kept.
   virtual bool close() = 0;
+  // What the file is on its disk (its device and its number there), the same through every name
+  // it has; empty when the system does not say. A recovery file is named after it.
+  virtual std::string identity() = 0;
 };
+
+// Why a new file or a new name was not made: the directory refuses it (no permission, a disk that
+// takes no writes, a sticky directory whose file another user owns), or something else failed
+// (no file handles left, a full disk, an error of the disk).
+enum class FileFailure { none, refused, failed };
 
 // What a name stands for, symbolic links followed.
 enum class EntryKind {
@@ -73,17 +83,32 @@ class FileSystem {
   virtual std::unique_ptr<OpenFile> open(const std::string& path, OpenMode mode) = 0;
 
   // Creates a new, empty file for writing under a fresh name in `directory`, exclusively and
-  // hidden from the file search; its path is put into `path`. Null when the directory takes no
-  // new file.
+  // hidden from the file search, and holds it for as long as it is open, so that no other job
+  // takes it for one left behind; its path is put into `path`. Null, with the reason in
+  // `failure`, when it cannot be made.
   virtual std::unique_ptr<OpenFile> create_temporary(const std::string& directory,
-                                                     std::string& path) = 0;
+                                                     std::string& path, FileFailure& failure) = 0;
+
+  // Removes the temporary files in `directory` that no living job holds (left by a job that was
+  // killed) and returns their paths.
+  virtual std::vector<std::string> remove_stale_temporaries(const std::string& directory) = 0;
+
+  // The directory of this user's recovery files, with its closing separator, whether it exists
+  // yet or not; empty when there is none.
+  virtual std::string recovery_directory() = 0;
+
+  // Creates a file for writing that only the user may read, or empties the one there, making
+  // the directories above it that are missing, for the user alone; no link is followed. Null
+  // when it cannot be made.
+  virtual std::unique_ptr<OpenFile> create_private(const std::string& path) = 0;
 
   virtual EntryKind entry_kind(const std::string& path) = 0;
 
-  // Takes the exclusive hold on the file that `path` names, waiting while another job holds
-  // it, and makes sure that the name still names the file held (the job before may have
-  // renamed a new file there). Null when the file cannot be held.
-  virtual std::unique_ptr<FileLock> lock(const std::string& path) = 0;
+  // Takes the exclusive hold on the file that `path` names, and makes sure that the name still
+  // names the file held (the job before may have renamed a new file there). When another job
+  // holds it, says so to the host once and waits, until the hold is granted or the host is
+  // closing. Null when the file cannot be held or the wait was stopped (host.closing()).
+  virtual std::unique_ptr<FileLock> lock(const std::string& path, Host& host) = 0;
 
   // The path of the file that `path` finally names, symbolic links followed; `path` itself when
   // it is no link.
@@ -92,14 +117,20 @@ class FileSystem {
   // Gives `to` the permission bits of `from`, and its owner where the system allows.
   virtual bool copy_attributes(const std::string& from, const std::string& to) = 0;
 
-  // Renames `from` over `to` in one step.
-  virtual bool rename(const std::string& from, const std::string& to) = 0;
+  // Renames `from` over `to` in one step; when it cannot, says why in `failure`.
+  virtual bool rename(const std::string& from, const std::string& to, FileFailure& failure) = 0;
 
   // Renames `from` to `to` only while nothing has that name: a set file that another job made
   // in the meantime is never replaced.
   virtual bool rename_new(const std::string& from, const std::string& to) = 0;
 
   virtual bool remove(const std::string& path) = 0;
+
+  // Pushes to the disk the directories that renames went into since the last push, so that the
+  // renames outlast a stop of the machine. A job pushes once, after its last set file, rather
+  // than once for every set file: a rename is whole either way, and until the push a stop of the
+  // machine can only leave a set file as it was.
+  virtual void sync_renames() {}
 };
 
 // Whether `name` matches the wildcard `pattern` without regard to the case of ASCII letters:
@@ -130,6 +161,15 @@ class TemporaryNames {
  private:
   std::mt19937 random_;
 };
+
+// Whether `name` is one that TemporaryNames makes: ".tolvane-" and ten letters or digits.
+bool is_temporary_name(std::string_view name);
+
+// The line that says a job waits for another one's hold on a set file.
+std::string waiting_notice(const std::string& path);
+
+// The line that says a temporary file left behind was removed.
+std::string removed_temporary_notice(const std::string& path);
 
 // Reads until `size` bytes are read or the file ends; -1 when a read failed.
 std::ptrdiff_t read_fully(OpenFile& file, void* buffer, std::size_t size);

@@ -2,6 +2,8 @@
 // windowed shell each provide one.
 #pragma once
 
+#include <string>
+
 namespace tolvane {
 
 class Host {
@@ -13,6 +15,10 @@ class Host {
   virtual void show_busy_cursor() = 0;
   // Lets the window system handle one pending message.
   virtual void pump_message() = 0;
+  // Tells the user one line beside the log (the console's standard error): a wait for another
+  // job, a set file put back, a file left behind that was removed. A window has nowhere to say
+  // it, and says nothing.
+  virtual void notice(const std::string& line) { (void)line; }
 };
 
 // A host with no window system: never closing, nothing to pump.

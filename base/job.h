@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/key_index.h"
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/set_image.h"
@@ -27,6 +28,7 @@ struct JobTotals {
   int compiled_files = 0;
   int files_containing_all = 0;  // searched without errors, every line found
   bool stopped = false;          // the host's closing flag ended the job early
+  bool out_of_memory = false;    // memory could not be had: the job ended where it was
 };
 
 // Counters of the set file being processed, from its start to its report.
@@ -37,6 +39,7 @@ struct SetFileCounts {
   int option_line_count = 0;
   int found_line_count = 0;  // search mode: option lines whose items the set file holds
   int line_number = 1;
+  HotKeyIndex hot_keys;  // the hot key records by key code, once a lookup needed them
 };
 
 // What the line loop keeps about the line being applied to the set file.

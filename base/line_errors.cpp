@@ -8,11 +8,33 @@
 namespace tolvane {
 namespace {
 
-// Formats a prefix, tells the check's reports where its message begins, and writes it.
-void write_prefix(LineCheck& check, ReportKind kind, std::string_view name, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
-void write_prefix(LineCheck& check, ReportKind kind, std::string_view name, const char* format,
-                  ...) {
+// Where a line's messages go and what they add to: the check of a line, or the set file a job
+// applies it to; and who is told where each message begins.
+struct LinePlace {
+  Log& log;
+  const std::string& text_path;
+  int line_number;
+  int& errors;
+  int& warnings;
+  LineReports* reports;
+};
+
+LinePlace place_of(LineCheck& check) {
+  return {check.log,    check.text_path, check.line_number,
+          check.errors, check.warnings,  check.reports};
+}
+LinePlace place_of(Job& job) {
+  return {
+      job.log,    job.text_path, job.file.line_number, job.file.error_count, job.file.warning_count,
+      job.reports};
+}
+
+// Formats a prefix, tells the place's reports where its message begins, and writes it as one
+// append.
+void write_prefix(const LinePlace& place, ReportKind kind, std::string_view name,
+                  const char* format, ...) __attribute__((format(printf, 4, 5)));
+void write_prefix(const LinePlace& place, ReportKind kind, std::string_view name,
+                  const char* format, ...) {
   std::string prefix;
   va_list args;
   va_start(args, format);
@@ -23,24 +45,28 @@ void write_prefix(LineCheck& check, ReportKind kind, std::string_view name, cons
   prefix.assign(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
   std::vsnprintf(prefix.data(), prefix.size() + 1, format, again);
   va_end(again);
-  begin_report(check, kind, prefix.size(), name);
-  log_write(check.log, prefix);
+  if (place.reports != nullptr) place.reports->begin_report(kind, prefix.size(), name);
+  log_write(place.log, prefix);
 }
 
-// Tells the job's reports, when it has any, that a message with this prefix begins.
-void begin_job_report(Job& job, ReportKind kind, const char* prefix) {
-  if (job.reports == nullptr) return;
-  const int length =
-      std::snprintf(nullptr, 0, "%s: %s %d: ", prefix, job.text_path.c_str(), job.file.line_number);
-  job.reports->begin_report(kind, length > 0 ? static_cast<std::size_t>(length) : 0, {});
+void write_error_prefix(const LinePlace& place) {
+  write_prefix(place, ReportKind::error, {}, "Error: %s %d: ", place.text_path.c_str(),
+               place.line_number);
 }
 
-void write_error_prefix(Log& log, const std::string& text_path, int line_number) {
-  log_printf(log, "Error: %s %d: ", text_path.c_str(), line_number);
-}
-
-void write_warning_prefix(Log& log, const std::string& text_path, int line_number) {
-  log_printf(log, "Warning: %s %d: ", text_path.c_str(), line_number);
+// The prefix, then the message, as two appends; counts one error or one warning.
+void write_line_message(const LinePlace& place, bool error, const char* format, va_list args)
+    __attribute__((format(printf, 3, 0)));
+void write_line_message(const LinePlace& place, bool error, const char* format, va_list args) {
+  if (error) {
+    write_error_prefix(place);
+    ++place.errors;
+  } else {
+    write_prefix(place, ReportKind::warning, {}, "Warning: %s %d: ", place.text_path.c_str(),
+                 place.line_number);
+    ++place.warnings;
+  }
+  log_vprintf(place.log, format, args);
 }
 
 }  // namespace
@@ -51,42 +77,36 @@ void begin_report(LineCheck& check, ReportKind kind, std::size_t prefix_length,
 }
 
 void write_error_prefix(LineCheck& check) {
-  write_prefix(check, ReportKind::error, {}, "Error: %s %d: ", check.text_path.c_str(),
-               check.line_number);
+  write_error_prefix(place_of(check));
 }
 
 void write_error_prefix_without_colon(LineCheck& check) {
-  write_prefix(check, ReportKind::error, {}, "Error: %s %d ", check.text_path.c_str(),
+  write_prefix(place_of(check), ReportKind::error, {}, "Error: %s %d ", check.text_path.c_str(),
                check.line_number);
 }
 
 void write_line_only_error_prefix(LineCheck& check) {
-  write_prefix(check, ReportKind::error, {}, "Error in line %d: ", check.line_number);
+  write_prefix(place_of(check), ReportKind::error, {}, "Error in line %d: ", check.line_number);
 }
 
 void report_line_error(LineCheck& check, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  write_error_prefix(check);
-  log_vprintf(check.log, format, args);
+  write_line_message(place_of(check), true, format, args);
   va_end(args);
-  ++check.errors;
 }
 
 void report_line_error(Job& job, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  begin_job_report(job, ReportKind::error, "Error");
-  write_error_prefix(job.log, job.text_path, job.file.line_number);
-  log_vprintf(job.log, format, args);
+  write_line_message(place_of(job), true, format, args);
   va_end(args);
-  ++job.file.error_count;
 }
 
 void report_line_error_in_one_piece(LineCheck& check, const char* format, ...) {
-  char prefix[32];
-  std::snprintf(prefix, sizeof prefix, "%d", check.line_number);
-  std::string message = "Error: " + check.text_path + " " + prefix + ": ";
+  char number[32];
+  std::snprintf(number, sizeof number, "%d", check.line_number);
+  std::string message = "Error: " + check.text_path + " " + number + ": ";
   begin_report(check, ReportKind::error, message.size());
   va_list args;
   va_start(args, format);
@@ -105,26 +125,20 @@ void report_line_error_in_one_piece(LineCheck& check, const char* format, ...) {
 void report_line_warning(LineCheck& check, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  write_prefix(check, ReportKind::warning, {}, "Warning: %s %d: ", check.text_path.c_str(),
-               check.line_number);
-  log_vprintf(check.log, format, args);
+  write_line_message(place_of(check), false, format, args);
   va_end(args);
-  ++check.warnings;
 }
 
 void report_line_warning(Job& job, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  begin_job_report(job, ReportKind::warning, "Warning");
-  write_warning_prefix(job.log, job.text_path, job.file.line_number);
-  log_vprintf(job.log, format, args);
+  write_line_message(place_of(job), false, format, args);
   va_end(args);
-  ++job.file.warning_count;
 }
 
 void report_not_legal_option(LineCheck& check, std::string_view name) {
-  write_prefix(check, ReportKind::unknown_option, name, "Error %s %d.\n", check.text_path.c_str(),
-               check.line_number);
+  write_prefix(place_of(check), ReportKind::unknown_option, name, "Error %s %d.\n",
+               check.text_path.c_str(), check.line_number);
   log_printf(check.log, "'%.*s' is not a legal Orvanex option.\n\n", static_cast<int>(name.size()),
              name.data());
   ++check.errors;

@@ -14,6 +14,24 @@ void log_clear(Log& log) {
   log.holding = false;
   log.held.clear();
   log.held_ends.clear();
+  log.holding_back = false;
+  log.held_back.clear();
+  log.held_back_ends.clear();
+}
+
+void log_hold_back(Log& log) {
+  log.holding_back = log.sink != nullptr;
+}
+
+void log_send_held_back(Log& log) {
+  log.holding_back = false;
+  std::size_t start = 0;
+  for (std::size_t end : log.held_back_ends) {
+    log.sink->write(std::string_view(log.held_back).substr(start, end - start));
+    start = end;
+  }
+  log.held_back.clear();
+  log.held_back_ends.clear();
 }
 
 static void format_into(std::string& out, const char* format, va_list args) {
@@ -40,7 +58,12 @@ void log_printf(Log& log, const char* format, ...) {
 // One message on its way out: to the sink, or kept as text.
 static void deliver(Log& log, std::string_view message) {
   if (log.sink != nullptr) {
-    log.sink->write(message);
+    if (log.holding_back) {
+      log.held_back += message;
+      log.held_back_ends.push_back(log.held_back.size());
+    } else {
+      log.sink->write(message);
+    }
     return;
   }
 

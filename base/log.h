@@ -38,6 +38,11 @@ struct Log {
   bool holding = false;
   std::string held;
   std::vector<std::size_t> held_ends;  // where each held message ends in `held`
+  // While a set file is held, a sink's messages wait here, so that a slow reader of the log
+  // never keeps another job waiting for the set file.
+  bool holding_back = false;
+  std::string held_back;
+  std::vector<std::size_t> held_back_ends;  // where each message held back ends
 };
 
 // Starts the log of a new job; a sink and the quiet flag stay.
@@ -49,6 +54,10 @@ void log_hold(Log& log);
 // Ends the hold: the held messages are dropped when the set file succeeded, and go out as
 // written when it did not.
 void log_settle(Log& log, bool succeeded);
+// From now on a sink's messages wait in the log, until log_send_held_back hands them on.
+void log_hold_back(Log& log);
+// Hands the messages held back to the sink, and hands the next ones on as they come.
+void log_send_held_back(Log& log);
 
 // Formats printf-style and hands the message to the sink, or turns every LF into CR LF and
 // keeps the result, unless the log is full or would then reach its capacity.

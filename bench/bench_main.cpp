@@ -1,75 +1,460 @@
-// Times compile and search jobs of a large settings text over many set files on the disk.
-//   tolvane_bench [LINES [SET_FILES]]
+// Times compile and search jobs on the disk against their floor, the input and output that no
+// job on the same files can do without (bench/io_floor.h), and shows each job's time as a
+// multiple of it, the growth of a compile with twice the lines and set files, and the peak
+// memory of each job in a process of its own.
+//   tolvane_bench [--quick] [--rounds N] [--budget SECONDS] [--dir DIRECTORY]
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/host.h"
 #include "base/job.h"
-#include "driver/option_language.h"
+#include "base/log.h"
+#include "bench/io_floor.h"
+#include "bench/settings_text.h"
+#include "cli/console_log.h"
 #include "driver/run_job.h"
 #include "platform/disk_file_system.h"
 
+extern char** environ;
+
+namespace tolvane::bench {
 namespace {
 
-void write_bytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
+struct Options {
+  bool quick = false;
+  int rounds = 9;
+  double budget_seconds = 20;  // a job stops taking more rounds once its runs took this long
+  std::string directory = std::filesystem::temp_directory_path().string();
+};
+
+// One job of the table: its text and set files live in a directory of their own.
+struct Bench {
+  Bench(const char* name, int lines, int set_files, bool search, const char* goal = "",
+        bool null_log = false)
+      : name(name),
+        lines(lines),
+        set_files(set_files),
+        search(search),
+        goal(goal),
+        null_log(null_log) {}
+
+  const char* name;
+  int lines;
+  int set_files;
+  bool search;
+  const char* goal;  // job time over floor time, as the table shows it
+  bool null_log;     // the log goes to /dev/null rather than into a file beside the set files
+
+  std::string directory;
+  std::string text_path;
+  std::string pattern;
+  std::vector<std::string> set_paths;
+  std::string log_path;
+  std::size_t log_bytes = 0;
+  std::vector<double> job_seconds;
+  std::vector<double> floor_seconds;
+  long peak_kilobytes = 0;
+};
+
+double best(const std::vector<double>& seconds) {
+  return *std::min_element(seconds.begin(), seconds.end());
+}
+
+bool fail(const std::string& what) {
+  std::fprintf(stderr, "tolvane_bench: %s\n", what.c_str());
+  return false;
+}
+
+bool write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return out.good() || fail("cannot write " + path);
+}
+
+bool read_file(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad() || fail("cannot read " + path);
+}
+
+// Takes in what a job writes into its log, without writing it anywhere: its size, its line
+// ends, any error, and its last message, the summary.
+class LogCheck : public LogSink {
+ public:
+  void write(std::string_view message) override {
+    bytes += message.size();
+    lines += static_cast<std::size_t>(std::count(message.begin(), message.end(), '\n'));
+    if (message.starts_with("Error")) ++errors;
+    last.assign(message);
+  }
+  std::size_t bytes = 0;
+  std::size_t lines = 0;
+  int errors = 0;
+  std::string last;
+};
+
+// Runs the bench's job once with `sink` as its log; returns the number of set files compiled.
+int run_once(const Bench& bench, LogSink& sink) {
+  auto job = std::make_unique<Job>();
+  job->log.sink = &sink;
+  DiskFileSystem fs;
+  QuietHost host;
+  return run_job(*job, fs, host, bench.search ? RunMode::search : RunMode::named, bench.text_path,
+                 bench.pattern);
+}
+
+// A set file of the default values, made the way a user makes one: a compile into a set file
+// that does not exist yet creates it. `text` is compiled into it.
+bool create_set_file(const std::string& directory, const std::string& text, std::string& bytes) {
+  const std::string text_path = directory + "/create.t00";
+  const std::string set_path = directory + "/create.000";
+  if (!write_file(text_path, text)) return false;
+  LogCheck log;
+  Bench creating("create", 0, 1, false);
+  creating.text_path = text_path;
+  creating.pattern = set_path;
+  int compiled = run_once(creating, log);
+  if (log.errors != 0 || compiled != 0 || log.last != "1 out of 1 file(s) were compiled.\n")
+    return fail("creating a set file in " + directory + " ended with: " + log.last);
+  bool read = read_file(set_path, bytes);
+  std::filesystem::remove(text_path);
+  std::filesystem::remove(set_path);
+  return read;
+}
+
+bool set_up(Bench& bench, const std::string& root) {
+  std::string name = bench.name;
+  for (char& c : name)
+    if (c == ' ' || c == '/') c = '-';
+  bench.directory = root + "/" + name;
+  std::error_code error;
+  if (!std::filesystem::create_directory(bench.directory, error))
+    return fail("cannot make " + bench.directory);
+  bench.text_path = bench.directory + "/app.t00";
+  bench.pattern = bench.directory + "/app.0*";
+  bench.log_path = bench.null_log ? "/dev/null" : bench.directory + "/job.log";
+
+  const std::string text = settings_text(bench.lines);
+  if (!write_file(bench.text_path, text)) return false;
+  // A compile starts from set files of the defaults; a search looks into set files that were
+  // compiled from the same text, so that it finds and lists nearly every line.
+  std::string set_bytes;
+  if (!create_set_file(bench.directory, bench.search ? text : "; the defaults\r\n", set_bytes))
+    return false;
+  for (int i = 0; i < bench.set_files; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/app.0%03d", i);
+    bench.set_paths.push_back(bench.directory + name);
+    if (!write_file(bench.set_paths.back(), set_bytes)) return false;
+  }
+  return true;
+}
+
+// Runs the job untimed: a compile once to bring its set files to what every later compile of the
+// text leaves, then once more to check that it does what it stands for and to learn the size of
+// its log, which the floor writes as well.
+bool warm_up(Bench& bench) {
+  if (!bench.search) {
+    LogCheck settle;
+    run_once(bench, settle);
+  }
+  LogCheck log;
+  int compiled = run_once(bench, log);
+  char summary[80];
+  std::snprintf(summary, sizeof summary, "%d out of %d file(s) were %s.\n", bench.set_files,
+                bench.set_files, bench.search ? "searched" : "compiled");
+  if (log.errors != 0 || log.last != summary || compiled != (bench.search ? 0 : bench.set_files))
+    return fail(std::string(bench.name) + ": the job has " + std::to_string(log.errors) +
+                " errors and ends with: " + log.last);
+  // A search lists the lines it finds: at least nine log lines for every ten lines of the text
+  // in every set file (a window range lists each of its windows).
+  if (bench.search && log.lines < static_cast<std::size_t>(bench.lines) * bench.set_files / 10 * 9)
+    return fail(std::string(bench.name) + ": the search lists only " + std::to_string(log.lines) +
+                " lines");
+  bench.log_bytes = log.bytes;
+  return true;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A log file goes as soon as it is written, so that the system never spends time putting it on
+// the disk while a later run is timed.
+void discard_log(const Bench& bench) {
+  std::error_code error;
+  if (!bench.null_log) std::filesystem::remove(bench.log_path, error);
+}
+
+// One timed run of the job, its log through the console's log into the bench's destination.
+bool time_job(Bench& bench) {
+  std::FILE* out = std::fopen(bench.log_path.c_str(), "w");
+  if (out == nullptr) return fail("cannot open " + bench.log_path);
+  auto job = std::make_unique<Job>();
+  ConsoleLog console(out);
+  job->log.sink = &console;
+  DiskFileSystem fs;
+  QuietHost host;
+
+  auto start = std::chrono::steady_clock::now();
+  int compiled = run_job(*job, fs, host, bench.search ? RunMode::search : RunMode::named,
+                         bench.text_path, bench.pattern);
+  bool written = console.finish();
+  bench.job_seconds.push_back(seconds_since(start));
+
+  struct stat status;
+  bool same_log =
+      ::fstat(::fileno(out), &status) == 0 &&
+      (!S_ISREG(status.st_mode) || static_cast<std::size_t>(status.st_size) == bench.log_bytes);
+  std::fclose(out);
+  discard_log(bench);
+  if (!written) return fail(std::string(bench.name) + ": the log could not be written");
+  if (compiled != (bench.search ? 0 : bench.set_files))
+    return fail(std::string(bench.name) + ": " + std::to_string(compiled) + " set files compiled");
+  if (!same_log) return fail(std::string(bench.name) + ": the log differs from the warm-up's");
+  return true;
+}
+
+bool time_floor(Bench& bench) {
+  int log_fd = ::open(bench.log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (log_fd < 0) return fail("cannot open " + bench.log_path);
+  FloorWork work{bench.text_path, bench.set_paths, !bench.search, bench.log_bytes};
+  auto start = std::chrono::steady_clock::now();
+  bool done = run_floor(work, log_fd);
+  bench.floor_seconds.push_back(seconds_since(start));
+  ::close(log_fd);
+  discard_log(bench);
+  return done;
+}
+
+// Job and floor take turns, so that both see the machine alike, and the rows take turns round by
+// round, so that the growth compares runs from the same stretch of time. A job whose runs took
+// longer than the budget sits out the later rounds, but runs in the first.
+bool time_rounds(std::vector<Bench>& benches, const Options& options) {
+  for (int round = 0; round < options.rounds; ++round) {
+    for (Bench& bench : benches) {
+      double spent = 0;
+      for (double seconds : bench.job_seconds) spent += seconds;
+      if (round > 0 && spent > options.budget_seconds) continue;
+      if (!time_job(bench) || !time_floor(bench)) return false;
+    }
+  }
+  return true;
+}
+
+// The job again in a process of its own, which says how much memory it held at most (its
+// VmHWM); a fresh program holds nothing of this one's.
+bool measure_peak(const Bench& bench, const std::string& pattern, long& kilobytes) {
+  const char* self = "/proc/self/exe";
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return fail("pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
+  std::string mode = bench.search ? "search" : "compile";
+  const char* argv[] = {self,
+                        "--peak-run",
+                        mode.c_str(),
+                        bench.text_path.c_str(),
+                        pattern.c_str(),
+                        bench.log_path.c_str(),
+                        nullptr};
+  pid_t child = 0;
+  int spawned =
+      posix_spawn(&child, self, &actions, nullptr, const_cast<char* const*>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe_fds[1]);
+  std::string answer;
+  char buffer[64];
+  for (ssize_t got; spawned == 0 && (got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+    answer.append(buffer, static_cast<std::size_t>(got));
+  ::close(pipe_fds[0]);
+  if (spawned != 0) return fail(std::string("cannot start ") + self);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return fail(std::string(bench.name) + ": the job in a process of its own failed");
+  kilobytes = std::atol(answer.c_str());
+  return true;
+}
+
+// The kilobytes of the process's VmHWM, its resident set at its highest.
+long peak_of_this_process() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("VmHWM:")) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// --peak-run compile|search TEXT PATTERN LOG: one job, its log through the console's log, then
+// the peak memory in kilobytes on standard output.
+int peak_run(char** argv) {
+  Bench bench("peak", 0, 0, std::string_view(argv[2]) == "search", "",
+              std::string_view(argv[5]) == "/dev/null");
+  bench.text_path = argv[3];
+  bench.pattern = argv[4];
+  bench.log_path = argv[5];
+  std::FILE* out = std::fopen(bench.log_path.c_str(), "w");
+  if (out == nullptr) return 1;
+  ConsoleLog console(out);
+  run_once(bench, console);
+  if (!console.finish()) return 1;
+  std::fclose(out);
+  discard_log(bench);
+  std::printf("%ld\n", peak_of_this_process());
+  return 0;
+}
+
+void print_table(const std::vector<Bench>& benches, const Options& options) {
+  std::printf(
+      "\nbest of up to %d rounds, job and floor taking turns; the log goes to a file "
+      "beside the set files, or to /dev/null where the job says so\n\n",
+      options.rounds);
+  std::printf("%-22s %16s %6s %9s %9s %9s %8s %8s %8s %10s\n", "job", "lines x files", "rounds",
+              "job s", "floor s", "ratio", "goal", "log MB", "peak MB", "M lines/s");
+  for (const Bench& bench : benches) {
+    double job = best(bench.job_seconds);
+    double floor = best(bench.floor_seconds);
+    char size[32];
+    std::snprintf(size, sizeof size, "%d x %d", bench.lines, bench.set_files);
+    std::printf("%-22s %16s %6zu %9.4f %9.4f %8.2fx %8s %8.1f %8.1f %10.1f\n", bench.name, size,
+                bench.job_seconds.size(), job, floor, job / floor, bench.goal,
+                static_cast<double>(bench.log_bytes) / 1e6,
+                static_cast<double>(bench.peak_kilobytes) / 1024,
+                static_cast<double>(bench.lines) * bench.set_files / job / 1e6);
+  }
+}
+
+// The growth row: the compile with twice the lines and twice the set files over the heavy one.
+void print_growth(const Bench& heavy, const Bench& twice) {
+  double job = best(twice.job_seconds) / best(heavy.job_seconds);
+  double floor = best(twice.floor_seconds) / best(heavy.floor_seconds);
+  std::printf("\ngrowth: %s over %s: %.2fx the time (goal <= 2.05x); its floor %.2fx\n", twice.name,
+              heavy.name, job, floor);
+}
+
+// The same text compiled into more and more of the same set files: the peak memory should not
+// grow with them.
+struct PeakOverSetFiles {
+  const char* pattern;  // beside the text
+  int set_files;
+  long kilobytes = 0;
+};
+
+bool measure_peaks_over_set_files(const Bench& bench, std::vector<PeakOverSetFiles>& peaks) {
+  peaks.clear();
+  for (PeakOverSetFiles peak :
+       {PeakOverSetFiles{"/app.000*", 10}, PeakOverSetFiles{"/app.00*", 100},
+        PeakOverSetFiles{"/app.0*", bench.set_files}})
+    if (peak.set_files <= bench.set_files &&
+        (peaks.empty() || peak.set_files > peaks.back().set_files))
+      peaks.push_back(peak);
+  for (PeakOverSetFiles& peak : peaks)
+    if (!measure_peak(bench, bench.directory + peak.pattern, peak.kilobytes)) return false;
+  return true;
+}
+
+void print_peaks_over_set_files(const Bench& bench, const std::vector<PeakOverSetFiles>& peaks) {
+  std::printf("peak memory of a compile of %d lines:", bench.lines);
+  for (const PeakOverSetFiles& peak : peaks)
+    std::printf(" %.1f MB over %d set files%s", static_cast<double>(peak.kilobytes) / 1024,
+                peak.set_files, &peak == &peaks.back() ? "\n" : ",");
+}
+
+bool read_options(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view word = argv[i];
+    bool has_value = i + 1 < argc;
+    if (word == "--quick") {
+      options.quick = true;
+    } else if (word == "--rounds" && has_value) {
+      options.rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (word == "--budget" && has_value) {
+      options.budget_seconds = std::atof(argv[++i]);
+    } else if (word == "--dir" && has_value) {
+      options.directory = argv[++i];
+    } else {
+      std::fprintf(stderr,
+                   "usage: tolvane_bench [--quick] [--rounds N] [--budget SECONDS] "
+                   "[--dir DIRECTORY]\n");
+      return false;
+    }
+  }
+  return true;
+}
+
+// The rows of the table, in this order.
+enum : std::size_t { kTypical, kHeavy, kSearch, kSearchToNull, kTwice };
+
+std::vector<Bench> benches_of(const Options& options) {
+  // The quick run keeps the typical job and scales the heavy ones down by ten.
+  const int lines = options.quick ? 2000 : 20000;
+  const int set_files = options.quick ? 20 : 200;
+  return {
+      {"typical compile", 200, 20, false, "<= 1.2x"},
+      {"heavy compile", lines, set_files, false, "<= 1.5x"},
+      {"heavy search", lines, set_files, true, "<= 3x"},
+      {"heavy search /dev/null", lines, set_files, true, "", true},
+      {"twice the heavy", 2 * lines, 2 * set_files, false},
+  };
+}
+
+int run(int argc, char** argv) {
+  Options options;
+  if (!read_options(argc, argv, options)) return 2;
+  std::string root = options.directory + "/tolvane-bench-XXXXXX";
+  if (::mkdtemp(root.data()) == nullptr) {
+    fail("cannot make a directory in " + options.directory);
+    return 1;
+  }
+
+  std::vector<Bench> benches = benches_of(options);
+  bool done = true;
+  for (Bench& bench : benches) {
+    std::fprintf(stderr, "%s: %d lines x %d set files ...\n", bench.name, bench.lines,
+                 bench.set_files);
+    done = set_up(bench, root) && warm_up(bench);
+    if (!done) break;
+  }
+  if (done) {
+    std::fprintf(stderr, "timing up to %d rounds ...\n", options.rounds);
+    done = time_rounds(benches, options);
+  }
+  for (Bench& bench : benches)
+    if (done) done = measure_peak(bench, bench.pattern, bench.peak_kilobytes);
+  std::vector<PeakOverSetFiles> peaks;
+  if (done) done = measure_peaks_over_set_files(benches[kTwice], peaks);
+  std::filesystem::remove_all(root);
+  if (!done) return 1;
+
+  print_table(benches, options);
+  print_growth(benches[kHeavy], benches[kTwice]);
+  print_peaks_over_set_files(benches[kTwice], peaks);
+  return 0;
 }
 
 }  // namespace
+}  // namespace tolvane::bench
 
 int main(int argc, char** argv) {
-  int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
-  int set_files = argc > 2 ? std::atoi(argv[2]) : 20;
-
-  std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return 1;
-  const std::string dir = pattern;
-
-  // Lines of every group, those of the later tables too, which the dispatcher reaches last.
-  static const char* const kLines[] = {
-      "Screen_Rate = 55\r\n",
-      "Screen_Tone = k\r\n",
-      "; a comment line\r\n",
-      "Repeat_Filter = Say_Repeats\r\n",
-      "Line_Filter_Characters = ab\r\n",
-      "Key_Rate = 40\r\n",
-      "Speak_Summary = Control-Shift-s\r\n",
-      "Mouse_Pitch = 4\r\n",
-      "Space_Threshold = 10\r\n",
-      "Switch_Synthesizer_Language_Automatically = Off\r\n",
-      "Color_Dictionary_File = colors.clr\r\n",
-  };
-  std::string text;
-  for (int i = 0; i < lines; ++i) text += kLines[i % std::size(kLines)];
-  write_bytes(dir + "/bench.t00", text);
-
-  const tolvane::SetImage& image = tolvane::new_set_image();
-  const std::string set_bytes(image.begin(), image.end());
-  for (int i = 0; i < set_files; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/bench.%03d", i);
-    write_bytes(dir + name, set_bytes);
-  }
-
-  tolvane::DiskFileSystem fs;
-  tolvane::QuietHost host;
-  auto job = std::make_unique<tolvane::Job>();
-  for (tolvane::RunMode mode : {tolvane::RunMode::derived, tolvane::RunMode::search}) {
-    auto start = std::chrono::steady_clock::now();
-    tolvane::run_job(*job, fs, host, mode, dir + "/bench.t00", dir + "/bench.0*");
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s: %d lines x %d set files in %.3f s (%.1f million lines/s)\n",
-                mode == tolvane::RunMode::search ? "search " : "compile", lines, set_files, seconds,
-                static_cast<double>(lines) * set_files / seconds / 1e6);
-  }
-  std::filesystem::remove_all(dir);
-  return 0;
+  if (argc == 6 && std::string_view(argv[1]) == "--peak-run") return tolvane::bench::peak_run(argv);
+  return tolvane::bench::run(argc, argv);
 }

@@ -1,17 +1,21 @@
 // The console program under the faults and traps of a real system: names taken by special
 // files, two jobs on the same set files, signals, limits on memory and file sizes, a log that
 // cannot be written, long logs, and the names and words of the command line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/option_language.h"
@@ -52,6 +56,11 @@ std::vector<std::string> temporary_files(const TempDir& dir) {
   for (const std::string& entry : testing::directory_listing(dir.path()))
     if (entry.rfind(".tolvane-", 0) == 0) left.push_back(entry);
   return left;
+}
+
+// What a file holds so far; empty while the program has not made it yet.
+std::string read_if_there(const std::string& path) {
+  return testing::file_exists(path) ? read_file(path) : std::string();
 }
 
 bool built_with_address_sanitizer() {
@@ -166,6 +175,24 @@ TEST(ConsoleFaultsTest, ATextLargerThanTheMemoryAllowedIsReportedAsNotRead) {
   EXPECT_EQ(run.out, expect::not_fully_read(text));
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, "");
+}
+
+// The text is held once: room of its size is taken at once, not grown step by step to twice
+// that.
+TEST(ConsoleFaultsTest, ATextIsHeldInMemoryOnce) {
+  if (built_with_address_sanitizer()) GTEST_SKIP() << "the sanitizer needs the address space";
+  TempDir dir;
+  const std::string text = dir.file("big.t00");
+  write_file(text, "Screen_Rate = 50\n");
+  std::filesystem::resize_file(text, std::uintmax_t{300} << 20);  // the rest NULs, sparse
+  ProgramOptions options;
+  options.limits = {{RLIMIT_AS, rlim_t{480} << 20}};
+  Finished run = run_program(dir, {"big", "big.000"}, options);
+  EXPECT_EQ(run.out, expect::creating(dir.file("big.000")) + "Error: " + text +
+                         " is not a text file.\n" +
+                         expect::not_compiled(text, dir.file("big.000"), 1, 1) +
+                         expect::compiled_summary(0, 1));
+  EXPECT_EQ(run.status, 1);
 }
 
 // A write past the file size limit fails and is reported; no temporary file is left.
@@ -381,6 +408,216 @@ TEST(ConsoleFaultsTest, TheSearchOptionSearchesEverySetFileNamedAfterTheText) {
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(read_file(dir.file("app.000")), set_file_bytes(30, 3));
+  }
+}
+
+// Another process's lock on a set file (flock, as any user who can read it may take) keeps a
+// compile waiting: it says so on standard error, and SIGINT ends the wait with every set file as
+// it was.
+TEST(ConsoleFaultsTest, AWaitForAnotherHoldIsSaidAndEndsOnSIGINT) {
+  TempDir dir;
+  write_file(dir.file("app.t00"), "Screen_Rate = 50\n");
+  const std::string before = set_file_bytes(30, 3);
+  for (const char* name : {"s.000", "s.001"}) write_file(dir.file(name), before);
+  const int held = ::open(dir.file("s.000").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  testing::Program program = start_program(dir, {"app", "s.0*"});
+  const std::string waiting =
+      "tolvane: waiting for another job to finish with " + dir.file("s.000") + "\n";
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (read_if_there(program.err_path) != waiting && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  kill(program.pid, SIGINT);
+  Finished finished;
+  ASSERT_TRUE(testing::wait_for(program, 20, finished)) << "the wait did not end";
+  ::close(held);
+  EXPECT_EQ(finished.status, 130);
+  EXPECT_EQ(finished.err, waiting);
+  EXPECT_EQ(finished.out, "");
+  for (const char* name : {"s.000", "s.001"}) EXPECT_EQ(read_file(dir.file(name)), before) << name;
+  EXPECT_EQ(temporary_files(dir), std::vector<std::string>{});
+}
+
+// A job whose log nobody reads holds no set file meanwhile: another job on the same set file
+// is not kept waiting.
+TEST(ConsoleFaultsTest, AReaderThatStopsReadingTheLogKeepsNoOtherJobWaiting) {
+  TempDir dir;
+  // Every long line is a warning: far more log than a pipe holds.
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "Screen_Rate = 50" + std::string(100, ' ') + "x\n";
+  write_file(dir.file("rate.t00"), text);
+  write_file(dir.file("pitch.t00"), "Screen_Pitch = 7\n");
+  write_file(dir.file("s.000"), set_file_bytes(30, 3));
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);  // the programs keep only the end they are given
+  ProgramOptions stalled;
+  stalled.stdout_fd = ends[1];
+  testing::Program rate = start_program(dir, {"rate", "s.000"}, stalled);
+  ::close(ends[1]);
+  // Until the first job is done with the set file, or has stopped in the middle of it.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (read_file(dir.file("s.000")) != set_file_bytes(50, 3) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ProgramOptions other;
+  other.stdout_path = dir.file(".stdout2");
+  Finished pitch;
+  const bool ended = testing::wait_for(start_program(dir, {"pitch", "s.000"}, other), 10, pitch);
+  ::close(ends[0]);
+  Finished rate_done = testing::wait_for(rate);
+  EXPECT_TRUE(ended) << "the second job was kept waiting";
+  EXPECT_EQ(pitch.status, 0) << pitch.out;
+  EXPECT_EQ(read_file(dir.file("s.000")), set_file_bytes(50, 7));
+}
+
+// Every signal whose default ends the program stops a job as SIGTERM does; so does a signal that
+// cuts a wait for another job's hold short.
+TEST(ConsoleFaultsTest, EverySignalThatWouldEndTheProgramStopsTheWaitAsSIGTERMDoes) {
+  TempDir dir;
+  write_file(dir.file("app.t00"), "Screen_Rate = 50\n");
+  const std::string before = set_file_bytes(30, 3);
+  write_file(dir.file("s.000"), before);
+  const int held = ::open(dir.file("s.000").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                            SIGXCPU, SIGPOLL, SIGPWR, SIGRTMIN, SIGRTMAX}) {
+    SCOPED_TRACE(signal_number);
+    std::remove(dir.file(".stderr").c_str());  // the last program's waiting line
+    testing::Program program = start_program(dir, {"app", "s.000"});
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (read_if_there(program.err_path).empty() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(program.pid, signal_number);
+    Finished finished;
+    ASSERT_TRUE(testing::wait_for(program, 20, finished));
+    EXPECT_EQ(finished.status, 128 + signal_number);
+    EXPECT_EQ(finished.out, "");
+    EXPECT_EQ(read_file(dir.file("s.000")), before);
+  }
+  ::close(held);
+  EXPECT_EQ(temporary_files(dir), std::vector<std::string>{});
+}
+
+// A link that points at nothing takes the name: nothing is made where it points, and the job
+// says the set file cannot be made. A link to a set file is followed.
+TEST(ConsoleFaultsTest, ADanglingLinkIsNeverFollowedToMakeAFile) {
+  TempDir dir, elsewhere;
+  write_file(dir.file("app.t00"), "Screen_Rate = 50\n");
+  std::filesystem::create_symlink(elsewhere.file("planted.000"), dir.file("app.000"));
+  std::filesystem::create_symlink(elsewhere.file("other.000"), dir.file("named.000"));
+  for (const char* name : {"app.000", "named.000"}) {
+    SCOPED_TRACE(name);
+    Finished run = run_program(dir, {"app", name});
+    EXPECT_EQ(run.out, expect::creating(dir.file(name)) + expect::cannot_open(dir.file(name)) +
+                           expect::compiled_summary(0, 1));
+    EXPECT_EQ(run.status, 1);
+  }
+  Finished derived = run_program(dir, {"app"});
+  EXPECT_EQ(derived.out, expect::creating(dir.file("app.000")) +
+                             expect::cannot_open(dir.file("app.000")) +
+                             expect::compiled_summary(0, 1));
+  EXPECT_EQ(testing::directory_listing(elsewhere.path()), std::vector<std::string>{});
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("app.000")));
+  EXPECT_EQ(temporary_files(dir), std::vector<std::string>{});
+
+  // Once the link points at a set file, the set file is compiled through it.
+  write_file(elsewhere.file("planted.000"), set_file_bytes(30, 3));
+  Finished linked = run_program(dir, {"app"});
+  EXPECT_EQ(linked.status, 0) << linked.out;
+  EXPECT_EQ(screen_word(read_file(elsewhere.file("planted.000")), layout::screen::kRate), 50);
+}
+
+// The temporary files that killed jobs left beside the set files go with the next job, which
+// says so; a living job's stays.
+TEST(ConsoleFaultsTest, TemporaryFilesLeftByKilledJobsAreRemovedByTheNext) {
+  TempDir dir;
+  write_file(dir.file("app.t00"), "Screen_Rate = 50\n");
+  write_file(dir.file("app.000"), set_file_bytes(30, 3));
+  write_file(dir.file(".tolvane-abcdefghij"), "left");
+  write_file(dir.file(".tolvane-0123456789"), "held");
+  const int held = ::open(dir.file(".tolvane-0123456789").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  Finished run = run_program(dir, {"app"});
+  ::close(held);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.err, "tolvane: removed " + dir.file(".tolvane-abcdefghij") +
+                         ", a temporary file left by a job that did not finish\n");
+  EXPECT_EQ(temporary_files(dir), std::vector<std::string>{".tolvane-0123456789"});
+
+  // Real kills: whatever each left, the next job takes away.
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "Screen_Rate = 50\n";
+  write_file(dir.file("app.t00"), text);
+  std::remove(dir.file(".tolvane-0123456789").c_str());
+  for (int i = 0; i < 40; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "app.%03d", i);
+    write_file(dir.file(name), set_file_bytes(30, 3));
+  }
+  for (int round = 0; round < 10; ++round) {
+    testing::Program program = start_program(dir, {"app"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 + 7 * round));
+    kill(program.pid, SIGKILL);
+    testing::wait_for(program);
+  }
+  Finished next = run_program(dir, {"app", "app.0*", "/s"});
+  EXPECT_NE(next.out.find("out of 40 file(s) were searched."), std::string::npos) << next.out;
+  EXPECT_EQ(temporary_files(dir), std::vector<std::string>{});
+}
+
+// Memory that runs out in the file search over many set files ends the job with message 4 for
+// the pattern in hand and exit status 2, where it used to end the program without a log.
+TEST(ConsoleFaultsTest, MemoryThatRunsOutInTheFileSearchIsReported) {
+  if (built_with_address_sanitizer()) GTEST_SKIP() << "the sanitizer needs the address space";
+  TempDir dir;
+  write_file(dir.file("app.t00"), "Screen_Rate = 30\n");
+  write_file(dir.file("app.000"), set_file_bytes(30, 3));
+  // The least address space in which the job over one set file runs...
+  auto runs_in = [&](rlim_t limit) {
+    ProgramOptions options;
+    options.limits = {{RLIMIT_AS, limit}};
+    return run_program(dir, {"app", "app.000", "/s"}, options).status == 0;
+  };
+  rlim_t low = 1 << 20, high = rlim_t{256} << 20;
+  ASSERT_TRUE(runs_in(high));
+  while (high - low > 16384) {
+    const rlim_t middle = low + (high - low) / 2;
+    (runs_in(middle) ? high : low) = middle;
+  }
+  // ...is too little for a search over 10,000 set files of long names.
+  const std::string long_name(180, 'n');
+  for (int i = 0; i < 10000; ++i) write_file(dir.file("app.0" + long_name + std::to_string(i)), "");
+  ProgramOptions options;
+  options.limits = {{RLIMIT_AS, high + (rlim_t{256} << 10)}};
+  Finished run = run_program(dir, {"app", "app.0*"}, options);
+  EXPECT_EQ(run.out, expect::not_fully_read(dir.file("app.0*")));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(read_file(dir.file("app.000")), set_file_bytes(30, 3));
+}
+
+// The usage and the version report a write that fails, and say nothing to a reader that went
+// away.
+TEST(ConsoleFaultsTest, HelpAndVersionReportAFailedWriteAndAreQuietOnAClosedPipe) {
+  TempDir dir;
+  for (const char* request : {"--help", "--version"}) {
+    SCOPED_TRACE(request);
+    const std::string what = std::string(request) == "--help" ? "usage" : "version";
+    ProgramOptions closed;
+    closed.stdout_to_closed_pipe = true;
+    Finished quiet = run_program(dir, {request}, closed);
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    if (access("/dev/full", W_OK) != 0) continue;
+    ProgramOptions full;
+    full.stdout_path = "/dev/full";
+    Finished failed = run_program(dir, {request}, full);
+    EXPECT_EQ(failed.status, 2);
+    EXPECT_EQ(failed.err,
+              "tolvane: the " + what +
+                  " could not be written to standard output: No space left on device\n");
   }
 }
 

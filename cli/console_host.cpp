@@ -2,6 +2,11 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
 
 namespace tolvane {
 
@@ -14,6 +19,37 @@ static_assert(std::atomic<int>::is_always_lock_free);
 extern "C" void note_closing_signal(int signal_number) {
   closing_signal_number = signal_number;
 }
+
+#ifndef _WIN32
+// Every signal whose default is to end the program, but those that stand for a fault of the
+// program itself (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGABRT), which cannot be
+// gone on from. SIGPIPE and SIGXFSZ are ignored instead.
+constexpr int kClosingSignals[] = {
+    SIGHUP,    SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+// A signal that the program was started with ignored (nohup) stays ignored.
+void close_on(int signal_number) {
+  struct sigaction current;
+  if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+  struct sigaction action = {};
+  action.sa_handler = note_closing_signal;
+  sigemptyset(&action.sa_mask);
+  // Reads and writes go on where the signal cut them; the job looks at the flag between two
+  // set files and while it waits for another job's hold.
+  action.sa_flags = SA_RESTART;
+  sigaction(signal_number, &action, nullptr);
+}
+#endif
 }  // namespace
 
 #ifdef _WIN32
@@ -27,18 +63,19 @@ BOOL WINAPI handle_console_control(DWORD event) {
 
 ConsoleHost::ConsoleHost() {
   closing_signal_number = 0;
+#ifdef _WIN32
   std::signal(SIGINT, note_closing_signal);
   std::signal(SIGTERM, note_closing_signal);
-#ifdef SIGHUP
-  // A closed terminal stops the job as an interrupt does.
-  std::signal(SIGHUP, note_closing_signal);
+#ifdef SIGBREAK
+  std::signal(SIGBREAK, note_closing_signal);
 #endif
-#ifdef SIGPIPE
+#else
+  for (int signal_number : kClosingSignals) close_on(signal_number);
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number)
+    close_on(signal_number);
   // A write to a reader that went away, or past the file size limit, fails and is reported as
   // any failed write is, instead of ending the program in the middle of a set file.
   std::signal(SIGPIPE, SIG_IGN);
-#endif
-#ifdef SIGXFSZ
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
 #ifdef _WIN32
@@ -53,6 +90,11 @@ bool ConsoleHost::closing() {
 
 int ConsoleHost::closing_signal() const {
   return closing_signal_number;
+}
+
+void ConsoleHost::notice(const std::string& line) {
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace tolvane

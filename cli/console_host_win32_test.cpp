@@ -47,7 +47,7 @@ class KeyPressingHost : public Host {
 
 std::string set_file_bytes(int rate) {
   SetImage image;
-  build_default_image(image, orvanex_defaults());
+  image = new_set_image();
   write_word(image, layout::kScreenBlock + layout::screen::kRate, rate);
   return std::string(image.begin(), image.end());
 }

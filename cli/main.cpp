@@ -30,7 +30,7 @@ namespace {
 #define TOLVANE_QUOTE "'"
 #define TOLVANE_QUOTING "quote a pattern: 'APP.0*'"
 #define TOLVANE_STOPPED \
-  "  128 + the signal's number  SIGINT, SIGTERM or SIGHUP stopped the job between two set files\n"
+  "  128 + the signal's number  a signal (SIGINT, SIGTERM, SIGHUP...) stopped the job\n"
 #endif
 constexpr const char* kUsage =
     "usage: tolvane [OPTION...] INPUT [OUTPUT [SWITCH...]]\n"
@@ -75,36 +75,44 @@ constexpr const char* kUsage =
     "  1  a set file was not compiled, or, searching, no set file holds every setting\n"
     "  2  nothing to work on, a usage error, or a log that could not be written\n" TOLVANE_STOPPED;
 
-constexpr const char* kVersionText =
-    "tolvane %s\n"
+constexpr const char* kLicenceLine =
     "Licensed under the MIT licence; see the LICENSE file that comes with the program.\n";
+
+// Prints the usage or the version on standard output. A write that fails is said on standard
+// error, with exit status 2, as for the log of a job; a reader that went away (a closed pipe)
+// wanted no more of it, and the program ends quietly.
+int print_text(const std::string& text, const char* what) {
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  const int error = errno != 0 ? errno : EIO;
+  if (error == EPIPE) return 0;
+  std::fprintf(stderr, "tolvane: the %s could not be written to standard output: %s\n", what,
+               std::strerror(error));
+  return 2;
+}
 
 // --dump, --diff, --check and --options: what the command gives, on standard output and error.
 int run_console_command(const tolvane::ConsoleCommandLine& console) {
   tolvane::DiskFileSystem fs;
   const tolvane::CommandOutput output = tolvane::run_console_command(fs, console);
-  std::fputs(output.out.c_str(), stdout);
+  const int written = print_text(output.out, "output");
   std::fputs(output.err.c_str(), stderr);
-  if (std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "tolvane: standard output could not be written: %s\n",
-                 std::strerror(errno));
-    return 2;
-  }
-  return output.status;
+  return written != 0 ? written : output.status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The signals are taken first: a closed pipe fails the write of the usage too.
+  tolvane::ConsoleHost host;
   const tolvane::ConsoleCommandLine console =
       tolvane::read_console_command_line(std::vector<std::string>(argv + 1, argv + argc));
   switch (console.request) {
     case tolvane::ConsoleRequest::help:
-      std::fputs(kUsage, stdout);
-      return std::fflush(stdout) == 0 ? 0 : 2;
+      return print_text(kUsage, "usage");
     case tolvane::ConsoleRequest::version:
-      std::printf(kVersionText, tolvane::kVersion);
-      return std::fflush(stdout) == 0 ? 0 : 2;
+      return print_text(std::string("tolvane ") + tolvane::kVersion + "\n" + kLicenceLine,
+                        "version");
     case tolvane::ConsoleRequest::usage_error:
       if (argc < 2)
         std::fputs(kUsage, stderr);
@@ -122,7 +130,6 @@ int main(int argc, char** argv) {
   }
 
   const tolvane::CommandLine& line = console.line;
-  tolvane::ConsoleHost host;
   tolvane::DiskFileSystem fs;
   tolvane::ConsoleLog console_log(stdout);
   auto job = std::make_unique<tolvane::Job>();

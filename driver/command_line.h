@@ -58,7 +58,8 @@ struct ConsoleCommandLine {
 // command line above. No argument at all is a usage error.
 ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arguments);
 
-// The exit status of a finished job: 2 when it ended before any set file was taken up; in
+// The exit status of a finished job: 2 when it ended before any set file was taken up or ran
+// out of memory; in
 // compile mode 0 when every set file found was compiled; in search mode 0 when at least one set
 // file was searched without errors and holds every item; 1 otherwise.
 int job_exit_status(const Job& job);

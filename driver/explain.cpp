@@ -1,5 +1,6 @@
 #include "driver/explain.h"
 
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -135,6 +136,12 @@ std::string cursor_commands() {
   return out;
 }
 
+std::string key_name(int record) {
+  char name[16];
+  std::snprintf(name, sizeof name, "Key#%02d", record + 1);
+  return name;
+}
+
 void explain_cursor_keys(std::string& out, const OptionGroup& group) {
   out += "  Notation: Key#NN = KEY [COMMAND [COMMAND]], NN from 01 to 46; KEY in " +
          key_notation(3) + ", Undefined for no key; each COMMAND one of " + cursor_commands() +
@@ -147,14 +154,15 @@ void explain_cursor_keys(std::string& out, const OptionGroup& group) {
   for (int record = 0; record < kCursorKeys; ++record) {
     ReadBack read_back;
     read_back_cursor_key(new_set_image(), new_set_image(), record, read_back);
-    const std::string number = (record < 9 ? "0" : "") + std::to_string(record + 1);
-    option_line(out, "Key#" + number, "a key combination and two commands", new_value(read_back));
+    const std::string name = key_name(record);
+    option_line(out, name, "a key combination and two commands", new_value(read_back));
   }
   for (int record = 0; record < kCursorKeys; ++record) {
     ReadBack read_back;
     read_back_cursor_key_delay(new_set_image(), record, read_back);
-    const std::string number = (record < 9 ? "0" : "") + std::to_string(record + 1);
-    option_line(out, "Key#" + number + "_delay", "a number from 0 to 99", new_value(read_back));
+    std::string name = key_name(record);
+    name.append("_delay");
+    option_line(out, name, "a number from 0 to 99", new_value(read_back));
   }
 }
 
@@ -303,7 +311,9 @@ CommandOutput run_options(const std::string& topic) {
     output.err += "did you mean ";
     for (std::size_t i = 0; i < nearest.size(); ++i) {
       if (i > 0) output.err += i + 1 == nearest.size() ? " or " : ", ";
-      output.err += "'" + std::string(nearest[i]) + "'";
+      output.err.push_back('\'');
+      output.err.append(nearest[i]);
+      output.err.push_back('\'');
     }
     output.err += "?\n";
   }

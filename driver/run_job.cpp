@@ -1,7 +1,10 @@
 #include "driver/run_job.h"
 
+#include <new>
+
 #include "driver/option_language.h"
 #include "driver/text_lines.h"
+#include "setfile/recovery.h"
 #include "setfile/set_file.h"
 
 namespace tolvane {
@@ -67,23 +70,35 @@ void named_target_pattern(Job& job, FileSystem& fs, const std::string& output_na
   job.target_path = build_path(job.target);
 }
 
-// Opens and checks one found set file, runs the lines over it, writes it back in compile mode
-// and reports the result.
-void process_set_file(Job& job, FileSystem& fs, const CheckedText& text, const FoundFile& entry) {
-  start_set_file(job);
-  split_file_name(entry.name, job.target.name, job.target.extension);
-  job.target_path = build_path(job.target);
+// Opens the found set file that job.target_path names (held in compile mode) and puts back the
+// old bytes that a job left in a recovery file when it ended while writing it over in place. A
+// search takes a hold only for that. Null when the file cannot be opened; then the hold is let go.
+std::unique_ptr<OpenFile> open_set_file(Job& job, FileSystem& fs, Host& host,
+                                        std::unique_ptr<FileLock>& hold) {
+  std::unique_ptr<OpenFile> file;
+  if (!job.search_mode) hold = fs.lock(job.target_path, host);
+  if (job.search_mode || hold)
+    file = fs.open(job.target_path, job.search_mode ? OpenMode::read : OpenMode::read_write);
+  if (file && job.search_mode && has_recovery_file(fs, *file)) {
+    file.reset();
+    hold = fs.lock(job.target_path, host);
+    if (hold) file = fs.open(job.target_path, OpenMode::read_write);
+  }
+  if (file && recover_set_file(fs, host, job.target_path, *file) == Recovery::failed) file.reset();
+  if (!file) hold.reset();
+  return file;
+}
 
+// The part of a found set file that holds it: from opening it to closing it.
+void compile_held_set_file(Job& job, FileSystem& fs, Host& host, const CheckedText& text,
+                           const FoundFile& entry) {
   // A compile holds the set file from reading it to replacing it, so that jobs on the same set
   // files take turns and never lose each other's settings. A search needs no hold.
   std::unique_ptr<FileLock> hold;
-  if (!job.search_mode) hold = fs.lock(job.target_path);
-  std::unique_ptr<OpenFile> file;
-  if (job.search_mode || hold) {
-    file = fs.open(job.target_path, job.search_mode ? OpenMode::read : OpenMode::read_write);
-  }
+  std::unique_ptr<OpenFile> file = open_set_file(job, fs, host, hold);
   if (!file) {
-    log_file_message(job.log, kMessageCannotOpen, job.target_path);
+    // A job stopped while it waited for another job's hold says nothing of the file.
+    if (!host.closing()) log_file_message(job.log, kMessageCannotOpen, job.target_path);
     return;
   }
   if (!check_set_file_header(job.image, *file, entry.size)) {
@@ -96,8 +111,21 @@ void process_set_file(Job& job, FileSystem& fs, const CheckedText& text, const F
   }
 
   apply_checked_text(job, text);
-  finish_set_file(job, [&] { return save_set_image(fs, job.target_path, file, job.image); });
+  finish_set_file(job, [&] { return save_set_image(fs, host, job.target_path, file, job.image); });
   if (file) file->close();
+}
+
+// Opens and checks one found set file, runs the lines over it, writes it back in compile mode
+// and reports the result. What the log says of it goes out once the hold is let go, so that a
+// reader of the log that does not keep up never keeps another job waiting for the set file.
+void process_set_file(Job& job, FileSystem& fs, Host& host, const CheckedText& text,
+                      const FoundFile& entry) {
+  start_set_file(job);
+  split_file_name(entry.name, job.target.name, job.target.extension);
+  job.target_path = build_path(job.target);
+  log_hold_back(job.log);
+  compile_held_set_file(job, fs, host, text, entry);
+  log_send_held_back(job.log);
 }
 
 // Whether the set file just taken up succeeded without a word to say: it compiled, or held every
@@ -109,11 +137,12 @@ bool succeeded_silently(const Job& job, const JobTotals& before) {
 }
 
 // One found set file. A quiet log holds its messages until its result is known, and shows
-// nothing of a set file that succeeded.
-void take_up_set_file(Job& job, FileSystem& fs, const CheckedText& text, const FoundFile& entry) {
+// nothing of a set file that succeeded. What the log holds back goes out with the result.
+void take_up_set_file(Job& job, FileSystem& fs, Host& host, const CheckedText& text,
+                      const FoundFile& entry) {
   const JobTotals before = job.totals;
   log_hold(job.log);
-  process_set_file(job, fs, text, entry);
+  process_set_file(job, fs, host, text, entry);
   log_settle(job.log, succeeded_silently(job, before));
   log_flush(job.log);
 }
@@ -135,6 +164,7 @@ void start_job(Job& job, RunMode run_mode) {
   job.search_mode = run_mode == RunMode::search;
   job.totals = JobTotals{};
   job.text_bytes.clear();
+  job.target_path.clear();
 }
 
 bool is_run_mode(RunMode run_mode) {
@@ -164,7 +194,7 @@ bool load_text(Job& job, FileSystem& fs, const std::string& input_name) {
     log_file_message(job.log, kMessageCannotOpen, job.text_path);
     return false;
   }
-  if (!load_text_file(job, *text_file)) {
+  if (!load_text_file(job, *text_file, texts.front().size)) {
     log_file_message(job.log, kMessageNotFullyRead, job.text_path);
     return false;
   }
@@ -184,6 +214,13 @@ void write_summary(Job& job) {
               job.totals.compiled_files, job.totals.files_found);
 }
 
+// The temporary files that jobs killed while writing a set file left in the directory of the
+// set files go, each with a word to the user.
+void remove_stale_temporaries(Job& job, FileSystem& fs, Host& host) {
+  for (const std::string& path : fs.remove_stale_temporaries(search_directory(job.target)))
+    host.notice(removed_temporary_notice(path));
+}
+
 }  // namespace
 
 void create_set_file(Job& job, FileSystem& fs, const CheckedText& text) {
@@ -191,26 +228,27 @@ void create_set_file(Job& job, FileSystem& fs, const CheckedText& text) {
   job.file.warning_count = 1;  // the warning that the file does not exist
 
   // A name that still holds a wildcard, or that something already takes (a directory, a
-  // device, a FIFO, a socket, a loop of links, or a file the search leaves out), names no file
-  // that can be made.
+  // device, a FIFO, a socket, a loop of links, a link that points at nothing, or a file the
+  // search leaves out), names no file that can be made.
   PendingSetFile pending;
+  FileFailure failure;
   if (has_wildcard(job.target_path) || fs.entry_kind(job.target_path) != EntryKind::none ||
-      !begin_set_file(fs, job.target_path, pending)) {
+      !begin_set_file(fs, job.target_path, SetFileTarget::new_file, pending, failure)) {
     log_file_message(job.log, kMessageCannotOpen, job.target_path);
     return;
   }
   job.image = new_set_image();
   apply_checked_text(job, text);
-  finish_set_file(job,
-                  [&] { return commit_set_file(fs, pending, job.image, SetFileTarget::new_file); });
-  // Lines with errors make no set file.
-  if (pending.file) abandon_set_file(fs, pending);
+  finish_set_file(job, [&] {
+    return commit_set_file(fs, pending, job.image, SetFileTarget::new_file, failure);
+  });
+  // Lines with errors make no set file: the temporary file goes with `pending`.
 }
 
-int run_job(Job& job, FileSystem& fs, Host& host, RunMode run_mode, const std::string& input_name,
-            const std::string& output_name) {
-  start_job(job, run_mode);
-  if (!is_run_mode(run_mode)) return 0;
+namespace {
+
+int run_job_steps(Job& job, FileSystem& fs, Host& host, RunMode run_mode,
+                  const std::string& input_name, const std::string& output_name) {
   if (!load_text(job, fs, input_name)) return 0;
   // Every line is checked once; each set file then only has it applied.
   CheckedText text;
@@ -228,9 +266,11 @@ int run_job(Job& job, FileSystem& fs, Host& host, RunMode run_mode, const std::s
     create =
         set_files.empty() && job.target_path.find('*') == std::string::npos && !job.search_mode;
   }
+  remove_stale_temporaries(job, fs, host);
   if (create) {
     log_file_message(job.log, kMessageCreatingFromDefaults, job.target_path);
     create_set_file(job, fs, text);
+    fs.sync_renames();
     write_summary(job);
     return 0;
   }
@@ -240,11 +280,42 @@ int run_job(Job& job, FileSystem& fs, Host& host, RunMode run_mode, const std::s
   }
 
   for (const FoundFile& entry : set_files) {
-    take_up_set_file(job, fs, text, entry);
-    if (!keep_going(job, host)) return job.search_mode ? 0 : job.totals.compiled_files;
+    take_up_set_file(job, fs, host, text, entry);
+    if (!keep_going(job, host)) {
+      fs.sync_renames();
+      return job.search_mode ? 0 : job.totals.compiled_files;
+    }
   }
+  // The renames of the job go to the disk once, before the summary says what was compiled.
+  fs.sync_renames();
   write_summary(job);
   return job.search_mode ? 0 : job.totals.compiled_files;
+}
+
+}  // namespace
+
+int run_job(Job& job, FileSystem& fs, Host& host, RunMode run_mode, const std::string& input_name,
+            const std::string& output_name) {
+  start_job(job, run_mode);
+  if (!is_run_mode(run_mode)) return 0;
+  // Memory that cannot be had, anywhere in the job, ends it as a text that cannot be held does:
+  // the name in hand could not be read into memory. Every set file is as it was or fully
+  // written: a temporary file goes as the job unwinds, and a set file written over in place
+  // keeps its recovery file.
+  try {
+    return run_job_steps(job, fs, host, run_mode, input_name, output_name);
+  } catch (const std::bad_alloc&) {
+  }
+  fs.sync_renames();
+  job.totals.out_of_memory = true;
+  log_send_held_back(job.log);
+  try {
+    log_file_message(job.log, kMessageNotFullyRead,
+                     job.target_path.empty() ? job.text_path : job.target_path);
+  } catch (const std::bad_alloc&) {
+    // Not even the message could be formatted; the exit status still says it.
+  }
+  return 0;
 }
 
 }  // namespace tolvane

@@ -37,7 +37,10 @@ class RunJobDiskTest : public ::testing::Test {
   }
   std::string p(const std::string& name) { return dir.file(name); }
 
-  TempDir dir;
+  // The recovery files of writes in place go into a directory of the test's own.
+  void SetUp() override { fs.recovery = state.path(); }
+
+  TempDir dir, state;
   TestFileSystem fs;
 };
 
@@ -74,6 +77,8 @@ TEST_F(RunJobDiskTest, ADirectoryThatTakesNoNewFileIsWrittenInPlace) {
   struct stat after;
   stat(p("app.000").c_str(), &after);
   EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, written over
+  EXPECT_EQ(run.notices, "");
+  EXPECT_EQ(directory_listing(state.path()), std::vector<std::string>{});  // its recovery file gone
 
   // Where that write fails halfway, the old bytes are put back and the failure is reported.
   const std::string written = read_file(p("app.000"));

@@ -79,7 +79,10 @@ class RunJobDiskWin32Test : public ::testing::Test {
   }
   std::string p(const std::string& name) { return dir.file(name); }
 
-  TempDir dir;
+  // The recovery files of writes in place go into a directory of the test's own.
+  void SetUp() override { fs.recovery = state.path(); }
+
+  TempDir dir, state;
   TestFileSystem fs;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/command_line.h"
 #include "driver/option_language.h"
 #include "setfile/defaults.h"
 #include "testing/expected_log.h"
@@ -239,23 +240,27 @@ TEST_F(RunJobTest, AnUnknownRunModeDoesNothing) {
 }
 
 // Writing a set file goes through a temporary file: a failure at any step leaves the old file
-// byte for byte and no temporary file behind.
+// byte for byte and no temporary file behind. Only a directory that refuses the new file sends
+// the write in place; a failure of the moment (no file handle left) does not.
 TEST_F(RunJobTest, AFailedWriteLeavesTheOldSetFileIntact) {
   struct Case {
     const char* what;
     std::ptrdiff_t temporary_write_limit;
-    bool refuse_rename;
+    bool fail_rename;
+    bool fail_temporary;
   };
-  const Case cases[] = {{"disk full midway", 5000, false},
-                        {"disk full at once", 0, false},
-                        {"rename refused", -1, true}};
-  fs.write(p("app.t00"), "");
+  const Case cases[] = {{"disk full midway", 5000, false, false},
+                        {"disk full at once", 0, false, false},
+                        {"rename fails", -1, true, false},
+                        {"no file handle left", -1, false, true}};
+  fs.write(p("app.t00"), "Screen_Rate = 50\n");
   make_set_file("app.000", 77);
   const std::string before = fs.read(p("app.000"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs.temporary_write_limit = c.temporary_write_limit;
-    fs.refuse_rename = c.refuse_rename;
+    fs.fail_rename = c.fail_rename;
+    fs.fail_temporary = c.fail_temporary;
     JobRun run = run_test_job(fs, RunMode::derived, p("app.t00"));
     EXPECT_EQ(run.log, expect::not_closed_properly(p("app.000")) +
                            expect::not_compiled(kText, p("app.000"), 1) +
@@ -263,7 +268,144 @@ TEST_F(RunJobTest, AFailedWriteLeavesTheOldSetFileIntact) {
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(fs.read(p("app.000")), before);
     EXPECT_EQ(listing(), (std::vector<std::string>{"app.000", "app.t00"}));
+    EXPECT_EQ(fs.listing(fs.recovery), std::vector<std::string>{});
   }
+}
+
+// A directory that refuses a new file, or the rename over a set file that another user owns in a
+// sticky directory, sends the write in place; the recovery file is gone once the new bytes are
+// on the disk.
+TEST_F(RunJobTest, ARefusedDirectoryIsWrittenInPlaceWithARecoveryFile) {
+  fs.write(p("app.t00"), "Screen_Rate = 50\n");
+  for (bool refuse_rename : {false, true}) {
+    SCOPED_TRACE(refuse_rename ? "rename refused" : "new file refused");
+    make_set_file("app.000", 77);
+    fs.refuse_temporary = !refuse_rename;
+    fs.refuse_rename = refuse_rename;
+    JobRun run = run_test_job(fs, RunMode::derived, kText);
+    EXPECT_EQ(run.log, expect::compiled(kText, p("app.000")) + expect::compiled_summary(1, 1));
+    EXPECT_EQ(run.notices, "");
+    EXPECT_EQ(read_word(read_set_file(p("app.000")), layout::kScreenBlock + layout::screen::kRate),
+              50);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"app.000", "app.t00"}));
+    EXPECT_EQ(fs.listing(fs.recovery), std::vector<std::string>{});
+  }
+  // Where no recovery file can be written, the set file is written over without one, and the
+  // user hears of it.
+  make_set_file("app.000", 77);
+  fs.refuse_private = true;
+  JobRun run = run_test_job(fs, RunMode::derived, kText);
+  EXPECT_EQ(run.log, expect::compiled(kText, p("app.000")) + expect::compiled_summary(1, 1));
+  EXPECT_EQ(run.notices, "tolvane: no recovery file can be written for " + p("app.000") +
+                             "; it is written over in place without one\n");
+  EXPECT_EQ(read_word(read_set_file(p("app.000")), layout::kScreenBlock + layout::screen::kRate),
+            50);
+}
+
+// A job that ended while it wrote a set file over in place left the old bytes in a recovery
+// file: the next job that opens the set file, compiling or searching, puts them back first and
+// says so. A recovery file of another path (a file that had the same number before) is left
+// alone.
+TEST_F(RunJobTest, TheNextJobPutsBackWhatARecoveryFileHolds) {
+  fs.write(p("app.t00"), "Screen_Rate = 50\n");
+  make_set_file("app.000", 77);
+  const std::string old_bytes = fs.read(p("app.000"));
+  auto recovery_of = [&](const std::string& path) {
+    std::unique_ptr<OpenFile> file = fs.open(path, OpenMode::read);
+    return fs.recovery + "set-file-" + file->identity();
+  };
+  const std::string torn = old_bytes.substr(0, 9000) + std::string(old_bytes.size() - 9000, 'x');
+  const std::string put_back = "tolvane: a job that ended while it wrote " + p("app.000") +
+                               " left its old contents in a recovery file; they were put back\n";
+  for (RunMode mode : {RunMode::derived, RunMode::search}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    fs.write(p("app.000"), torn);
+    fs.write(recovery_of(p("app.000")), p("app.000") + '\0' + old_bytes);
+    JobRun run = run_test_job(fs, mode, kText, mode == RunMode::search ? p("app.000") : "");
+    EXPECT_EQ(run.notices, put_back);
+    EXPECT_EQ(fs.listing(fs.recovery), std::vector<std::string>{});
+    if (mode == RunMode::search) {
+      EXPECT_EQ(fs.read(p("app.000")), old_bytes);
+      EXPECT_EQ(run.log, expect::kNoMatches + expect::not_all(p("app.000")) +
+                             expect::searched_summary(1, 1));
+    } else {
+      EXPECT_EQ(run.log, expect::compiled(kText, p("app.000")) + expect::compiled_summary(1, 1));
+    }
+  }
+  fs.write(p("app.000"), old_bytes);
+  const std::string other = recovery_of(p("app.000"));
+  fs.write(other, p("other.000") + '\0' + torn);
+  JobRun run = run_test_job(fs, RunMode::derived, kText);
+  EXPECT_EQ(run.notices, "");
+  EXPECT_EQ(run.log, expect::compiled(kText, p("app.000")) + expect::compiled_summary(1, 1));
+  EXPECT_TRUE(fs.exists(other));
+}
+
+// Memory that cannot be had in the file search ends the job with message 4 for the pattern in
+// hand, exit status 2, and every set file as it was.
+TEST_F(RunJobTest, MemoryThatRunsOutInTheFileSearchEndsTheJob) {
+  fs.write(p("app.t00"), "Screen_Rate = 50\n");
+  make_set_file("app.000", 77);
+  const std::string before = fs.read(p("app.000"));
+  for (const char* pattern : {"app.000", "app.0*"}) {
+    SCOPED_TRACE(pattern);
+    fs.out_of_memory_pattern = pattern;
+    JobRun run = run_test_job(fs, RunMode::derived, kText);
+    EXPECT_EQ(run.log, expect::not_fully_read(kSets + pattern));
+    EXPECT_EQ(run.result, 0);
+    EXPECT_TRUE(run.job->totals.out_of_memory);
+    EXPECT_EQ(job_exit_status(*run.job), 2);
+    EXPECT_EQ(fs.read(p("app.000")), before);
+  }
+  fs.out_of_memory_pattern = "app.t00";
+  JobRun run = run_test_job(fs, RunMode::derived, kText);
+  EXPECT_EQ(run.log, expect::not_fully_read(kText));
+  EXPECT_EQ(job_exit_status(*run.job), 2);
+}
+
+// The temporary files that a killed job left beside the set files go when a job looks there,
+// each with a word to the user; those that a living job holds, and other hidden files, stay.
+TEST_F(RunJobTest, TemporaryFilesLeftBehindAreRemoved) {
+  fs.write(p("app.t00"), "");
+  make_set_file("app.000");
+  for (const char* name : {".tolvane-abcdefghij", ".tolvane-0123456789", ".tolvane-notes"})
+    fs.write(p(name), "left");
+  fs.held_temporaries.insert(p(".tolvane-0123456789"));
+  for (RunMode mode : {RunMode::derived, RunMode::search}) {
+    JobRun run = run_test_job(fs, mode, kText, mode == RunMode::search ? p("app.0*") : "");
+    EXPECT_EQ(run.notices,
+              mode == RunMode::derived ? removed_temporary_notice(p(".tolvane-abcdefghij")) : "");
+    EXPECT_EQ(listing(), (std::vector<std::string>{".tolvane-0123456789", ".tolvane-notes",
+                                                   "app.000", "app.t00"}));
+  }
+}
+
+// While a set file is held, what the log says of it waits: a reader of the log that does not
+// keep up never keeps another job waiting for the set file.
+TEST_F(RunJobTest, NothingIsWrittenToTheLogWhileASetFileIsHeld) {
+  struct HoldsWhenWritten : LogSink {
+    void write(std::string_view message) override {
+      text += message;
+      if (fs->locks_held != 0) ++written_while_held;
+    }
+    MemoryFileSystem* fs;
+    std::string text;
+    int written_while_held = 0;
+  } sink;
+  sink.fs = &fs;
+  fs.write(p("app.t00"), "Screen_Rate = 0\nScreen_Rate = 50\n");
+  make_set_file("app.000");
+  make_set_file("app.001");
+  Job job;
+  job.log.sink = &sink;
+  QuietHost host;
+  run_job(job, fs, host, RunMode::derived, kText, "");
+  const std::string error =
+      expect::line_error(kText, 1, "Value for Screen_Rate must be between 1 and 100.\n\n");
+  EXPECT_EQ(sink.text, error + expect::not_compiled(kText, p("app.000"), 1) + error +
+                           expect::not_compiled(kText, p("app.001"), 1) +
+                           expect::compiled_summary(0, 2));
+  EXPECT_EQ(sink.written_while_held, 0);
 }
 
 // Where the directory takes no new file, the set file is written over in place; a write that
@@ -377,9 +519,11 @@ TEST_F(RunJobTest, AClosingHostStopsTheJobBeforeItsNextSetFile) {
   EXPECT_TRUE(job.totals.stopped);
   EXPECT_EQ(host.pumps, 2);
   EXPECT_EQ(host.busy, 2);
-  // No summary for a stopped job.
+  // No summary for a stopped job; its renames are pushed to the disk all the same.
   EXPECT_EQ(log_console_text(job.log),
             expect::compiled(kText, p("app.000")) + expect::compiled(kText, p("app.001")));
+  EXPECT_EQ(fs.renames_not_synced, 0);
+  EXPECT_EQ(fs.rename_syncs, 1);
 }
 
 // Texts as editors save them: Notepad begins UTF-8 with a byte order mark, which is no part of
@@ -571,6 +715,32 @@ TEST_F(RunJobTest, EverySetFileGetsTheTextsMessagesInTheSamePiecesAndThenAPush) 
   expected.push_back("<flush>");
   expected.push_back("0 out of 2 file(s) were compiled.\n");
   EXPECT_EQ(sink.events, expected);
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// The renames of a job go to the disk once, after its last set file and before its summary,
+// whether it ends there or is stopped; a search renames nothing.
+TEST_F(RunJobTest, TheRenamesOfAJobArePushedToTheDiskOnce) {
+  fs.write(p("app.t00"), "Screen_Rate = 50\r\n");
+  make_set_file("app.000");
+  make_set_file("app.001");
+  make_set_file("app.002");
+  run_test_job(fs, RunMode::derived, p("app.t00"));
+  EXPECT_EQ(fs.rename_syncs, 1);
+  EXPECT_EQ(fs.renames_not_synced, 0);
+
+  run_test_job(fs, RunMode::search, p("app.t00"), p("app.0*"));
+  EXPECT_EQ(fs.rename_syncs, 1);
+
+  fs.write(p("new.t00"), "Screen_Rate = 50\r\n");
+  run_test_job(fs, RunMode::derived, p("new.t00"));  // a set file made from the defaults
+  EXPECT_EQ(fs.rename_syncs, 2);
+  EXPECT_EQ(fs.renames_not_synced, 0);
 }
 
 }  // namespace

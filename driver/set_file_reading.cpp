@@ -349,11 +349,12 @@ namespace {
 // Writes the text through a temporary file beside it, renamed over it once whole.
 bool write_text_file(FileSystem& fs, const std::string& path, const std::string& text) {
   std::string temporary;
-  std::unique_ptr<OpenFile> file = fs.create_temporary(directory_of(path), temporary);
+  FileFailure failure = FileFailure::none;
+  std::unique_ptr<OpenFile> file = fs.create_temporary(directory_of(path), temporary, failure);
   if (!file) return false;
   bool written = file->write(text.data(), text.size()) == text.size() && file->sync();
   written = file->close() && written;
-  if (written && fs.rename(temporary, path)) return true;
+  if (written && fs.rename(temporary, path, failure)) return true;
   fs.remove(temporary);
   return false;
 }

@@ -179,20 +179,24 @@ struct TextChecker : LineReports {
 
 }  // namespace
 
-bool load_text_file(Job& job, OpenFile& file) {
+bool load_text_file(Job& job, OpenFile& file, std::uint64_t size) {
   std::string& text = job.text_bytes;
   text.clear();
   constexpr std::size_t kStep = 1 << 16;
   // The text is read whole; memory that cannot be had for it is a text that cannot be read,
-  // reported as such rather than ending the program.
+  // reported as such rather than ending the program. One byte more than its size shows its end;
+  // a text that grew meanwhile takes more room step by step.
   try {
+    if (size >= text.max_size()) throw std::bad_alloc();
+    text.reserve(static_cast<std::size_t>(size) + 1);
     for (;;) {
       std::size_t used = text.size();
-      text.resize(used + kStep);
-      std::ptrdiff_t got = read_fully(file, text.data() + used, kStep);
+      std::size_t step = text.capacity() > used ? text.capacity() - used : kStep;
+      text.resize(used + step);
+      std::ptrdiff_t got = read_fully(file, text.data() + used, step);
       if (got < 0) break;
       text.resize(used + static_cast<std::size_t>(got));
-      if (static_cast<std::size_t>(got) < kStep) {
+      if (static_cast<std::size_t>(got) < step) {
         skip_utf8_byte_order_mark(text);
         return true;
       }

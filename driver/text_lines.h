@@ -18,9 +18,10 @@ namespace tolvane {
 // The most characters of a line, a name or a value that the line loop reads.
 inline constexpr std::size_t kLineLimit = 99;
 
-// Loads the whole text from the open text file into job.text_bytes. False when it cannot be
-// read.
-bool load_text_file(Job& job, OpenFile& file);
+// Loads the whole text from the open text file into job.text_bytes, room for `size` bytes (the
+// size the file search gave) taken at once, so that the text is held once. False when it cannot
+// be read or held.
+bool load_text_file(Job& job, OpenFile& file, std::uint64_t size);
 
 // Where one line error or warning begins among the messages of the text.
 struct LineReport {

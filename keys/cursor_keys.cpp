@@ -127,8 +127,9 @@ void write_commands(SetImage& image, int index, const std::array<CursorKeyComman
 void define_record(Job& job, int record, const CursorKeyDefinition& definition) {
   const KeyCombination& key = definition.key;
   for (int holder = 0; holder < kCursorKeys; ++holder) {
-    fold_stored_key_code(job.image, record_of(holder) + field::kKey);
-    if (holder == record || key.key == kNoKey) continue;
+    // The key code is compared first: most records hold another key.
+    const int stored = fold_stored_key_code(job.image, record_of(holder) + field::kKey);
+    if (stored != key.key || holder == record || key.key == kNoKey) continue;
     if (!record_has_combination(job.image, holder, key)) continue;
     write_combination(job.image, holder, KeyCombination{});
     report_line_warning(job, "key#%02d is being replaced by %.*s at key#%02d\n", holder + 1,
@@ -146,7 +147,7 @@ void define_by_combination(Job& job, const CursorKeyDefinition& definition) {
   const KeyCombination& key = definition.key;
   bool defined = false;
   for (int holder = 0; holder < kCursorKeys; ++holder) {
-    fold_stored_key_code(job.image, record_of(holder) + field::kKey);
+    if (fold_stored_key_code(job.image, record_of(holder) + field::kKey) != key.key) continue;
     if (!record_has_combination(job.image, holder, key)) continue;
     write_commands(job.image, holder, definition.commands);
     defined = true;
@@ -181,7 +182,7 @@ bool record_holds(const SetImage& image, int record, const CursorKeyDefinition& 
 // commands are not compared, and the line loop lists nothing more.
 void list_holders(Job& job, const KeyCombination& key) {
   for (int holder = 0; holder < kCursorKeys; ++holder) {
-    fold_stored_key_code(job.image, record_of(holder) + field::kKey);
+    if (fold_stored_key_code(job.image, record_of(holder) + field::kKey) != key.key) continue;
     if (!record_has_combination(job.image, holder, key)) continue;
     ++job.file.match_count;
     log_printf(job.log, "Key#%02d = %.*s\n", holder + 1, text_length(key.text), key.text.data());
@@ -489,7 +490,8 @@ bool write_command(const SetImage& image, std::size_t record, std::size_t slot,
       [[fallthrough]];
     case CommandArgument::user_window:
       if (window < 0 || window > kHighestUserWindow) return false;
-      text.append("_" + std::to_string(window));
+      text.push_back('_');
+      text.append(std::to_string(window));
       return true;
     case CommandArgument::set_name:
       text.push_back('_');
@@ -507,16 +509,25 @@ bool write_command(const SetImage& image, std::size_t record, std::size_t slot,
 // The record's words and texts as a "cannot be expressed" line shows them.
 std::string stored_record(const SetImage& image, std::size_t record) {
   std::string out = "flags";
-  for (std::size_t flag = 0; flag < field::kFlagWords; ++flag)
-    out += (flag == 0 ? " " : ",") + std::to_string(read_word(image, record + field::kFlags[flag]));
-  out += " key " + std::to_string(read_word(image, record + field::kKey)) + " commands";
+  for (std::size_t flag = 0; flag < field::kFlagWords; ++flag) {
+    out.push_back(flag == 0 ? ' ' : ',');
+    out.append(std::to_string(read_word(image, record + field::kFlags[flag])));
+  }
+  out.append(" key ");
+  out.append(std::to_string(read_word(image, record + field::kKey)));
+  out.append(" commands");
   for (const field::CommandFields& fields : field::kCommands) {
-    out += " " + std::to_string(read_word(image, record + fields.command)) + " (" +
-           std::to_string(read_word(image, record + fields.window)) + ", " +
-           std::to_string(read_word(image, record + fields.hot_key)) + ", " +
-           quoted_bytes(image, record + fields.set_name,
-                        read_text(image, record + fields.set_name, field::kSetNameWidth).size()) +
-           ")";
+    out.append(" ");
+    out.append(std::to_string(read_word(image, record + fields.command)));
+    out.append(" (");
+    out.append(std::to_string(read_word(image, record + fields.window)));
+    out.append(", ");
+    out.append(std::to_string(read_word(image, record + fields.hot_key)));
+    out.append(", ");
+    out.append(
+        quoted_bytes(image, record + fields.set_name,
+                     read_text(image, record + fields.set_name, field::kSetNameWidth).size()));
+    out.append(")");
   }
   return out;
 }

@@ -1,6 +1,8 @@
 #include "keys/hot_keys.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 #include "base/line_errors.h"
@@ -32,13 +34,67 @@ bool record_holds(const SetImage& image, int action, const KeyCombination& combi
   return read_word(image, record + field::kKey) == combination.key;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The records by key code.
+
+std::size_t bucket_of(int key) {
+  return static_cast<std::uint16_t>(key) % HotKeyIndex::kBuckets;
+}
+
+// Puts the record into the chain of its key code, in record order.
+void chain_record(HotKeyIndex& index, int action, int key) {
+  index.key[static_cast<std::size_t>(action)] = static_cast<std::int16_t>(key);
+  std::int16_t* link = &index.first[bucket_of(key)];
+  while (*link != HotKeyIndex::kNone && *link < action)
+    link = &index.next[static_cast<std::size_t>(*link)];
+  index.next[static_cast<std::size_t>(action)] = *link;
+  *link = static_cast<std::int16_t>(action);
+}
+
+void unchain_record(HotKeyIndex& index, int action) {
+  std::int16_t* link = &index.first[bucket_of(index.key[static_cast<std::size_t>(action)])];
+  while (*link != action) link = &index.next[static_cast<std::size_t>(*link)];
+  *link = index.next[static_cast<std::size_t>(action)];
+}
+
+// The first lookup of a set file folds every record's stored letter, as every scan of the whole
+// table does, and indexes the records. The table then holds no capital letter any more: a
+// compile writes small letters only.
+HotKeyIndex& indexed_table(Job& job) {
+  HotKeyIndex& index = job.file.hot_keys;
+  if (index.built) return index;
+  index.first.fill(HotKeyIndex::kNone);
+  for (int holder = kHotKeyActions - 1; holder >= 0; --holder)
+    chain_record(index, holder, fold_stored_key_code(job.image, record_of(holder) + field::kKey));
+  index.built = true;
+  return index;
+}
+
+// The records whose key code is the combination's, in record order, as they stand now.
+template <typename Visit>
+void for_each_record_with_key(Job& job, int key, Visit visit) {
+  HotKeyIndex& index = indexed_table(job);
+  std::array<std::int16_t, layout::kHotKeyRecords> holders;
+  std::size_t count = 0;
+  for (std::int16_t holder = index.first[bucket_of(key)]; holder != HotKeyIndex::kNone;
+       holder = index.next[static_cast<std::size_t>(holder)]) {
+    if (index.key[static_cast<std::size_t>(holder)] == key) holders[count++] = holder;
+  }
+  for (std::size_t i = 0; i < count; ++i) visit(holders[i]);
+}
+
 // The seven flags and the key code, offsets 2 to 17; the action word is never written.
-void write_combination(SetImage& image, int action, const KeyCombination& combination) {
+void write_combination(Job& job, int action, const KeyCombination& combination) {
   const std::size_t record = record_of(action);
   for (std::size_t flag = 0; flag < field::kFlagWords; ++flag) {
-    write_word(image, record + field::kFlags[flag], combination.flags[flag]);
+    write_word(job.image, record + field::kFlags[flag], combination.flags[flag]);
   }
-  write_word(image, record + field::kKey, combination.key);
+  write_word(job.image, record + field::kKey, combination.key);
+  HotKeyIndex& index = job.file.hot_keys;
+  if (index.built && index.key[static_cast<std::size_t>(action)] != combination.key) {
+    unchain_record(index, action);
+    chain_record(index, action, combination.key);
+  }
 }
 
 int name_length(int action) {
@@ -49,30 +105,28 @@ const char* name_text(int action) {
 }
 
 // Every other action of the same group that holds the combination loses it, with a warning each,
-// in record order. Every record the scan reaches has its stored letter folded first, so a stored
-// upper-case letter equals the lower-case one just read.
+// in record order. Every record has its stored letter folded first, so a stored upper-case letter
+// equals the lower-case one just read.
 void take_from_other_holders(Job& job, int action, const KeyCombination& combination) {
   const bool page_navigation = in_page_navigation_group(action);
-  for (int holder = 0; holder < kHotKeyActions; ++holder) {
-    fold_stored_key_code(job.image, record_of(holder) + field::kKey);
-    if (holder == action || in_page_navigation_group(holder) != page_navigation) continue;
-    if (!record_holds(job.image, holder, combination)) continue;
-    write_combination(job.image, holder, KeyCombination{});
+  for_each_record_with_key(job, combination.key, [&](int holder) {
+    if (holder == action || in_page_navigation_group(holder) != page_navigation) return;
+    if (!record_holds(job.image, holder, combination)) return;
+    write_combination(job, holder, KeyCombination{});
     report_line_warning(job, "hot_key_%d %.*s is being replaced by hot_key_%d %.*s.\n", holder + 1,
                         name_length(holder), name_text(holder), action + 1, name_length(action),
                         name_text(action));
-  }
+  });
 }
 
 // Any_Hot_Key in a search: every action that holds the combination counts one match and is
 // listed under its own name with the value as written; the line loop lists nothing more.
 void list_every_holder(Job& job, const KeyCombination& combination) {
-  for (int holder = 0; holder < kHotKeyActions; ++holder) {
-    fold_stored_key_code(job.image, record_of(holder) + field::kKey);
-    if (!record_holds(job.image, holder, combination)) continue;
+  for_each_record_with_key(job, combination.key, [&](int holder) {
+    if (!record_holds(job.image, holder, combination)) return;
     ++job.file.match_count;
     list_match(job, kHotKeyActionNames[static_cast<std::size_t>(holder)], combination.text);
-  }
+  });
 }
 
 // Any_Hot_Key has no record to store into: past the last record lies the cursor key table.
@@ -107,7 +161,7 @@ LineResult apply_hot_key(const OptionGroup&, Job& job, const OptionTarget& targe
   }
   // No key (Undefined, with or without modifiers) takes nothing from anyone.
   if (combination.key != kNoKey) take_from_other_holders(job, action, combination);
-  write_combination(job.image, action, combination);
+  write_combination(job, action, combination);
   return {};
 }
 

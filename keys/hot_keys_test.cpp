@@ -10,6 +10,8 @@
 
 #include "base/ascii.h"
 #include "base/log.h"
+#include "driver/option_language.h"
+#include "driver/text_lines.h"
 #include "testing/checked_lines.h"
 #include "testing/test_support.h"
 
@@ -185,6 +187,30 @@ TEST(HotKeyCompile, OnlyAnEqualCombinationIsTakenAway) {
 }
 
 // A value that does not parse changes nothing and counts one error, in both modes.
+// Within one set file each line takes the combination from whoever holds it after the lines
+// before it: a holder that lost it is passed over, one that got it since is found, and a record
+// whose stored capital letter an earlier line folded matches its small letter.
+TEST(HotKeyCompile, EachLineFindsTheHoldersThatTheLinesBeforeItLeft) {
+  Job job = job_with_empty_table(false);
+  put_combination(job.image, 9, kAlt, 'Y');  // Prior_Sentence, a capital
+  job.text_bytes =
+      "Prior_Word = Alt-x\r\nWord = Alt-x\r\nNext_Word = Alt-x\r\nWord = Alt-y\r\n"
+      "Prior_Word = Alt-y\r\nPrior_Character = Alt-x\r\n";
+  process_lines(job, orvanex_language());
+  EXPECT_EQ(log_of(job),
+            "Warning: /t/app.t00 2: hot_key_4 Prior_Word is being replaced by hot_key_5 Word.\n"
+            "Warning: /t/app.t00 3: hot_key_5 Word is being replaced by hot_key_6 Next_Word.\n"
+            "Warning: /t/app.t00 4: hot_key_10 Prior_Sentence is being replaced by hot_key_5 "
+            "Word.\n"
+            "Warning: /t/app.t00 5: hot_key_5 Word is being replaced by hot_key_4 Prior_Word.\n"
+            "Warning: /t/app.t00 6: hot_key_6 Next_Word is being replaced by hot_key_1 "
+            "Prior_Character.\n");
+  SetImage expected = job_with_empty_table(false).image;
+  put_combination(expected, 0, kAlt, 'x');
+  put_combination(expected, 3, kAlt, 'y');
+  EXPECT_EQ(job.image, expected);
+}
+
 TEST(HotKeyHandler, AValueThatDoesNotParseChangesNothing) {
   for (bool search_mode : {false, true}) {
     for (int action : {7, kAnyHotKey}) {

@@ -178,13 +178,4 @@ bool write_key_combination(const KeyCombination& combination, KeyForm form, std:
   return true;
 }
 
-int fold_stored_key_code(SetImage& image, std::size_t offset) {
-  int code = read_word(image, offset);
-  if (code >= 'A' && code <= 'Z') {
-    code += 'a' - 'A';
-    write_word(image, offset, code);
-  }
-  return code;
-}
-
 }  // namespace tolvane

@@ -74,6 +74,13 @@ bool write_key_combination(const KeyCombination& combination, KeyForm form, std:
 // Letter folding of a stored key code, done by every scan over a whole key table: an upper-case
 // letter A-Z is turned into its lower-case letter in the set image itself. Gives the code as it
 // stands afterwards.
-int fold_stored_key_code(SetImage& image, std::size_t offset);
+inline int fold_stored_key_code(SetImage& image, std::size_t offset) {
+  int code = read_word(image, offset);
+  if (code >= 'A' && code <= 'Z') {
+    code += 'a' - 'A';
+    write_word(image, offset, code);
+  }
+  return code;
+}
 
 }  // namespace tolvane

@@ -29,7 +29,7 @@ std::vector<std::string> key_name_list() {
       "Caps_Lock", "Shift",      "Control",      "Alt",         "Insert",     "Delete",
       "Home",      "End",        "Page_Up",      "Page_Down",   "Left_Arrow", "Right_Arrow",
       "Up_Arrow",  "Down_Arrow", "Print_Screen", "Scroll_Lock", "Pause",      "Num_Lock"};
-  for (int n = 1; n <= 24; ++n) names.push_back("F" + std::to_string(n));
+  for (int n = 1; n <= 24; ++n) names.push_back(std::to_string(n).insert(0, 1, 'F'));
   for (const char* name :
        {"Command", "Center", "Help", "Select", "Print", "Seperator", "Windows", "Application"}) {
     names.push_back(name);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/paths.h"
+#include "setfile/recovery.h"
 
 namespace tolvane {
 
@@ -43,9 +44,17 @@ int write_set_image(const SetImage& image, OpenFile& file) {
   return written;
 }
 
-bool begin_set_file(FileSystem& fs, const std::string& path, PendingSetFile& pending) {
-  pending.final_path = fs.resolve_links(path);
-  pending.file = fs.create_temporary(directory_of(pending.final_path), pending.temporary_path);
+PendingSetFile::~PendingSetFile() {
+  if (file && fs != nullptr) abandon_set_file(*fs, *this);
+}
+
+bool begin_set_file(FileSystem& fs, const std::string& path, SetFileTarget target,
+                    PendingSetFile& pending, FileFailure& failure) {
+  pending.fs = &fs;
+  // A new set file is made under the name itself: a link there would make it elsewhere.
+  pending.final_path = target == SetFileTarget::existing_file ? fs.resolve_links(path) : path;
+  pending.file =
+      fs.create_temporary(directory_of(pending.final_path), pending.temporary_path, failure);
   return pending.file != nullptr;
 }
 
@@ -54,20 +63,26 @@ static bool wrote_whole_image(const SetImage& image, OpenFile& file) {
 }
 
 bool commit_set_file(FileSystem& fs, PendingSetFile& pending, const SetImage& image,
-                     SetFileTarget target) {
-  bool written = wrote_whole_image(image, *pending.file) && pending.file->sync();
-  written = pending.file->close() && written;
-  pending.file.reset();
-  if (written) {
+                     SetFileTarget target, FileFailure& failure) {
+  failure = FileFailure::failed;
+  bool done = wrote_whole_image(image, *pending.file) && pending.file->sync();
+  // The temporary file stays open, and so held, until it has its name: no other job takes it for
+  // one left behind.
+  if (done) {
     if (target == SetFileTarget::existing_file) {
       fs.copy_attributes(pending.final_path, pending.temporary_path);
-      if (fs.rename(pending.temporary_path, pending.final_path)) return true;
-    } else if (fs.rename_new(pending.temporary_path, pending.final_path)) {
-      return true;
+      done = fs.rename(pending.temporary_path, pending.final_path, failure);
+    } else {
+      done = fs.rename_new(pending.temporary_path, pending.final_path);
     }
   }
-  fs.remove(pending.temporary_path);
-  return false;
+  if (!done) {
+    abandon_set_file(fs, pending);
+    return false;
+  }
+  pending.file->close();
+  pending.file.reset();
+  return true;
 }
 
 void abandon_set_file(FileSystem& fs, PendingSetFile& pending) {
@@ -76,25 +91,23 @@ void abandon_set_file(FileSystem& fs, PendingSetFile& pending) {
   fs.remove(pending.temporary_path);
 }
 
-bool save_set_image(FileSystem& fs, const std::string& path, std::unique_ptr<OpenFile>& open_file,
-                    const SetImage& image) {
+bool save_set_image(FileSystem& fs, Host& host, const std::string& path,
+                    std::unique_ptr<OpenFile>& open_file, const SetImage& image) {
   PendingSetFile pending;
-  if (begin_set_file(fs, path, pending)) {
+  FileFailure failure = FileFailure::none;
+  if (begin_set_file(fs, path, SetFileTarget::existing_file, pending, failure)) {
     open_file->close();
     open_file.reset();
-    return commit_set_file(fs, pending, image, SetFileTarget::existing_file);
-  }
-  // Written over in place: the old bytes are read once more first, so that a write that fails
-  // halfway can put them back and the set file stays as it was.
-  SetImage old_bytes;
-  if (!open_file->rewind() ||
-      read_fully(*open_file, old_bytes.data(), old_bytes.size()) !=
-          static_cast<std::ptrdiff_t>(old_bytes.size()) ||
-      !open_file->rewind())
+    if (commit_set_file(fs, pending, image, SetFileTarget::existing_file, failure)) return true;
+    if (failure != FileFailure::refused) return false;
+    // A sticky directory lets only the owner replace the file; its bytes may still be written.
+    open_file = fs.open(path, OpenMode::read_write);
+    if (!open_file) return false;
+  } else if (failure != FileFailure::refused) {
+    // No file handle left, a full disk, an error of the disk: the set file stays as it was.
     return false;
-  if (wrote_whole_image(image, *open_file) && open_file->sync()) return true;
-  if (open_file->rewind() && wrote_whole_image(old_bytes, *open_file)) open_file->sync();
-  return false;
+  }
+  return write_over_in_place(fs, host, path, *open_file, image);
 }
 
 }  // namespace tolvane

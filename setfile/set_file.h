@@ -25,36 +25,43 @@ int load_set_image(SetImage& image, OpenFile& file);
 // pieces were written whole.
 int write_set_image(const SetImage& image, OpenFile& file);
 
-// A set file being written under a temporary name beside the file it will replace.
-struct PendingSetFile {
-  std::unique_ptr<OpenFile> file;
-  std::string temporary_path;
-  std::string final_path;  // the file itself, symbolic links followed
-};
-
-// Creates the temporary file beside the file that `path` names. False when the directory takes
-// no new file.
-bool begin_set_file(FileSystem& fs, const std::string& path, PendingSetFile& pending);
-
 // Whether a set file replaces one that exists or is made where nothing is.
 enum class SetFileTarget {
-  existing_file,  // keeps its permission bits and owner
-  new_file,       // never replaces a file that another job made in the meantime
+  existing_file,  // keeps its permission bits and owner; a symbolic link keeps pointing at it
+  new_file,       // made under its own name, never through a link, and never over a file that
+                  // another job made in the meantime
 };
 
+// A set file being written under a temporary name beside the file it will replace. The temporary
+// file goes when this does, unless it was renamed.
+struct PendingSetFile {
+  FileSystem* fs = nullptr;
+  std::unique_ptr<OpenFile> file;
+  std::string temporary_path;
+  std::string final_path;  // the file itself
+  ~PendingSetFile();
+};
+
+// Creates the temporary file beside the file that `path` names (symbolic links followed for an
+// existing file only). False, with the reason in `failure`, when it cannot be made.
+bool begin_set_file(FileSystem& fs, const std::string& path, SetFileTarget target,
+                    PendingSetFile& pending, FileFailure& failure);
+
 // Writes the image into the temporary file, pushes it to the disk and renames it to the final
-// file. On any failure the temporary file is removed and the final file is left as it was.
+// file. On any failure the temporary file is removed and the final file is left as it was; a
+// rename that the directory refused says so in `failure`.
 bool commit_set_file(FileSystem& fs, PendingSetFile& pending, const SetImage& image,
-                     SetFileTarget target);
+                     SetFileTarget target, FileFailure& failure);
 
 // Removes the temporary file without touching the final file.
 void abandon_set_file(FileSystem& fs, PendingSetFile& pending);
 
-// Writes the image over an existing set file: beside it and renamed over it where the
-// directory takes a new file, the open set file being closed first (a file cannot be renamed
-// over while it is open everywhere), otherwise over the open file's own bytes, which are put
-// back when the new ones cannot all be written. True when every byte was written.
-bool save_set_image(FileSystem& fs, const std::string& path, std::unique_ptr<OpenFile>& open_file,
-                    const SetImage& image);
+// Writes the image over an existing set file: beside it and renamed over it, the open set file
+// being closed first (a file cannot be renamed over while it is open everywhere). Only where the
+// directory refuses the new file or the rename is the set file written over in place, with its
+// old bytes kept in a recovery file until the new ones are on the disk (write_over_in_place).
+// True when every byte was written.
+bool save_set_image(FileSystem& fs, Host& host, const std::string& path,
+                    std::unique_ptr<OpenFile>& open_file, const SetImage& image);
 
 }  // namespace tolvane

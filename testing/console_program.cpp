@@ -1,6 +1,7 @@
 #include "testing/console_program.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,8 @@ Program start_program(const TempDir& dir, const std::vector<std::string>& argume
     if (out < 0 || err < 0) _exit(127);
     dup2(out, 1);
     dup2(err, 2);
+    if (options.stdout_fd >= 0) dup2(options.stdout_fd, 1);
+    for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
     if (options.stdout_to_closed_pipe) {
       int ends[2];
       if (pipe(ends) != 0) _exit(127);
@@ -47,6 +50,23 @@ Finished wait_for(const Program& program) {
   const bool to_file = program.out_path.rfind("/dev/", 0) != 0;
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw),
           to_file ? read_file(program.out_path) : std::string(), read_file(program.err_path)};
+}
+
+bool wait_for(const Program& program, int seconds, Finished& finished) {
+  for (int waited = 0; waited < seconds * 100; ++waited) {
+    int raw = 0;
+    if (waitpid(program.pid, &raw, WNOHANG) == program.pid) {
+      const bool to_file = program.out_path.rfind("/dev/", 0) != 0;
+      finished = {WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw),
+                  to_file ? read_file(program.out_path) : std::string(),
+                  read_file(program.err_path)};
+      return true;
+    }
+    usleep(10000);
+  }
+  kill(program.pid, SIGKILL);
+  finished = wait_for(program);
+  return false;
 }
 
 Finished run_program(const TempDir& dir, const std::vector<std::string>& arguments,

@@ -14,8 +14,10 @@
 namespace tolvane::testing {
 
 struct ProgramOptions {
-  std::string stdout_path;                     // empty: a file of the directory's own
-  bool stdout_to_closed_pipe = false;          // standard output a pipe whose reader has gone
+  std::string stdout_path;             // empty: a file of the directory's own
+  bool stdout_to_closed_pipe = false;  // standard output a pipe whose reader has gone
+  int stdout_fd = -1;                  // standard output this descriptor of the test's
+  std::vector<std::pair<std::string, std::string>> environment;  // set before the program starts
   std::vector<std::pair<int, rlim_t>> limits;  // setrlimit before the program starts
 };
 
@@ -32,6 +34,8 @@ struct Finished {
 Program start_program(const TempDir& dir, const std::vector<std::string>& arguments,
                       const ProgramOptions& options = {});
 Finished wait_for(const Program& program);
+// Waits for the program at most `seconds`; false, with the program killed, when it did not end.
+bool wait_for(const Program& program, int seconds, Finished& finished);
 Finished run_program(const TempDir& dir, const std::vector<std::string>& arguments,
                      const ProgramOptions& options = {});
 

@@ -1,6 +1,8 @@
 #include "testing/memory_file_system.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <new>
 #include <stdexcept>
 
 #include "base/paths.h"
@@ -39,6 +41,15 @@ class MemoryFile : public OpenFile {
   MemoryFile(std::shared_ptr<std::string> bytes, std::ptrdiff_t write_limit,
              std::ptrdiff_t read_limit, bool once = false)
       : bytes_(std::move(bytes)), write_left_(write_limit), read_left_(read_limit), once_(once) {}
+  // A temporary file that stays held while it is open.
+  MemoryFile(std::shared_ptr<std::string> bytes, std::ptrdiff_t write_limit,
+             std::set<std::string>* held, std::string path)
+      : MemoryFile(std::move(bytes), write_limit, -1) {
+    held_ = held;
+    held_path_ = std::move(path);
+    held_->insert(held_path_);
+  }
+  ~MemoryFile() override { close(); }
 
   std::ptrdiff_t read(void* buffer, std::size_t size) override {
     if (read_left_ == 0) return -1;
@@ -67,10 +78,22 @@ class MemoryFile : public OpenFile {
     return true;
   }
   bool sync() override { return true; }
-  bool close() override { return true; }
+  bool close() override {
+    if (held_ != nullptr) held_->erase(held_path_);
+    held_ = nullptr;
+    return true;
+  }
+  // The bytes are the file: they go with it when it is renamed.
+  std::string identity() override {
+    char text[32];
+    std::snprintf(text, sizeof text, "%p", static_cast<const void*>(bytes_.get()));
+    return text;
+  }
 
  private:
   std::shared_ptr<std::string> bytes_;
+  std::set<std::string>* held_ = nullptr;
+  std::string held_path_;
   std::size_t position_ = 0;
   std::ptrdiff_t write_left_;
   std::ptrdiff_t read_left_;
@@ -127,6 +150,7 @@ std::string MemoryFileSystem::current_directory() {
 
 std::vector<FoundFile> MemoryFileSystem::find_files(const std::string& directory,
                                                     const std::string& pattern) {
+  if (!out_of_memory_pattern.empty() && pattern == out_of_memory_pattern) throw std::bad_alloc();
   // No directory, or a drive alone, stands for the working directory.
   const bool current = directory.empty() || drive_length(directory) == directory.size();
   const std::string parent = as_directory(current ? working_directory : directory);
@@ -151,13 +175,42 @@ std::unique_ptr<OpenFile> MemoryFileSystem::open(const std::string& path, OpenMo
 }
 
 std::unique_ptr<OpenFile> MemoryFileSystem::create_temporary(const std::string& directory,
-                                                             std::string& path) {
+                                                             std::string& path,
+                                                             FileFailure& failure) {
   path.clear();
-  if (refuse_temporary || directories_.count(as_directory(directory)) == 0) return nullptr;
-  path = as_directory(directory) + ".tolvane-" + std::to_string(++temporaries_made_);
+  failure = refuse_temporary ? FileFailure::refused : FileFailure::failed;
+  if (refuse_temporary || fail_temporary || directories_.count(as_directory(directory)) == 0)
+    return nullptr;
+  failure = FileFailure::none;
+  char name[32];
+  std::snprintf(name, sizeof name, ".tolvane-%010d", ++temporaries_made_);
+  path = as_directory(directory) + name;
   auto bytes = std::make_shared<std::string>();
   files_[path] = bytes;
-  return std::make_unique<MemoryFile>(bytes, temporary_write_limit, -1);
+  return std::make_unique<MemoryFile>(bytes, temporary_write_limit, &held_temporaries, path);
+}
+
+std::vector<std::string> MemoryFileSystem::remove_stale_temporaries(const std::string& directory) {
+  std::vector<std::string> removed;
+  const std::string parent = as_directory(directory.empty() ? working_directory : directory);
+  for (const std::string& name : listing(parent)) {
+    const std::string path = parent + name;
+    if (is_temporary_name(name) && held_temporaries.count(path) == 0 && files_.erase(path) != 0)
+      removed.push_back(path);
+  }
+  return removed;
+}
+
+std::string MemoryFileSystem::recovery_directory() {
+  return recovery;
+}
+
+std::unique_ptr<OpenFile> MemoryFileSystem::create_private(const std::string& path) {
+  if (refuse_private) return nullptr;
+  add_directory(directory_of(path));
+  auto bytes = std::make_shared<std::string>();
+  files_[path] = bytes;
+  return std::make_unique<MemoryFile>(bytes, -1, -1);
 }
 
 bool MemoryFileSystem::is_directory(const std::string& path) const {
@@ -182,7 +235,7 @@ class MemoryFileLock : public FileLock {
 
 }  // namespace
 
-std::unique_ptr<FileLock> MemoryFileSystem::lock(const std::string& path) {
+std::unique_ptr<FileLock> MemoryFileSystem::lock(const std::string& path, Host&) {
   if (files_.count(path) == 0 || path == refuse_open_path) return nullptr;
   return std::make_unique<MemoryFileLock>(locks_held);
 }
@@ -195,16 +248,27 @@ bool MemoryFileSystem::copy_attributes(const std::string& from, const std::strin
   return files_.count(from) != 0 && files_.count(to) != 0;
 }
 
-bool MemoryFileSystem::rename(const std::string& from, const std::string& to) {
+bool MemoryFileSystem::rename(const std::string& from, const std::string& to,
+                              FileFailure& failure) {
   auto it = files_.find(from);
-  if (refuse_rename || it == files_.end() || is_directory(to)) return false;
+  failure = refuse_rename ? FileFailure::refused : FileFailure::failed;
+  if (refuse_rename || fail_rename || it == files_.end() || is_directory(to)) return false;
+  failure = FileFailure::none;
   files_[to] = it->second;
   files_.erase(from);
+  ++renames_not_synced;
   return true;
 }
 
+void MemoryFileSystem::sync_renames() {
+  if (renames_not_synced == 0) return;
+  renames_not_synced = 0;
+  ++rename_syncs;
+}
+
 bool MemoryFileSystem::rename_new(const std::string& from, const std::string& to) {
-  return !exists(to) && rename(from, to);
+  FileFailure failure;
+  return !exists(to) && rename(from, to, failure);
 }
 
 bool MemoryFileSystem::remove(const std::string& path) {

@@ -26,7 +26,11 @@ class MemoryFileSystem : public FileSystem {
   // Fault switches.
   std::ptrdiff_t temporary_write_limit = -1;  // writes into temporary files stop after this many
   bool refuse_temporary = false;              // no directory takes a new file
-  bool refuse_rename = false;
+  bool fail_temporary = false;                // making a new file fails (no file handles left)
+  bool refuse_rename = false;                 // no file may be replaced (a sticky directory)
+  bool fail_rename = false;                   // renames fail (an error of the disk)
+  bool refuse_private = false;                // the recovery directory takes no file
+  std::string out_of_memory_pattern;          // the file search for it runs out of memory
   // Writes over an opened file stop after this many bytes, once, as a write error does: after a
   // rewind the file takes writes again.
   std::ptrdiff_t in_place_write_limit = -1;
@@ -35,8 +39,15 @@ class MemoryFileSystem : public FileSystem {
   std::ptrdiff_t failing_read_after = 0;  // ...this many bytes were read
 
   std::string working_directory = native_path("/work");
+  // The directory of the recovery files; empty: there is none.
+  std::string recovery = native_path("/state/tolvane/");
+  // Temporary files that a living job holds: the job's own while they are open, and any that a
+  // test names for another job.
+  std::set<std::string> held_temporaries;
 
-  int locks_held = 0;  // holds on set files not yet released
+  int locks_held = 0;          // holds on set files not yet released
+  int renames_not_synced = 0;  // renames made since the last push to the disk
+  int rename_syncs = 0;        // pushes that had renames to push
 
   // Setting up and looking at the files. A file's directories are made as needed.
   void add_directory(const std::string& path);
@@ -50,16 +61,20 @@ class MemoryFileSystem : public FileSystem {
   std::vector<FoundFile> find_files(const std::string& directory,
                                     const std::string& pattern) override;
   std::unique_ptr<OpenFile> open(const std::string& path, OpenMode mode) override;
-  std::unique_ptr<OpenFile> create_temporary(const std::string& directory,
-                                             std::string& path) override;
+  std::unique_ptr<OpenFile> create_temporary(const std::string& directory, std::string& path,
+                                             FileFailure& failure) override;
+  std::vector<std::string> remove_stale_temporaries(const std::string& directory) override;
+  std::string recovery_directory() override;
+  std::unique_ptr<OpenFile> create_private(const std::string& path) override;
   EntryKind entry_kind(const std::string& path) override;
-  std::unique_ptr<FileLock> lock(const std::string& path) override;
+  std::unique_ptr<FileLock> lock(const std::string& path, Host& host) override;
   bool is_directory(const std::string& path) const;
   std::string resolve_links(const std::string& path) override;
   bool copy_attributes(const std::string& from, const std::string& to) override;
-  bool rename(const std::string& from, const std::string& to) override;
+  bool rename(const std::string& from, const std::string& to, FileFailure& failure) override;
   bool rename_new(const std::string& from, const std::string& to) override;
   bool remove(const std::string& path) override;
+  void sync_renames() override;
 
  private:
   std::map<std::string, std::shared_ptr<std::string>> files_;

@@ -99,6 +99,7 @@ class LimitedFile : public OpenFile {
   }
   bool sync() override { return inner_->sync(); }
   bool close() override { return inner_->close(); }
+  std::string identity() override { return inner_->identity(); }
 
  private:
   std::unique_ptr<OpenFile> inner_;
@@ -123,15 +124,29 @@ std::unique_ptr<OpenFile> TestFileSystem::open(const std::string& path, OpenMode
 }
 
 std::unique_ptr<OpenFile> TestFileSystem::create_temporary(const std::string& directory,
-                                                           std::string& path) {
-  if (refuse_temporary) return nullptr;
-  std::unique_ptr<OpenFile> file = DiskFileSystem::create_temporary(directory, path);
+                                                           std::string& path,
+                                                           FileFailure& failure) {
+  if (refuse_temporary) {
+    failure = FileFailure::refused;
+    return nullptr;
+  }
+  std::unique_ptr<OpenFile> file = DiskFileSystem::create_temporary(directory, path, failure);
   if (!file) return file;
   return std::make_unique<LimitedFile>(std::move(file), temporary_write_limit);
 }
 
-bool TestFileSystem::rename(const std::string& from, const std::string& to) {
-  return !refuse_rename && DiskFileSystem::rename(from, to);
+bool TestFileSystem::rename(const std::string& from, const std::string& to, FileFailure& failure) {
+  if (refuse_rename) {
+    failure = FileFailure::refused;
+    return false;
+  }
+  return DiskFileSystem::rename(from, to, failure);
+}
+
+std::string TestFileSystem::recovery_directory() {
+  if (recovery.empty()) return DiskFileSystem::recovery_directory();
+  if (recovery == "-") return {};
+  return recovery + kPathSeparator;
 }
 
 Job line_job(bool search_mode, int line_number) {
@@ -163,9 +178,10 @@ SetImage read_set_file(const std::string& path) {
 JobRun run_test_job(FileSystem& fs, RunMode run_mode, const std::string& input,
                     const std::string& output) {
   JobRun run;
-  QuietHost host;
+  NoticeHost host;
   run.result = run_job(*run.job, fs, host, run_mode, input, output);
   run.log = log_console_text(run.job->log);
+  run.notices = host.notices;
   return run;
 }
 

@@ -48,7 +48,9 @@ class TestFileSystem : public DiskFileSystem {
   // Writes into temporary files stop after this many bytes (negative: never).
   std::ptrdiff_t temporary_write_limit = -1;
   bool refuse_temporary = false;  // the directory takes no new file
-  bool refuse_rename = false;
+  bool refuse_rename = false;     // no set file may be replaced (a sticky directory)
+  // The directory of the recovery files (empty: the user's own); "-": there is none.
+  std::string recovery;
   // Writes over a set file opened for reading and writing stop after this many bytes, once, as
   // a write error does: after a rewind the file takes writes again.
   std::ptrdiff_t in_place_write_limit = -1;
@@ -59,9 +61,10 @@ class TestFileSystem : public DiskFileSystem {
 
   std::string current_directory() override;
   std::unique_ptr<OpenFile> open(const std::string& path, OpenMode mode) override;
-  std::unique_ptr<OpenFile> create_temporary(const std::string& directory,
-                                             std::string& path) override;
-  bool rename(const std::string& from, const std::string& to) override;
+  std::unique_ptr<OpenFile> create_temporary(const std::string& directory, std::string& path,
+                                             FileFailure& failure) override;
+  bool rename(const std::string& from, const std::string& to, FileFailure& failure) override;
+  std::string recovery_directory() override;
 };
 
 // A job as the line loop leaves it for one line of the text file /t/app.t00.
@@ -72,11 +75,19 @@ std::string default_set_file_bytes();
 void write_set_file(const std::string& path, const SetImage& image);
 SetImage read_set_file(const std::string& path);
 
-// Runs a job on the disk with no window system and returns the log as a console shows it.
+// A host with no window system that keeps what it is told.
+class NoticeHost : public QuietHost {
+ public:
+  void notice(const std::string& line) override { notices += line; }
+  std::string notices;
+};
+
+// Runs a job with no window system and returns the log as a console shows it, and the notices.
 struct JobRun {
   std::unique_ptr<Job> job = std::make_unique<Job>();
   int result = 0;
   std::string log;
+  std::string notices;
 };
 JobRun run_test_job(FileSystem& fs, RunMode run_mode, const std::string& input,
                     const std::string& output = {});

@@ -1,12 +1,16 @@
 #include "platform/disk_file_system.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace tolvane {
@@ -46,10 +50,35 @@ class DiskFile : public OpenFile {
     fd_ = -1;
     return fd < 0 || ::close(fd) == 0;
   }
+  std::string identity() override {
+    struct stat info;
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0) return {};
+    char text[48];
+    std::snprintf(text, sizeof text, "%llx-%llx", static_cast<unsigned long long>(info.st_dev),
+                  static_cast<unsigned long long>(info.st_ino));
+    return text;
+  }
 
  private:
   int fd_;
 };
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the name still names the file open as `fd`.
+bool names_open_file(const std::string& path, int fd) {
+  struct stat open_file, named;
+  return ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         same_file(open_file, named);
+}
+
+// A directory that will not take a new file or name, as against a failure of the moment.
+FileFailure failure_of(int error) {
+  return error == EACCES || error == EPERM || error == EROFS ? FileFailure::refused
+                                                             : FileFailure::failed;
+}
 
 }  // namespace
 
@@ -102,24 +131,105 @@ std::unique_ptr<OpenFile> DiskFileSystem::open(const std::string& path, OpenMode
 }
 
 std::unique_ptr<OpenFile> DiskFileSystem::create_temporary(const std::string& directory,
-                                                           std::string& path) {
+                                                           std::string& path,
+                                                           FileFailure& failure) {
   TemporaryNames names;
+  failure = FileFailure::failed;
   for (int attempt = 0; attempt < 100; ++attempt) {
     path = directory + names.next();
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return std::make_unique<DiskFile>(fd);
-    if (errno != EEXIST && errno != EINTR) break;
+    if (fd < 0) {
+      if (errno == EEXIST || errno == EINTR) continue;
+      failure = failure_of(errno);
+      break;
+    }
+    // The lock tells other jobs that a living job writes this file. Another job that looks for
+    // files left behind may have taken the name away before the lock was granted: then a fresh
+    // name is tried.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && names_open_file(path, fd)) {
+      failure = FileFailure::none;
+      return std::make_unique<DiskFile>(fd);
+    }
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) {
+      // A file system that keeps no locks: the file is made without one.
+      failure = FileFailure::none;
+      return std::make_unique<DiskFile>(fd);
+    }
+    ::close(fd);
   }
   path.clear();
   return nullptr;
 }
 
+std::vector<std::string> DiskFileSystem::remove_stale_temporaries(const std::string& directory) {
+  std::vector<std::string> removed;
+  DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) return removed;
+  while (const struct dirent* entry = ::readdir(listing)) {
+    if (!is_temporary_name(entry->d_name)) continue;
+    const std::string path = directory + entry->d_name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info;
+    // A living job holds its temporary file locked until it is renamed or removed. The name is
+    // checked once the lock is granted: the file may have become a set file meanwhile.
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        names_open_file(path, fd) && ::unlink(path.c_str()) == 0)
+      removed.push_back(path);
+    ::close(fd);
+  }
+  ::closedir(listing);
+  return removed;
+}
+
+// Makes a directory and those above it that are missing, for the user alone.
+static bool make_private_directories(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string piece = path.substr(0, slash);
+    if (!piece.empty() && ::mkdir(piece.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string DiskFileSystem::recovery_directory() {
+  // The user's state directory: $XDG_STATE_HOME when it is an absolute path, else
+  // ~/.local/state.
+  std::string state;
+  const char* xdg = std::getenv("XDG_STATE_HOME");
+  if (xdg != nullptr && xdg[0] == '/') {
+    state = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') return {};
+    state = std::string(home) + "/.local/state";
+  }
+  while (state.size() > 1 && state.back() == '/') state.pop_back();
+  return state + "/tolvane/";
+}
+
+// A new name is kept only once the directory that holds it is on the disk too.
+static void sync_directory_of(const std::string& path);
+
+std::unique_ptr<OpenFile> DiskFileSystem::create_private(const std::string& path) {
+  if (!make_private_directories(std::filesystem::path(path).parent_path().string())) return nullptr;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return nullptr;
+  sync_directory_of(path);
+  return std::make_unique<DiskFile>(fd);
+}
+
 EntryKind DiskFileSystem::entry_kind(const std::string& path) {
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) {
-    // A loop of links names something that can never be made; a missing file or a link that
-    // points at nothing names nothing yet.
-    return errno == ELOOP ? EntryKind::other : EntryKind::none;
+    // A loop of links names something that can never be made. A link that points at nothing
+    // takes the name too: a set file made there would be made wherever the link points.
+    if (errno == ELOOP || ::lstat(path.c_str(), &info) == 0) return EntryKind::other;
+    return EntryKind::none;
   }
   if (S_ISREG(info.st_mode)) return EntryKind::regular_file;
   if (S_ISDIR(info.st_mode)) return EntryKind::directory;
@@ -137,22 +247,44 @@ class DiskFileLock : public FileLock {
   int fd_;
 };
 
-bool same_file(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// Takes the lock on `fd`, waiting while another holds it: the first try does not wait, and when
+// it fails the host hears once that the job waits. The wait looks at the host between short
+// sleeps, which a signal cuts short, so that a stopped job does not go on waiting. 0 when the
+// lock was granted, otherwise -1 with errno; EINTR when the host is closing.
+int wait_for_lock(int fd, const std::string& path, Host& host, bool& told) {
+  long pause_ns = 1000000;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (errno != EWOULDBLOCK && errno != EINTR) return -1;
+    if (!told) {
+      host.notice(waiting_notice(path));
+      told = true;
+    }
+    host.pump_message();
+    if (host.closing()) {
+      errno = EINTR;
+      return -1;
+    }
+    const struct timespec pause = {0, pause_ns};
+    ::nanosleep(&pause, nullptr);
+    if (host.closing()) {
+      errno = EINTR;
+      return -1;
+    }
+    pause_ns = std::min(pause_ns * 2, 50000000L);
+  }
 }
 
 }  // namespace
 
-std::unique_ptr<FileLock> DiskFileSystem::lock(const std::string& path) {
+std::unique_ptr<FileLock> DiskFileSystem::lock(const std::string& path, Host& host) {
   // A job that held the file may have renamed a new one over the name while this one waited:
   // then the file held is no longer the set file, and the new one is taken instead.
+  bool told = false;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const int fd = open_regular(path, O_RDONLY);
     if (fd < 0) return nullptr;
-    int locked;
-    do {
-      locked = ::flock(fd, LOCK_EX);
-    } while (locked != 0 && errno == EINTR);
+    const int locked = wait_for_lock(fd, path, host, told);
     if (locked != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) {
       ::close(fd);
       return nullptr;
@@ -192,9 +324,7 @@ bool DiskFileSystem::copy_attributes(const std::string& from, const std::string&
   return ::chmod(to.c_str(), info.st_mode & 07777) == 0;
 }
 
-// A new name is kept only once the directory that holds it is on the disk too.
-static void sync_directory_of(const std::string& path) {
-  std::string directory = std::filesystem::path(path).parent_path().string();
+static void sync_directory(const std::string& directory) {
   int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
@@ -202,9 +332,35 @@ static void sync_directory_of(const std::string& path) {
   }
 }
 
-bool DiskFileSystem::rename(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return false;
-  sync_directory_of(to);
+static void sync_directory_of(const std::string& path) {
+  sync_directory(std::filesystem::path(path).parent_path().string());
+}
+
+// The set files of a job lie in one directory: the list stays short.
+static void note_renamed_directory(std::vector<std::string>& directories, const std::string& path) {
+  std::string directory = std::filesystem::path(path).parent_path().string();
+  for (const std::string& noted : directories)
+    if (noted == directory) return;
+  directories.push_back(std::move(directory));
+}
+
+DiskFileSystem::~DiskFileSystem() {
+  sync_renames();
+}
+
+void DiskFileSystem::sync_renames() {
+  for (const std::string& directory : renamed_directories_) sync_directory(directory);
+  renamed_directories_.clear();
+}
+
+bool DiskFileSystem::rename(const std::string& from, const std::string& to, FileFailure& failure) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    // In a directory with the sticky bit only the owner of a file may replace it.
+    failure = errno == EPERM ? FileFailure::refused : FileFailure::failed;
+    return false;
+  }
+  failure = FileFailure::none;
+  note_renamed_directory(renamed_directories_, to);
   return true;
 }
 
@@ -215,15 +371,19 @@ bool DiskFileSystem::rename_new(const std::string& from, const std::string& to) 
     // A file system without hard links: the name is checked just before the rename instead.
     struct stat info;
     if (::lstat(to.c_str(), &info) == 0 || errno != ENOENT) return false;
-    return rename(from, to);
+    FileFailure failure;
+    return rename(from, to, failure);
   }
   ::unlink(from.c_str());
-  sync_directory_of(to);
+  note_renamed_directory(renamed_directories_, to);
   return true;
 }
 
 bool DiskFileSystem::remove(const std::string& path) {
-  return ::unlink(path.c_str()) == 0;
+  if (::unlink(path.c_str()) != 0) return false;
+  // A recovery file that is gone must stay gone, or the next job would put old bytes back.
+  sync_directory_of(path);
+  return true;
 }
 
 }  // namespace tolvane

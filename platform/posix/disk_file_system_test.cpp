@@ -1,8 +1,17 @@
 #include "platform/disk_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "testing/test_support.h"
 
@@ -45,14 +54,15 @@ TEST(DiskFileSystemTest, TemporaryFilesAreFreshAndHidden) {
   TempDir dir;
   DiskFileSystem fs;
   std::string first, second;
-  auto a = fs.create_temporary(dir.path() + "/", first);
-  auto b = fs.create_temporary(dir.path() + "/", second);
+  FileFailure failure;
+  auto a = fs.create_temporary(dir.path() + "/", first, failure);
+  auto b = fs.create_temporary(dir.path() + "/", second, failure);
   ASSERT_TRUE(a && b);
   EXPECT_NE(first, second);
   EXPECT_EQ(std::filesystem::path(first).filename().string()[0], '.');
   EXPECT_TRUE(fs.find_files(dir.path() + "/", "*").empty());
   std::string none;
-  EXPECT_EQ(fs.create_temporary(dir.path() + "/missing/", none), nullptr);
+  EXPECT_EQ(fs.create_temporary(dir.path() + "/missing/", none, failure), nullptr);
 }
 
 TEST(DiskFileSystemTest, ResolvesChainsOfLinks) {
@@ -63,6 +73,124 @@ TEST(DiskFileSystemTest, ResolvesChainsOfLinks) {
   DiskFileSystem fs;
   EXPECT_EQ(fs.resolve_links(dir.file("two")), dir.file("real"));
   EXPECT_EQ(fs.resolve_links(dir.file("real")), dir.file("real"));
+}
+
+// A host that closes once told to, and keeps what it is told.
+class ClosingHost : public testing::NoticeHost {
+ public:
+  bool closing() override { return closing_; }
+  std::atomic<bool> closing_{false};
+};
+
+// A job that waits for another's hold (any process's lock on the file) says so once, gets the
+// hold once it is let go, and stops waiting when it is closed.
+TEST(DiskFileSystemTest, AWaitForAHoldIsSaidAndEndsWithTheHoldOrWhenTheJobIsClosed) {
+  TempDir dir;
+  write_file(dir.file("app.000"), "old");
+  const int other = ::open(dir.file("app.000").c_str(), O_RDONLY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  DiskFileSystem fs;
+  for (bool let_go : {false, true}) {
+    SCOPED_TRACE(let_go ? "let go" : "closed");
+    ClosingHost waiting;
+    std::thread other_job([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (let_go)
+        ::flock(other, LOCK_UN);
+      else
+        waiting.closing_ = true;
+    });
+    std::unique_ptr<FileLock> hold = fs.lock(dir.file("app.000"), waiting);
+    other_job.join();
+    EXPECT_EQ(hold != nullptr, let_go);
+    EXPECT_EQ(waiting.notices, waiting_notice(dir.file("app.000")));
+  }
+  // Not held: no word.
+  ClosingHost quiet;
+  EXPECT_NE(fs.lock(dir.file("app.000"), quiet), nullptr);
+  EXPECT_EQ(quiet.notices, "");
+  ::close(other);
+}
+
+// A temporary file is held while it is open: no other job removes it as left behind. Once
+// closed, it goes; other hidden files, and a link, stay.
+TEST(DiskFileSystemTest, OnlyTemporaryFilesThatNoJobHoldsAreRemoved) {
+  TempDir dir;
+  DiskFileSystem fs;
+  std::string held_path;
+  FileFailure failure;
+  std::unique_ptr<OpenFile> held = fs.create_temporary(dir.path() + "/", held_path, failure);
+  ASSERT_NE(held, nullptr);
+  write_file(dir.file(".tolvane-abcdefghij"), "left");
+  write_file(dir.file(".tolvane-notes"), "mine");
+  write_file(dir.file("kept"), "kept");
+  std::filesystem::create_symlink(dir.file("kept"), dir.file(".tolvane-0123456789"));
+  EXPECT_EQ(fs.remove_stale_temporaries(dir.path() + "/"),
+            std::vector<std::string>{dir.file(".tolvane-abcdefghij")});
+  EXPECT_TRUE(testing::file_exists(held_path));
+  held->close();
+  EXPECT_EQ(fs.remove_stale_temporaries(dir.path() + "/"), std::vector<std::string>{held_path});
+  EXPECT_EQ(testing::directory_listing(dir.path()),
+            (std::vector<std::string>{".tolvane-0123456789", ".tolvane-notes", "kept"}));
+}
+
+// Why a new file or name was not made: a directory that refuses it, against a failure of the
+// moment.
+TEST(DiskFileSystemTest, ARefusingDirectoryIsToldApartFromOtherFailures) {
+  TempDir dir;
+  DiskFileSystem fs;
+  std::string path;
+  FileFailure failure = FileFailure::none;
+  EXPECT_EQ(fs.create_temporary(dir.file("missing") + "/", path, failure), nullptr);
+  EXPECT_EQ(failure, FileFailure::failed);
+  // No file handle left: the limit is the lowest free descriptor.
+  struct rlimit before;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  const int lowest_free = ::dup(0);
+  ASSERT_GE(lowest_free, 0);
+  ::close(lowest_free);
+  struct rlimit few = {static_cast<rlim_t>(lowest_free), before.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  std::unique_ptr<OpenFile> none = fs.create_temporary(dir.path() + "/", path, failure);
+  setrlimit(RLIMIT_NOFILE, &before);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(failure, FileFailure::failed);
+  EXPECT_EQ(testing::directory_listing(dir.path()), std::vector<std::string>{});
+  // A directory the user may not write into (the superuser writes into any).
+  if (geteuid() != 0) {
+    std::filesystem::create_directory(dir.file("locked"));
+    chmod(dir.file("locked").c_str(), 0555);
+    EXPECT_EQ(fs.create_temporary(dir.file("locked") + "/", path, failure), nullptr);
+    EXPECT_EQ(failure, FileFailure::refused);
+    chmod(dir.file("locked").c_str(), 0755);
+  }
+}
+
+// The recovery files of in-place writes live in the user's state directory: $XDG_STATE_HOME
+// when it is an absolute path, else ~/.local/state; made for the user alone when first needed.
+TEST(DiskFileSystemTest, RecoveryFilesLiveInTheUsersStateDirectory) {
+  TempDir home;
+  const char* saved_home = std::getenv("HOME");
+  const std::string home_before = saved_home != nullptr ? saved_home : "";
+  setenv("HOME", home.path().c_str(), 1);
+  DiskFileSystem fs;
+  setenv("XDG_STATE_HOME", (home.path() + "/state/").c_str(), 1);
+  EXPECT_EQ(fs.recovery_directory(), home.path() + "/state/tolvane/");
+  setenv("XDG_STATE_HOME", "relative", 1);
+  EXPECT_EQ(fs.recovery_directory(), home.path() + "/.local/state/tolvane/");
+  unsetenv("XDG_STATE_HOME");
+  const std::string directory = fs.recovery_directory();
+  EXPECT_EQ(directory, home.path() + "/.local/state/tolvane/");
+  std::unique_ptr<OpenFile> file = fs.create_private(directory + "probe");
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(file->close());
+  struct stat info;
+  ASSERT_EQ(stat(directory.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat((directory + "probe").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  setenv("HOME", home_before.c_str(), 1);
 }
 
 }  // namespace

@@ -51,6 +51,16 @@ class DiskFile : public OpenFile {
     handle_ = INVALID_HANDLE_VALUE;
     return handle == INVALID_HANDLE_VALUE || CloseHandle(handle) != 0;
   }
+  std::string identity() override {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (handle_ == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle_, &info)) return {};
+    char text[32];
+    std::snprintf(text, sizeof text, "%08lx-%08lx%08lx",
+                  static_cast<unsigned long>(info.dwVolumeSerialNumber),
+                  static_cast<unsigned long>(info.nFileIndexHigh),
+                  static_cast<unsigned long>(info.nFileIndexLow));
+    return text;
+  }
 
  private:
   HANDLE handle_;
@@ -139,20 +149,79 @@ std::unique_ptr<OpenFile> DiskFileSystem::open(const std::string& path, OpenMode
 }
 
 std::unique_ptr<OpenFile> DiskFileSystem::create_temporary(const std::string& directory,
-                                                           std::string& path) {
+                                                           std::string& path,
+                                                           FileFailure& failure) {
   TemporaryNames names;
+  failure = FileFailure::failed;
   for (int attempt = 0; attempt < 100; ++attempt) {
     path = directory + names.next();
     // The file search leaves out names beginning with "."; CREATE_NEW never takes a name that
-    // something has.
-    HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle != INVALID_HANDLE_VALUE) return std::make_unique<DiskFile>(handle);
+    // something has. The open handle is the job's hold on the file: no other job can open it
+    // for itself alone (and so remove it as left behind) while the handle is open, and the
+    // handle lets the file be moved to its name while it is still open.
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      failure = FileFailure::none;
+      return std::make_unique<DiskFile>(handle);
+    }
     const DWORD error = GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT)
+      failure = FileFailure::refused;
+    break;
   }
   path.clear();
   return nullptr;
+}
+
+std::vector<std::string> DiskFileSystem::remove_stale_temporaries(const std::string& directory) {
+  std::vector<std::string> removed;
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileExA((directory + ".tolvane-*").c_str(), FindExInfoBasic, &entry,
+                                   FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return removed;
+  do {
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+        !is_temporary_name(entry.cFileName))
+      continue;
+    const std::string path = directory + entry.cFileName;
+    // Opened for this job alone, which fails while a living job has it open; closing the
+    // handle then removes it.
+    HANDLE handle = CreateFileA(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) continue;
+    CloseHandle(handle);
+    removed.push_back(path);
+  } while (FindNextFileA(search, &entry));
+  FindClose(search);
+  return removed;
+}
+
+std::string DiskFileSystem::recovery_directory() {
+  // The user's local application data, which stays on this machine.
+  char buffer[MAX_PATH + 1];
+  const DWORD length = GetEnvironmentVariableA("LOCALAPPDATA", buffer, sizeof buffer);
+  if (length == 0 || length >= sizeof buffer) return {};
+  std::string directory(buffer, length);
+  while (!directory.empty() && (directory.back() == '\\' || directory.back() == '/'))
+    directory.pop_back();
+  return directory + "\\Tolvane\\";
+}
+
+std::unique_ptr<OpenFile> DiskFileSystem::create_private(const std::string& path) {
+  // The user's local application data is the user's own; the folder of the recovery files is
+  // made in it the first time.
+  const std::string directory = directory_of(path);
+  if (directory.size() > 1) {
+    const std::string folder = directory.substr(0, directory.size() - 1);
+    if (!CreateDirectoryA(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+      return nullptr;
+  }
+  HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  return std::make_unique<DiskFile>(handle);
 }
 
 EntryKind DiskFileSystem::entry_kind(const std::string& path) {
@@ -162,7 +231,12 @@ EntryKind DiskFileSystem::entry_kind(const std::string& path) {
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return EntryKind::none;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      // A link that points at nothing still takes the name: a set file made there would be made
+      // wherever the link points.
+      return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES ? EntryKind::other
+                                                                         : EntryKind::none;
+    }
     // Something that cannot even be looked at: known only by its attributes, if at all.
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::other;
@@ -214,7 +288,10 @@ class DiskFileLock : public FileLock {
   HANDLE mutex_;
 };
 
-HANDLE take_mutex(const FileIdentity& identity) {
+// Takes the mutex, waiting while another job holds it: the first try does not wait, and when it
+// fails the host hears once that the job waits. The wait looks at the host between short waits,
+// so that a job being stopped does not go on waiting.
+HANDLE take_mutex(const FileIdentity& identity, const std::string& path, Host& host, bool& told) {
   char name[80];
   std::snprintf(name, sizeof name, "Local\\tolvane-set-file-%08lx-%08lx%08lx",
                 static_cast<unsigned long>(identity.volume),
@@ -223,8 +300,17 @@ HANDLE take_mutex(const FileIdentity& identity) {
   HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
   if (mutex == nullptr) return nullptr;
   // A mutex left by a program that ended while it held it is taken over as it is: the set file
-  // itself was only ever replaced whole.
-  const DWORD waited = WaitForSingleObject(mutex, INFINITE);
+  // itself was only ever replaced whole, or written over in place with a recovery file.
+  DWORD waited = WaitForSingleObject(mutex, 0);
+  while (waited == WAIT_TIMEOUT) {
+    if (!told) {
+      host.notice(waiting_notice(path));
+      told = true;
+    }
+    host.pump_message();
+    if (host.closing()) break;
+    waited = WaitForSingleObject(mutex, 50);
+  }
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
     CloseHandle(mutex);
     return nullptr;
@@ -234,13 +320,14 @@ HANDLE take_mutex(const FileIdentity& identity) {
 
 }  // namespace
 
-std::unique_ptr<FileLock> DiskFileSystem::lock(const std::string& path) {
+std::unique_ptr<FileLock> DiskFileSystem::lock(const std::string& path, Host& host) {
   // A job that held the file may have renamed a new one over the name while this one waited:
   // then the file held is no longer the set file, and the new one is taken instead.
+  bool told = false;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     FileIdentity held;
     if (!identify(path, held)) return nullptr;
-    HANDLE mutex = take_mutex(held);
+    HANDLE mutex = take_mutex(held, path, host, told);
     if (mutex == nullptr) return nullptr;
     FileIdentity named;
     if (identify(path, named) && named == held) return std::make_unique<DiskFileLock>(mutex);
@@ -326,8 +413,18 @@ bool move_file(const std::string& from, const std::string& to, DWORD flags) {
 
 }  // namespace
 
-bool DiskFileSystem::rename(const std::string& from, const std::string& to) {
-  return move_file(from, to, MOVEFILE_REPLACE_EXISTING);
+// A move is written through to the disk at once: there is nothing left to push.
+DiskFileSystem::~DiskFileSystem() = default;
+void DiskFileSystem::sync_renames() {}
+
+bool DiskFileSystem::rename(const std::string& from, const std::string& to, FileFailure& failure) {
+  if (move_file(from, to, MOVEFILE_REPLACE_EXISTING)) {
+    failure = FileFailure::none;
+    return true;
+  }
+  // Still denied after the wait: the directory or the file itself refuses a new file there.
+  failure = GetLastError() == ERROR_ACCESS_DENIED ? FileFailure::refused : FileFailure::failed;
+  return false;
 }
 
 bool DiskFileSystem::rename_new(const std::string& from, const std::string& to) {

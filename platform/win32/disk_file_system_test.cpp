@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -72,8 +73,9 @@ TEST(DiskFileSystemWin32Test, TemporaryFilesAreFreshAndLeftOutOfTheSearch) {
   TempDir dir;
   DiskFileSystem fs;
   std::string first, second;
-  auto a = fs.create_temporary(dir.path() + "\\", first);
-  auto b = fs.create_temporary(dir.path() + "\\", second);
+  FileFailure failure;
+  auto a = fs.create_temporary(dir.path() + "\\", first, failure);
+  auto b = fs.create_temporary(dir.path() + "\\", second, failure);
   ASSERT_TRUE(a && b);
   EXPECT_NE(first, second);
   EXPECT_EQ(first.rfind(dir.path() + "\\.tolvane-", 0), 0u) << first;
@@ -83,7 +85,7 @@ TEST(DiskFileSystemWin32Test, TemporaryFilesAreFreshAndLeftOutOfTheSearch) {
   EXPECT_EQ(read_file(first), "abc");
   EXPECT_TRUE(fs.find_files(dir.path() + "\\", "*").empty());
   std::string none;
-  EXPECT_EQ(fs.create_temporary(dir.path() + "\\missing\\", none), nullptr);
+  EXPECT_EQ(fs.create_temporary(dir.path() + "\\missing\\", none, failure), nullptr);
   EXPECT_EQ(none, "");
 }
 
@@ -135,7 +137,8 @@ TEST(DiskFileSystemWin32Test, RenameReplacesAndRenameNewNeverDoes) {
   EXPECT_FALSE(fs.rename_new(dir.file("other.tmp"), dir.file("old.000")));
   EXPECT_EQ(read_file(dir.file("old.000")), "old");
   EXPECT_EQ(read_file(dir.file("other.tmp")), "other");
-  EXPECT_TRUE(fs.rename(dir.file("new.tmp"), dir.file("old.000")));
+  FileFailure failure;
+  EXPECT_TRUE(fs.rename(dir.file("new.tmp"), dir.file("old.000"), failure));
   EXPECT_EQ(read_file(dir.file("old.000")), "new");
   EXPECT_TRUE(fs.rename_new(dir.file("other.tmp"), dir.file("made.000")));
   EXPECT_EQ(read_file(dir.file("made.000")), "other");
@@ -159,7 +162,8 @@ TEST(DiskFileSystemWin32Test, RenameWaitsForAReaderOfTheFileItReplaces) {
     CloseHandle(reader);
   });
   DiskFileSystem fs;
-  EXPECT_TRUE(fs.rename(dir.file("new.tmp"), dir.file("app.000")));
+  FileFailure failure;
+  EXPECT_TRUE(fs.rename(dir.file("new.tmp"), dir.file("app.000"), failure));
   closer.join();
   EXPECT_EQ(read_file(dir.file("app.000")), "new");
 }
@@ -171,15 +175,17 @@ TEST(DiskFileSystemWin32Test, AHoldIsExclusiveAndFollowsAReplacedFile) {
   TempDir dir;
   write_file(dir.file("app.000"), "old");
   DiskFileSystem fs;
-  EXPECT_EQ(fs.lock(dir.file("missing.000")), nullptr);
-  EXPECT_EQ(fs.lock(dir.file("")), nullptr);  // a directory
+  QuietHost host;
+  EXPECT_EQ(fs.lock(dir.file("missing.000"), host), nullptr);
+  EXPECT_EQ(fs.lock(dir.file(""), host), nullptr);  // a directory
 
-  std::unique_ptr<FileLock> first = fs.lock(dir.file("app.000"));
+  std::unique_ptr<FileLock> first = fs.lock(dir.file("app.000"), host);
   ASSERT_NE(first, nullptr);
   std::atomic<bool> second_held{false}, third_held{false}, release_second{false};
   std::thread second([&] {
     DiskFileSystem other;
-    std::unique_ptr<FileLock> hold = other.lock(dir.file("app.000"));
+    QuietHost other_host;
+    std::unique_ptr<FileLock> hold = other.lock(dir.file("app.000"), other_host);
     second_held = hold != nullptr;
     while (!release_second) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   });
@@ -188,7 +194,8 @@ TEST(DiskFileSystemWin32Test, AHoldIsExclusiveAndFollowsAReplacedFile) {
 
   // The first job replaces the set file while it holds it, then lets go.
   write_file(dir.file("new.tmp"), "new");
-  ASSERT_TRUE(fs.rename(dir.file("new.tmp"), dir.file("app.000")));
+  FileFailure failure;
+  ASSERT_TRUE(fs.rename(dir.file("new.tmp"), dir.file("app.000"), failure));
   first.reset();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!second_held && std::chrono::steady_clock::now() < deadline)
@@ -198,7 +205,8 @@ TEST(DiskFileSystemWin32Test, AHoldIsExclusiveAndFollowsAReplacedFile) {
   // The second job holds the new file: a third waits for it.
   std::thread third([&] {
     DiskFileSystem other;
-    third_held = other.lock(dir.file("app.000")) != nullptr;
+    QuietHost other_host;
+    third_held = other.lock(dir.file("app.000"), other_host) != nullptr;
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(third_held);
@@ -206,6 +214,70 @@ TEST(DiskFileSystemWin32Test, AHoldIsExclusiveAndFollowsAReplacedFile) {
   second.join();
   third.join();
   EXPECT_TRUE(third_held);
+}
+
+// A host that is told to close after a while, and keeps what it is told.
+class ClosingHost : public testing::NoticeHost {
+ public:
+  bool closing() override { return closing_; }
+  std::atomic<bool> closing_{false};
+};
+
+// A job that waits for another's hold says so once, and stops waiting when it is closed.
+TEST(DiskFileSystemWin32Test, AWaitForAHoldIsSaidAndEndsWhenTheJobIsClosed) {
+  TempDir dir;
+  write_file(dir.file("app.000"), "old");
+  // The other job, on a thread of its own: a mutex is held by a thread.
+  std::atomic<bool> held{false}, done{false};
+  ClosingHost waiting;
+  std::thread other_job([&] {
+    DiskFileSystem fs;
+    QuietHost host;
+    std::unique_ptr<FileLock> first = fs.lock(dir.file("app.000"), host);
+    held = first != nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    waiting.closing_ = true;
+    while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  });
+  while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  DiskFileSystem fs;
+  EXPECT_EQ(fs.lock(dir.file("app.000"), waiting), nullptr);
+  done = true;
+  other_job.join();
+  EXPECT_EQ(waiting.notices, waiting_notice(dir.file("app.000")));
+}
+
+// A temporary file is held while it is open: no other job removes it as left behind. Once
+// closed, it goes; other hidden files stay.
+TEST(DiskFileSystemWin32Test, OnlyTemporaryFilesThatNoJobHoldsAreRemoved) {
+  TempDir dir;
+  DiskFileSystem fs;
+  std::string held_path;
+  FileFailure failure;
+  std::unique_ptr<OpenFile> held = fs.create_temporary(dir.path() + "\\", held_path, failure);
+  ASSERT_NE(held, nullptr);
+  write_file(dir.file(".tolvane-abcdefghij"), "left");
+  write_file(dir.file(".tolvane-notes"), "mine");
+  EXPECT_EQ(fs.remove_stale_temporaries(dir.path() + "\\"),
+            std::vector<std::string>{dir.file(".tolvane-abcdefghij")});
+  EXPECT_TRUE(testing::file_exists(held_path));
+  held->close();
+  EXPECT_EQ(fs.remove_stale_temporaries(dir.path() + "\\"), std::vector<std::string>{held_path});
+  EXPECT_EQ(testing::directory_listing(dir.path()), std::vector<std::string>{".tolvane-notes"});
+}
+
+// The recovery files of in-place writes live in the user's local application data.
+TEST(DiskFileSystemWin32Test, RecoveryFilesLiveInTheLocalApplicationData) {
+  const char* local = std::getenv("LOCALAPPDATA");
+  ASSERT_NE(local, nullptr);
+  DiskFileSystem fs;
+  const std::string directory = fs.recovery_directory();
+  EXPECT_EQ(directory, std::string(local) + "\\Tolvane\\");
+  std::unique_ptr<OpenFile> file = fs.create_private(directory + "probe");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->write("x", 1), 1u);
+  EXPECT_TRUE(file->close());
+  EXPECT_TRUE(fs.remove(directory + "probe"));
 }
 
 }  // namespace

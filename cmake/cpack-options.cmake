@@ -1,0 +1,5 @@
+# Read by cpack for each generator: the installer is named apart from the .zip of the same
+# programs, as tolvane-VERSION-win64-setup.exe.
+if(CPACK_GENERATOR STREQUAL "NSIS")
+  set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_FILE_NAME}-setup")
+endif()
