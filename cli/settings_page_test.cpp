@@ -57,7 +57,7 @@ TEST(SettingsPage, HasAnEntryForEveryOptionOfTheTablesWithItsNewValue) {
       if (group->rules[i].kind == RuleKind::kNoField) continue;
       ReadBack fresh;
       read_back_rule_lines(group->rules[i], new_set_image(), new_set_image(), group->block, fresh);
-      expect_entry(group->names[i], fresh.values.empty()          ? "nothing a line gives"
+      expect_entry(group->names[i], fresh.values.empty() ? "an empty text, which no line gives"
                                     : fresh.values.back().empty() ? "an empty text"
                                                                   : fresh.values.back());
     }

@@ -62,7 +62,11 @@ std::string rule_values(const OptionRule& rule) {
 
 // What a new set file holds, as a line would give it.
 std::string new_value(const ReadBack& read_back) {
-  if (read_back.values.empty()) return "nothing a line gives";
+  if (read_back.values.empty()) {
+    if (!read_back.unexpressed.empty() && read_back.unexpressed.front().value == "\"\"")
+      return "an empty text, which no line gives";
+    return "nothing a line gives";
+  }
   if (read_back.values.back().empty()) return "an empty text";
   return read_back.values.back();
 }
@@ -232,6 +236,8 @@ void explain_group(std::string& out, const OptionGroup& group) {
     explain_cursor_keys(out, group);
 }
 
+constexpr std::string_view kWindowsTitle = "Windows (user and hyperactive)";
+
 // The whole text, cut into its groups: each group's lines, its title first.
 std::vector<std::string> explained_groups() {
   std::vector<std::string> groups;
@@ -239,7 +245,7 @@ std::vector<std::string> explained_groups() {
     groups.emplace_back();
     explain_group(groups.back(), *group);
   }
-  groups.emplace_back("Windows (user and hyperactive)\n");
+  groups.emplace_back(std::string(kWindowsTitle) + "\n");
   explain_windows(groups.back());
   return groups;
 }
@@ -287,7 +293,9 @@ CommandOutput run_options(const std::string& topic) {
   }
   for (const std::string& group : groups) {
     const std::string_view title = std::string_view(group).substr(0, group.find('\n'));
-    if (names_group(title, topic)) {
+    const bool windows = title == kWindowsTitle && (names_group(kUserWindowsTitle, topic) ||
+                                                    names_group(kHyperactiveWindowsTitle, topic));
+    if (windows || names_group(title, topic)) {
       output.out += group;
       return output;
     }
