@@ -694,7 +694,8 @@ void read_back_command(const SetImage& image, const SetImage& fresh, int window,
   std::vector<std::string> values;
   bool written = kind >= 0 && kind < static_cast<int>(std::size(kCommandWords));
   const ArgumentPlace* own = nullptr;
-  for (const ArgumentPlace& place : argument_places(number)) {
+  const std::array<ArgumentPlace, 5> places = argument_places(number);
+  for (const ArgumentPlace& place : places) {
     const bool used =
         place.kind == kind || (place.kind == kActivateWindow && kind == kRouteMouseToWindow);
     if (used) {
