@@ -346,6 +346,18 @@ std::string set_file_read_message(SetFileRead result, const std::string& path) {
 
 namespace {
 
+// A file that begins with the signature of a set file is taken for one; any other is a text.
+bool looks_like_set_file(FileSystem& fs, const std::string& path) {
+  if (fs.entry_kind(path) != EntryKind::regular_file) return false;
+  std::unique_ptr<OpenFile> file = fs.open(path, OpenMode::read);
+  if (!file) return false;
+  char start[layout::kSignatureText.size()];
+  const std::ptrdiff_t got = read_fully(*file, start, sizeof start);
+  file->close();
+  return got == static_cast<std::ptrdiff_t>(sizeof start) &&
+         std::string_view(start, sizeof start) == layout::kSignatureText;
+}
+
 // Writes the text through a temporary file beside it, renamed over it once whole.
 bool write_text_file(FileSystem& fs, const std::string& path, const std::string& text) {
   std::string temporary;
@@ -371,6 +383,12 @@ CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::s
     output.status = 2;
     return output;
   }
+  // A set file named as the text to write, by a slip of the keys, is never written over.
+  if (!text_file.empty() && looks_like_set_file(fs, text_file)) {
+    output.err = "tolvane: " + text_file + " is a set file; the dump is not written over it\n";
+    output.status = 2;
+    return output;
+  }
   int unexpressed = 0;
   std::string dump = dump_set_image(*image, all, unexpressed);
   if (text_file.empty()) {
@@ -393,18 +411,6 @@ CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::s
 }
 
 namespace {
-
-// A file that begins with the signature of a set file is taken for one; any other is a text.
-bool looks_like_set_file(FileSystem& fs, const std::string& path) {
-  if (fs.entry_kind(path) != EntryKind::regular_file) return false;
-  std::unique_ptr<OpenFile> file = fs.open(path, OpenMode::read);
-  if (!file) return false;
-  char start[layout::kSignatureText.size()];
-  const std::ptrdiff_t got = read_fully(*file, start, sizeof start);
-  file->close();
-  return got == static_cast<std::ptrdiff_t>(sizeof start) &&
-         std::string_view(start, sizeof start) == layout::kSignatureText;
-}
 
 // Every option of the image by its name, each window on its own.
 struct HeldValues {

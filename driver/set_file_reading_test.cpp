@@ -384,6 +384,13 @@ TEST(Dump, IntoATextFileThatCompilesBack) {
   const std::string text = fs.read(native_path("/work/app.t00"));
   EXPECT_EQ(text, "; Screen options\nScreen_Rate = 61\n\n; User windows\nWindow#2-4_Left = 7\n");
   EXPECT_TRUE(compiled(text) == image);
+  // Never over a set file, as a slip of the keys would have it.
+  const CommandOutput over =
+      run_dump(fs, native_path("/work/app.000"), native_path("/work/app.000"), false);
+  EXPECT_EQ(over.status, 2);
+  EXPECT_EQ(over.err, "tolvane: " + native_path("/work/app.000") +
+                          " is a set file; the dump is not written over it\n");
+  EXPECT_EQ(fs.read(native_path("/work/app.000")), set_file_bytes(image));
 }
 
 TEST(Diff, ASetFileAgainstItselfPrintsNothing) {
