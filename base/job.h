@@ -13,6 +13,8 @@
 
 namespace tolvane {
 
+class LineReports;
+
 // Run modes as the shell gives them; their numbers are the ones callers pass.
 enum class RunMode : int {
   derived = 2,  // input alone: set files named after the text file
@@ -61,6 +63,8 @@ struct Job {
 
   SetImage image{};
   Log log;
+  // Told where each line error and warning that a set file's bytes give begins, when set.
+  LineReports* reports = nullptr;
 };
 
 }  // namespace tolvane

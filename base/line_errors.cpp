@@ -1,6 +1,7 @@
 #include "base/line_errors.h"
 
 #include <cstdarg>
+#include <cstdio>
 
 #include "base/job.h"
 
@@ -8,25 +9,49 @@ namespace tolvane {
 namespace {
 
 // Where a line's messages go and what they add to: the check of a line, or the set file a job
-// applies it to.
+// applies it to; and who is told where each message begins.
 struct LinePlace {
   Log& log;
   const std::string& text_path;
   int line_number;
   int& errors;
   int& warnings;
+  LineReports* reports;
 };
 
 LinePlace place_of(LineCheck& check) {
-  return {check.log, check.text_path, check.line_number, check.errors, check.warnings};
+  return {check.log,    check.text_path, check.line_number,
+          check.errors, check.warnings,  check.reports};
 }
 LinePlace place_of(Job& job) {
-  return {job.log, job.text_path, job.file.line_number, job.file.error_count,
-          job.file.warning_count};
+  return {
+      job.log,    job.text_path, job.file.line_number, job.file.error_count, job.file.warning_count,
+      job.reports};
+}
+
+// Formats a prefix, tells the place's reports where its message begins, and writes it as one
+// append.
+void write_prefix(const LinePlace& place, ReportKind kind, std::string_view name,
+                  const char* format, ...) __attribute__((format(printf, 4, 5)));
+void write_prefix(const LinePlace& place, ReportKind kind, std::string_view name,
+                  const char* format, ...) {
+  std::string prefix;
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  prefix.assign(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  std::vsnprintf(prefix.data(), prefix.size() + 1, format, again);
+  va_end(again);
+  if (place.reports != nullptr) place.reports->begin_report(kind, prefix.size(), name);
+  log_write(place.log, prefix);
 }
 
 void write_error_prefix(const LinePlace& place) {
-  log_printf(place.log, "Error: %s %d: ", place.text_path.c_str(), place.line_number);
+  write_prefix(place, ReportKind::error, {}, "Error: %s %d: ", place.text_path.c_str(),
+               place.line_number);
 }
 
 // The prefix, then the message, as two appends; counts one error or one warning.
@@ -37,7 +62,8 @@ void write_line_message(const LinePlace& place, bool error, const char* format, 
     write_error_prefix(place);
     ++place.errors;
   } else {
-    log_printf(place.log, "Warning: %s %d: ", place.text_path.c_str(), place.line_number);
+    write_prefix(place, ReportKind::warning, {}, "Warning: %s %d: ", place.text_path.c_str(),
+                 place.line_number);
     ++place.warnings;
   }
   log_vprintf(place.log, format, args);
@@ -45,16 +71,22 @@ void write_line_message(const LinePlace& place, bool error, const char* format, 
 
 }  // namespace
 
+void begin_report(LineCheck& check, ReportKind kind, std::size_t prefix_length,
+                  std::string_view name) {
+  if (check.reports != nullptr) check.reports->begin_report(kind, prefix_length, name);
+}
+
 void write_error_prefix(LineCheck& check) {
   write_error_prefix(place_of(check));
 }
 
 void write_error_prefix_without_colon(LineCheck& check) {
-  log_printf(check.log, "Error: %s %d ", check.text_path.c_str(), check.line_number);
+  write_prefix(place_of(check), ReportKind::error, {}, "Error: %s %d ", check.text_path.c_str(),
+               check.line_number);
 }
 
 void write_line_only_error_prefix(LineCheck& check) {
-  log_printf(check.log, "Error in line %d: ", check.line_number);
+  write_prefix(place_of(check), ReportKind::error, {}, "Error in line %d: ", check.line_number);
 }
 
 void report_line_error(LineCheck& check, const char* format, ...) {
@@ -69,6 +101,25 @@ void report_line_error(Job& job, const char* format, ...) {
   va_start(args, format);
   write_line_message(place_of(job), true, format, args);
   va_end(args);
+}
+
+void report_line_error_in_one_piece(LineCheck& check, const char* format, ...) {
+  char number[32];
+  std::snprintf(number, sizeof number, "%d", check.line_number);
+  std::string message = "Error: " + check.text_path + " " + number + ": ";
+  begin_report(check, ReportKind::error, message.size());
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  const std::size_t start = message.size();
+  message.resize(start + (length > 0 ? static_cast<std::size_t>(length) : 0));
+  std::vsnprintf(message.data() + start, message.size() - start + 1, format, again);
+  va_end(again);
+  log_write(check.log, message);
+  ++check.errors;
 }
 
 void report_line_warning(LineCheck& check, const char* format, ...) {
@@ -86,7 +137,8 @@ void report_line_warning(Job& job, const char* format, ...) {
 }
 
 void report_not_legal_option(LineCheck& check, std::string_view name) {
-  log_printf(check.log, "Error %s %d.\n", check.text_path.c_str(), check.line_number);
+  write_prefix(place_of(check), ReportKind::unknown_option, name, "Error %s %d.\n",
+               check.text_path.c_str(), check.line_number);
   log_printf(check.log, "'%.*s' is not a legal Orvanex option.\n\n", static_cast<int>(name.size()),
              name.data());
   ++check.errors;

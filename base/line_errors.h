@@ -6,6 +6,8 @@
 // another holder) are written for each set file, through the Job.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,8 +18,25 @@ namespace tolvane {
 struct Job;
 struct Log;
 
+// What a line error or warning is, as a report of the text names it.
+enum class ReportKind : std::uint8_t {
+  error,
+  warning,
+  unknown_option,  // an error: a name that is no option
+};
+
+// Told where each line error and warning begins among the appends to a check's log, before its
+// first append: its kind, how many characters of its text are the prefix that names the text
+// file and the line, and for an unknown option the name as the line gave it.
+class LineReports {
+ public:
+  virtual ~LineReports() = default;
+  virtual void begin_report(ReportKind kind, std::size_t prefix_length, std::string_view name) = 0;
+};
+
 // Checking one line of the text: its messages go into `log` and are counted here; the texts
-// that checking makes are kept in `store`.
+// that checking makes are kept in `store`. With `reports`, each message also says where it
+// begins.
 struct LineCheck {
   Log& log;
   TextStore& store;
@@ -26,7 +45,12 @@ struct LineCheck {
   bool search_mode = false;
   int errors = 0;
   int warnings = 0;
+  LineReports* reports = nullptr;
 };
+
+// Tells the check's reports, when it has any, that a message begins.
+void begin_report(LineCheck& check, ReportKind kind, std::size_t prefix_length,
+                  std::string_view name = {});
 
 // "Error: <text file> <line>: "
 void write_error_prefix(LineCheck& check);
@@ -45,6 +69,10 @@ void report_line_error(Job& job, const char* format, ...) __attribute__((format(
 void report_line_warning(LineCheck& check, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 void report_line_warning(Job& job, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The error prefix and the formatted message written as one append; counts one error.
+void report_line_error_in_one_piece(LineCheck& check, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 // "Error <text file> <line>.\n" and "'<name>' is not a legal Orvanex option.\n\n"; counts one
 // error.

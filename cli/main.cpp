@@ -11,6 +11,7 @@
 #include "cli/console_host.h"
 #include "cli/console_log.h"
 #include "driver/command_line.h"
+#include "driver/console_commands.h"
 #include "driver/run_job.h"
 #include "platform/disk_file_system.h"
 #ifdef _WIN32
@@ -51,12 +52,24 @@ constexpr const char* kUsage =
     "succeed\n"
     "  -h, --help    print this text\n"
     "  --version     print the version and the licence\n"
+    "commands that compile nothing, each instead of a job:\n"
+    "  --dump SETFILE [TEXTFILE]  write the option lines that give SETFILE's values, those that "
+    "differ from a new set file, into TEXTFILE or to standard output\n"
+    "  --all         with --dump: every option\n"
+    "  --diff A B    the options in which two set files differ, or the lines of a text file that "
+    "a set file does not hold; exit status 0 same, 1 different, 2 trouble\n"
+    "  --check INPUT  every line error and warning of INPUT as FILE:LINE: error: message\n"
+    "  --werror      with --check: a warning fails the check too\n"
+    "  --options [GROUP|OPTION]  the options of the settings language, their values and what a "
+    "new set file holds\n"
     "examples:\n"
     "  tolvane notepad  compiles notepad.t00 into notepad.000, or into every notepad.0*\n"
     "  tolvane notepad " TOLVANE_QUOTE "sets/*.0*" TOLVANE_QUOTE
     "  compiles notepad.t00 into every set file in sets/\n"
     "  tolvane notepad notepad.003 /s  searches notepad.003 for every setting of notepad.t00\n"
     "  tolvane -s notepad  searches every notepad.0* for every setting\n"
+    "  tolvane --dump notepad.000 mine.t00  writes notepad.000's settings into mine.t00\n"
+    "  tolvane --options Screen_Rate  explains one option\n"
     "exit status:\n"
     "  0  success\n"
     "  1  a set file was not compiled, or, searching, no set file holds every setting\n"
@@ -76,6 +89,15 @@ int print_text(const std::string& text, const char* what) {
   std::fprintf(stderr, "tolvane: the %s could not be written to standard output: %s\n", what,
                std::strerror(error));
   return 2;
+}
+
+// --dump, --diff, --check and --options: what the command gives, on standard output and error.
+int run_console_command(const tolvane::ConsoleCommandLine& console) {
+  tolvane::DiskFileSystem fs;
+  const tolvane::CommandOutput output = tolvane::run_console_command(fs, console);
+  const int written = print_text(output.out, "output");
+  std::fputs(output.err.c_str(), stderr);
+  return written != 0 ? written : output.status;
 }
 
 }  // namespace
@@ -98,6 +120,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n(tolvane --help shows the usage)\n",
                      console.line.usage_error.c_str());
       return 2;
+    case tolvane::ConsoleRequest::dump:
+    case tolvane::ConsoleRequest::diff:
+    case tolvane::ConsoleRequest::check:
+    case tolvane::ConsoleRequest::options:
+      return run_console_command(console);
     case tolvane::ConsoleRequest::job:
       break;
   }

@@ -187,3 +187,53 @@ TEST(ConsoleProgramTest, ASignalThatEndsTheJobLeavesEverySetFileOldOrNew) {
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// The commands beside the job, as a user runs them: what they print where, and how they end.
+TEST(ConsoleProgramTest, DumpDiffCheckAndOptionsEndAsTheirOutcome) {
+  TempDir dir;
+  write_file(dir.file("app.t00"), "Screen_Rate = 61\r\nWindow#2-4_Left = 7\r\n");
+  ASSERT_EQ(run_program(dir, {"-q", "app"}).status, 0);
+  const Finished dump = run_program(dir, {"--dump", "app.000"});
+  EXPECT_EQ(dump.status, 0) << dump.err;
+  EXPECT_EQ(dump.out,
+            "; Screen options\nScreen_Rate = 61\n\n; User windows\nWindow#2-4_Left = 7\n");
+  EXPECT_EQ(dump.err, "");
+  // The dump compiles into a new set file as the set file it came from.
+  const Finished into_file = run_program(dir, {"--dump", "--all", "app.000", "copy.t00"});
+  EXPECT_EQ(into_file.status, 0) << into_file.err;
+  EXPECT_EQ(into_file.out, "");
+  ASSERT_EQ(run_program(dir, {"-q", "copy"}).status, 0);
+  EXPECT_EQ(testing::read_file(dir.file("copy.000")), testing::read_file(dir.file("app.000")));
+  EXPECT_EQ(run_program(dir, {"--diff", "app.000", "copy.000"}).status, 0);
+
+  write_file(dir.file("odd.000"), testing::read_file(dir.file("app.000")).substr(0, 20000));
+  const Finished odd = run_program(dir, {"--dump", "odd.000"});
+  EXPECT_EQ(odd.status, 2);
+  EXPECT_EQ(odd.err, "Error: File odd.000 does not match Orvanex version 4.5 format.\n");
+
+  write_file(dir.file("want.t00"), "Screen_Rate = 62\r\n");
+  const Finished diff = run_program(dir, {"--diff", "want", "app.000"});
+  EXPECT_EQ(diff.status, 1);
+  EXPECT_EQ(diff.out, dir.file("want.t00") + ":1: Screen_Rate = 62 (set file holds: 61)\n");
+
+  write_file(dir.file("bad.t00"), "Screen_Rat = 62\r\n");
+  const Finished check = run_program(dir, {"--check", "bad"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out, "");
+  EXPECT_EQ(check.err, dir.file("bad.t00") +
+                           ":1: error: 'screen_rat' is not a legal Orvanex option.\n" +
+                           dir.file("bad.t00") + ":1: note: did you mean 'Screen_Rate'?\n");
+  EXPECT_EQ(run_program(dir, {"--check", "app"}).status, 0);
+
+  const Finished options = run_program(dir, {"--options", "Screen_Rate"});
+  EXPECT_EQ(options.status, 0);
+  EXPECT_EQ(options.out,
+            "Screen options\n  Screen_Rate: a number from 1 to 100; new set file: 30\n");
+  EXPECT_EQ(run_program(dir, {"--options", "Screen_Rat"}).status, 2);
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -100,15 +100,57 @@ ConsoleCommandLine refuse(std::string reason) {
   return console;
 }
 
+struct CommandWord {
+  std::string_view word;
+  ConsoleRequest request;
+  std::size_t fewest;  // operands
+  std::size_t most;
+  std::string_view operands;  // as the usage error names them
+};
+constexpr CommandWord kCommandWords[] = {
+    {"--dump", ConsoleRequest::dump, 1, 2, "SETFILE [TEXTFILE]"},
+    {"--diff", ConsoleRequest::diff, 2, 2, "A B"},
+    {"--check", ConsoleRequest::check, 1, 1, "INPUT"},
+    {"--options", ConsoleRequest::options, 0, 1, "[GROUP|OPTION]"},
+};
+
+const CommandWord* command_word(std::string_view word) {
+  for (const CommandWord& command : kCommandWords)
+    if (command.word == word) return &command;
+  return nullptr;
+}
+
 // A word that begins with "-" and names no option of the console program.
 ConsoleCommandLine refuse_option(const std::string& word) {
   const std::size_t equals = word.find('=');
   if (word.rfind("--", 0) == 0 && equals != std::string::npos) {
     const std::string name = word.substr(0, equals);
-    if (name == "--search" || name == "--quiet" || name == "--help" || name == "--version")
+    for (const CommandWord& command : kCommandWords)
+      if (name == command.word)
+        return refuse("tolvane: " + word + " is not an option; write " + name + " " +
+                      std::string(command.operands));
+    if (name == "--search" || name == "--quiet" || name == "--help" || name == "--version" ||
+        name == "--all" || name == "--werror")
       return refuse("tolvane: " + word + " is not an option; " + name + " takes no value");
   }
   return refuse("tolvane: " + word + " is not an option");
+}
+
+// The command asked for, its operands and the options that go with it checked.
+ConsoleCommandLine command_request(ConsoleCommandLine console, const CommandWord& command,
+                                   std::vector<std::string> operands, bool search) {
+  const std::string word(command.word);
+  if (search) return refuse("tolvane: --search does not go with " + word);
+  if (console.quiet) return refuse("tolvane: --quiet does not go with " + word);
+  if (console.all && command.request != ConsoleRequest::dump)
+    return refuse("tolvane: --all goes with --dump only");
+  if (console.werror && command.request != ConsoleRequest::check)
+    return refuse("tolvane: --werror goes with --check only");
+  if (operands.size() < command.fewest || operands.size() > command.most)
+    return refuse("tolvane: " + word + " takes " + std::string(command.operands));
+  console.request = command.request;
+  console.operands = std::move(operands);
+  return console;
 }
 
 }  // namespace
@@ -118,6 +160,7 @@ ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arg
   ConsoleCommandLine console;
   bool search = false;
   bool options_ended = false;
+  const CommandWord* command = nullptr;
   std::vector<std::string> words;
   // The options in the order given: the first that asks for the usage or the version, or that
   // is none, decides.
@@ -134,6 +177,14 @@ ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arg
       } else if (word == "--help" || word == "--version") {
         console.request = word == "--help" ? ConsoleRequest::help : ConsoleRequest::version;
         return console;
+      } else if (const CommandWord* asked = command_word(word)) {
+        if (command != nullptr && command != asked)
+          return refuse("tolvane: " + word + " does not go with " + std::string(command->word));
+        command = asked;
+      } else if (word == "--all") {
+        console.all = true;
+      } else if (word == "--werror") {
+        console.werror = true;
       } else {
         return refuse_option(word);
       }
@@ -154,6 +205,9 @@ ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arg
       }
     }
   }
+  if (command != nullptr) return command_request(console, *command, std::move(words), search);
+  if (console.all) return refuse("tolvane: --all goes with --dump only");
+  if (console.werror) return refuse("tolvane: --werror goes with --check only");
   if (words.empty()) return refuse("tolvane: no text file named");
   console.line = read_command_line(words);
   if (!console.line.usage_error.empty()) {

@@ -34,20 +34,28 @@ CommandLine read_command_line(const std::vector<std::string>& words);
 // as Explorer passes a file name with spaces; "" is an empty word.
 std::vector<std::string> split_command_line(std::string_view text);
 
-// What the console program is asked for: a job, or its usage or version text.
-enum class ConsoleRequest { job, usage_error, help, version };
+// What the console program is asked for: a job, its usage or version text, or one of the
+// commands that read set files and texts without compiling.
+enum class ConsoleRequest { job, usage_error, help, version, dump, diff, check, options };
 
 struct ConsoleCommandLine {
   ConsoleRequest request = ConsoleRequest::job;
   CommandLine line;
   bool quiet = false;  // "-q": nothing for a set file that succeeded without a warning
+  // --dump, --diff, --check and --options: the words that are no option, in order.
+  std::vector<std::string> operands;
+  bool all = false;     // --dump --all: every option, not only what differs from a new set file
+  bool werror = false;  // --check --werror: a warning fails the check too
 };
 
 // The console program's arguments: its options may stand anywhere, as GNU programs allow, and
 // "--" ends them: "-s" or "--search" searches as "/s" does, "-q" or "--quiet" keeps quiet about
 // what succeeded, "-h" or "--help" and "--version" ask for the usage or the version. Short
-// options may be joined ("-qs"). Any other word that begins with "-" is a usage error. The other
-// words are the command line above. No argument at all is a usage error.
+// options may be joined ("-qs"). "--dump SETFILE [TEXTFILE]" (with "--all"), "--diff A B",
+// "--check INPUT" (with "--werror") and "--options [GROUP|OPTION]" ask for one command each, which
+// takes the other words as its operands; one of them at a time, and "--all" and "--werror" only
+// with theirs. Any other word that begins with "-" is a usage error. The other words are the
+// command line above. No argument at all is a usage error.
 ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arguments);
 
 // The exit status of a finished job: 2 when it ended before any set file was taken up or ran

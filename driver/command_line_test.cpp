@@ -229,6 +229,61 @@ TEST(CommandLineTest, TheConsolesUsageErrorsNameTheWord) {
   }
 }
 
+// --dump, --diff, --check and --options take the other words as their operands.
+TEST(CommandLineTest, TheConsolesCommandsTakeTheirOperands) {
+  struct Case {
+    std::vector<std::string> arguments;
+    ConsoleRequest request;
+    std::vector<std::string> operands;
+    bool all, werror;
+  };
+  const Case cases[] = {
+      {{"--dump", "app.000"}, ConsoleRequest::dump, {"app.000"}, false, false},
+      {{"app.000", "--dump", "app.t00", "--all"},
+       ConsoleRequest::dump,
+       {"app.000", "app.t00"},
+       true,
+       false},
+      {{"--diff", "a.000", "b.000"}, ConsoleRequest::diff, {"a.000", "b.000"}, false, false},
+      {{"--check", "--werror", "app"}, ConsoleRequest::check, {"app"}, false, true},
+      {{"--check", "--", "-app"}, ConsoleRequest::check, {"-app"}, false, false},
+      {{"--options"}, ConsoleRequest::options, {}, false, false},
+      {{"--options", "Screen_Rate"}, ConsoleRequest::options, {"Screen_Rate"}, false, false},
+      {{"--dump", "--help"}, ConsoleRequest::help, {}, false, false},
+  };
+  for (const Case& c : cases) {
+    const ConsoleCommandLine console = read_console_command_line(c.arguments);
+    EXPECT_EQ(console.request, c.request) << console.line.usage_error;
+    EXPECT_EQ(console.operands, c.operands);
+    EXPECT_EQ(console.all, c.all);
+    EXPECT_EQ(console.werror, c.werror);
+  }
+  struct Refused {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Refused refused[] = {
+      {{"--dump"}, "tolvane: --dump takes SETFILE [TEXTFILE]"},
+      {{"--dump", "a", "b", "c"}, "tolvane: --dump takes SETFILE [TEXTFILE]"},
+      {{"--diff", "a"}, "tolvane: --diff takes A B"},
+      {{"--check"}, "tolvane: --check takes INPUT"},
+      {{"--options", "a", "b"}, "tolvane: --options takes [GROUP|OPTION]"},
+      {{"--dump", "a", "--check"}, "tolvane: --check does not go with --dump"},
+      {{"--check", "a", "--all"}, "tolvane: --all goes with --dump only"},
+      {{"--dump", "a", "--werror"}, "tolvane: --werror goes with --check only"},
+      {{"app", "--all"}, "tolvane: --all goes with --dump only"},
+      {{"-s", "--dump", "a"}, "tolvane: --search does not go with --dump"},
+      {{"--dump=a"}, "tolvane: --dump=a is not an option; write --dump SETFILE [TEXTFILE]"},
+      {{"--werror=1", "--check", "a"},
+       "tolvane: --werror=1 is not an option; --werror takes no value"},
+  };
+  for (const Refused& c : refused) {
+    const ConsoleCommandLine console = read_console_command_line(c.arguments);
+    EXPECT_EQ(console.request, ConsoleRequest::usage_error) << c.error;
+    EXPECT_EQ(console.line.usage_error, c.error);
+  }
+}
+
 TEST(CommandLineTest, ExitStatusFollowsTheJobsOutcome) {
   struct Case {
     bool search;

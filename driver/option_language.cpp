@@ -21,6 +21,22 @@ constexpr const OptionGroup* kOptionGroups[] = {
     &kDictionaryFileGroup, &kWindowBlockGroup, &kCursorKeyLineGroup,
 };
 
+struct GroupTitle {
+  const OptionGroup* group;
+  std::string_view title;
+};
+constexpr GroupTitle kGroupTitles[] = {
+    {&kScreenGroup, "Screen options"},
+    {&kKeyGroup, "Keyboard echo options"},
+    {&kHotKeyGroup, "Hot keys"},
+    {&kMouseGroup, "Mouse options"},
+    {&kGlobalGroup, "Global settings"},
+    {&kVerbosityGroup, "Verbosity options"},
+    {&kDictionaryFileGroup, "Dictionary file options"},
+    {&kWindowBlockGroup, "Active standard window"},
+    {&kCursorKeyLineGroup, kCursorKeysTitle},
+};
+
 // The blocks of a new set file, in file order, with what fills them.
 const BlockDefaults kBlocks[] = {
     {kScreenRules, layout::kScreenBlock, layout::kScreenBlockSize},
@@ -56,6 +72,12 @@ const OptionLanguage& orvanex_language() {
       .name_index = &name_index,
   };
   return language;
+}
+
+std::string_view option_group_title(const OptionGroup* group) {
+  for (const GroupTitle& entry : kGroupTitles)
+    if (entry.group == group) return entry.title;
+  return {};
 }
 
 const NewSetFile& orvanex_new_set_file() {

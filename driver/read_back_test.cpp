@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "driver/option_language.h"
+#include "keys/cursor_keys.h"
 #include "keys/hot_keys.h"
 #include "keys/key_combination.h"
 #include "testing/checked_lines.h"
 #include "testing/test_support.h"
 #include "values/option_rules.h"
+#include "windows/window_options.h"
 
 namespace tolvane {
 namespace {
@@ -202,6 +204,130 @@ TEST(ReadBack, HotKeyCombinationsReadBackInTheirNotation) {
       EXPECT_EQ(job.image[offset], image[offset]) << action << " " << text;
   }
   EXPECT_GT(read_back, 300);
+}
+
+// Each line of a read-back applied, in order, to a job over a new set file.
+void apply_read_back(Job& job, const OptionGroup& group, OptionTarget target,
+                     const ReadBack& lines) {
+  for (std::size_t i = 0; i < lines.values.size(); ++i) {
+    OptionTarget line_target = target;
+    if (i < lines.names.size() && !lines.names[i].empty())
+      line_target.index = std::stoi(lines.names[i].substr(4)) - 1;
+    testing::apply_line(job, group, line_target, lines.values[i]);
+  }
+}
+
+bool same_bytes(const SetImage& a, const SetImage& b, std::size_t offset, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i)
+    if (a[offset + i] != b[offset + i]) return false;
+  return true;
+}
+
+// Cursor key records as lines leave them, set names written over by shorter ones and a record
+// whose combination another took among them, read back and compiled again.
+TEST(ReadBack, CursorKeyRecordsComeBackWithTheirCommandsArgumentsAndSetNames) {
+  const std::vector<std::vector<std::string>> texts = {
+      {"F5 Load_Set_accounting.000 Speak_Window_c"},
+      {"F5 Load_Set_accounting.000 Load_Set_x", "F5 Word Execute_Hot_Key_Read_To_End"},
+      {"Control- Mouse_to_Window_7 Activate_Window_49"},
+      {"Undefined"},
+      {"Alt-Shift-Page_Down Load_Set_ Title/Status"},
+  };
+  for (const std::vector<std::string>& lines : texts) {
+    Job job = testing::line_job(false, 1);
+    job.image = new_set_image();
+    for (const std::string& line : lines) testing::apply_line(job, kCursorKeyGroup, 19, line);
+    ReadBack read_back;
+    read_back_cursor_key(job.image, new_set_image(), 19, read_back);
+    ASSERT_TRUE(read_back.unexpressed.empty()) << lines.back();
+    Job again = testing::line_job(false, 1);
+    again.image = new_set_image();
+    OptionTarget target;
+    target.index = 19;
+    apply_read_back(again, kCursorKeyGroup, target, read_back);
+    EXPECT_EQ(again.file.error_count, 0) << lines.back();
+    EXPECT_TRUE(same_bytes(again.image, job.image, layout::cursor_key_record(19),
+                           layout::kCursorKeyRecordSize))
+        << lines.back() << " read back as " << read_back.values.back();
+  }
+
+  // A new set file's Key#06 holds Down_Arrow, which Key#30 takes, leaving Key#06 its Line
+  // command: Key#06 comes back through its neighbour Key#07, which is given its own line again.
+  Job job = testing::line_job(false, 1);
+  job.image = new_set_image();
+  testing::apply_line(job, kCursorKeyGroup, 29, "Down_Arrow Word");
+  ReadBack read_back;
+  read_back_cursor_key(job.image, new_set_image(), 5, read_back);
+  ASSERT_TRUE(read_back.unexpressed.empty());
+  ASSERT_EQ(read_back.names.size(), read_back.values.size());
+  EXPECT_EQ(read_back.names.back(), "Key#07");
+  Job again = testing::line_job(false, 1);
+  again.image = new_set_image();
+  OptionTarget target;
+  target.index = 5;
+  apply_read_back(again, kCursorKeyGroup, target, read_back);
+  for (int record : {5, 6})
+    EXPECT_TRUE(same_bytes(again.image, job.image, layout::cursor_key_record(record),
+                           layout::kCursorKeyRecordSize))
+        << record;
+
+  // Values no line gives: a command number past the list, a window no command takes.
+  SetImage odd = new_set_image();
+  write_word(odd, layout::cursor_key_record(2) + layout::cursor_key::kFirstCommand, 99);
+  write_word(odd, layout::cursor_key_record(3) + layout::cursor_key::kFirstWindow, 3);
+  write_word(odd, layout::cursor_key_record(4) + layout::cursor_key::kDelay, 100);
+  for (int record : {2, 3}) {
+    ReadBack none;
+    read_back_cursor_key(odd, new_set_image(), record, none);
+    EXPECT_TRUE(none.values.empty()) << record;
+    ASSERT_EQ(none.unexpressed.size(), 1u) << record;
+    EXPECT_EQ(none.unexpressed[0].offset,
+              layout::cursor_key_record(static_cast<std::size_t>(record)));
+  }
+  ReadBack delay;
+  read_back_cursor_key_delay(odd, 4, delay);
+  ASSERT_EQ(delay.unexpressed.size(), 1u);
+  EXPECT_EQ(delay.unexpressed[0].value, "100");
+}
+
+// A hyperactive window's command with the argument places that earlier commands left.
+TEST(ReadBack, HyperactiveWindowCommandsComeBackWithEveryArgumentPlace) {
+  const std::vector<std::vector<std::string>> texts = {
+      {"Speak_Window C"},
+      {"Execute_Hot_Key Word", "Speak_String hello there", "Activate_Window 12", "Beep"},
+      {"Load_Disk_Set long_name.000", "Load_Disk_Set a.b", "Route_Mouse_To_Window 3"},
+      {"Speak_String a rather long text", "Speak_String short", "Speak_Light_Bar"},
+  };
+  constexpr int kSecondCommand = 47;
+  for (const std::vector<std::string>& lines : texts) {
+    WindowRange range;
+    range.valid = true;
+    range.first = 'D';
+    range.end = 'E';
+    range.hyperactive = true;
+    Job job = testing::line_job(false, 1);
+    job.image = new_set_image();
+    for (const std::string& line : lines)
+      testing::apply_window_line(job, kSecondCommand, range, line);
+    ReadBack read_back;
+    read_back_window_option(job.image, new_set_image(), false, 'D', kSecondCommand, read_back);
+    ASSERT_TRUE(read_back.unexpressed.empty()) << lines.back();
+    EXPECT_EQ(read_back.values.back(), lines.back());
+    Job again = testing::line_job(false, 1);
+    again.image = new_set_image();
+    for (const std::string& value : read_back.values)
+      testing::apply_window_line(again, kSecondCommand, range, value);
+    EXPECT_EQ(again.image, job.image) << lines.back();
+  }
+  SetImage odd = new_set_image();
+  const std::size_t record = layout::hyperactive_window_record(3);
+  write_word(odd, record + layout::hyperactive_window::command_kind(2), 4);  // Activate_Window
+  write_word(odd, record + layout::hyperactive_window::window_argument(2), 70);
+  ReadBack none;
+  read_back_window_option(odd, new_set_image(), false, 'D', kSecondCommand, none);
+  EXPECT_TRUE(none.values.empty());
+  ASSERT_EQ(none.unexpressed.size(), 1u);
+  EXPECT_EQ(none.unexpressed[0].offset, record + layout::hyperactive_window::command_kind(2));
 }
 
 }  // namespace

@@ -173,8 +173,8 @@ bool is_run_mode(RunMode run_mode) {
   return run_mode == RunMode::derived || run_mode == RunMode::named || run_mode == RunMode::search;
 }
 
-// Finds, opens and loads the text file; false, with its message written, when the job cannot
-// go on.
+}  // namespace
+
 bool load_text(Job& job, FileSystem& fs, const std::string& input_name) {
   job.text = complete_path(fs, input_name);
   if (job.text.extension.empty()) job.text.extension = ".t00";
@@ -203,6 +203,8 @@ bool load_text(Job& job, FileSystem& fs, const std::string& input_name) {
   text_file->close();
   return true;
 }
+
+namespace {
 
 // The summary; a quiet log leaves it out when every set file succeeded.
 void write_summary(Job& job) {

@@ -17,6 +17,10 @@ namespace tolvane {
 int run_job(Job& job, FileSystem& fs, Host& host, RunMode run_mode, const std::string& input_name,
             const std::string& output_name);
 
+// Finds, opens and loads the text file named `input_name` (".t00" when it has no extension) into
+// the job; false, with its message written into the job's log, when it cannot be had.
+bool load_text(Job& job, FileSystem& fs, const std::string& input_name);
+
 // Makes the missing set file named by job.target_path from the defaults and compiles the
 // checked text into it.
 void create_set_file(Job& job, FileSystem& fs, const CheckedText& text);

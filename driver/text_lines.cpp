@@ -59,16 +59,31 @@ bool takes_empty_value(const OptionLanguage& language, std::string_view name) {
   return name.find("dictionary_file") != std::string_view::npos;
 }
 
-struct TextChecker {
+struct TextChecker : LineReports {
+  TextChecker(const Job& job, const OptionLanguage& language, CheckedText& text, Log& messages)
+      : job(job), language(language), text(text), messages(messages) {}
+
   const Job& job;
   const OptionLanguage& language;
   CheckedText& text;
   Log& messages;
 
+  void begin_report(ReportKind kind, std::size_t prefix_length, std::string_view name) override {
+    text.reports.push_back({static_cast<std::uint32_t>(text.messages.size()), kind,
+                            static_cast<std::uint32_t>(prefix_length), text.store.keep(name)});
+  }
+
+  // The file-level message that a line of binary data, or a text that is none, gives.
+  void report_not_a_text_file() {
+    begin_report(ReportKind::error, std::string_view("Error: ").size(), {});
+    log_file_message(messages, kMessageNotATextFile, job.text_path);
+  }
+
   // One line of the text, its line end already cut off. Gives false when nothing of the line
   // is kept: no message and no option.
   bool check_line(std::string_view line, CheckedLine& checked) {
     LineCheck check{messages, text.store, job.text_path, checked.line_number, job.search_mode};
+    check.reports = this;
     check_line_text(check, line, checked);
     checked.errors = check.errors;
     checked.warnings = check.warnings;
@@ -86,6 +101,7 @@ struct TextChecker {
 
     std::size_t equals = copy.find('=');
     if (equals == std::string_view::npos) {
+      tolvane::begin_report(check, ReportKind::error, std::string_view("Error: ").size());
       log_file_message(messages, kMessageNotAnOption, std::string(copy));
       ++check.errors;
       return;
@@ -113,10 +129,11 @@ struct TextChecker {
   void refuse_text() {
     CheckedLine checked;
     checked.line_number = 1;
-    log_file_message(messages, kMessageNotATextFile, job.text_path);
+    report_not_a_text_file();
     checked.errors = 1;
     checked.ends_text = true;
     checked.end_message = static_cast<std::uint32_t>(text.messages.size());
+    checked.end_report = static_cast<std::uint32_t>(text.reports.size());
     text.lines.push_back(checked);
   }
 
@@ -132,18 +149,21 @@ struct TextChecker {
       CheckedLine checked;
       checked.line_number = line_number;
       checked.first_message = static_cast<std::uint32_t>(text.messages.size());
+      checked.first_report = static_cast<std::uint32_t>(text.reports.size());
       if (end < bytes.size() && bytes[end] == '\0') {
         // Binary data is no settings text: nothing from here on is read.
-        log_file_message(messages, kMessageNotATextFile, job.text_path);
+        report_not_a_text_file();
         checked.errors = 1;
         checked.ends_text = true;
         checked.end_message = static_cast<std::uint32_t>(text.messages.size());
+        checked.end_report = static_cast<std::uint32_t>(text.reports.size());
         text.lines.push_back(checked);
         text.end_line_number = line_number;
         return;
       }
       if (check_line(bytes.substr(position, end - position), checked)) {
         checked.end_message = static_cast<std::uint32_t>(text.messages.size());
+        checked.end_report = static_cast<std::uint32_t>(text.reports.size());
         text.lines.push_back(checked);
       }
       if (end < bytes.size()) {
@@ -191,6 +211,7 @@ bool load_text_file(Job& job, OpenFile& file, std::uint64_t size) {
 void check_text(const Job& job, const OptionLanguage& language, CheckedText& checked) {
   checked.lines.clear();
   checked.messages.clear();
+  checked.reports.clear();
   checked.store.clear();
   MessageRecorder recorder(checked);
   Log messages;

@@ -23,12 +23,23 @@ inline constexpr std::size_t kLineLimit = 99;
 // be read or held.
 bool load_text_file(Job& job, OpenFile& file, std::uint64_t size);
 
+// Where one line error or warning begins among the messages of the text.
+struct LineReport {
+  std::uint32_t message = 0;  // its first message, in CheckedText::messages
+  ReportKind kind = ReportKind::error;
+  std::uint32_t prefix_length = 0;  // the characters of its text that name the file and the line
+  std::string_view name;            // an unknown option: the name as the line gave it
+};
+
 // One line of the text that gives a message or an option, as every set file sees it.
 struct CheckedLine {
   int line_number = 0;
   // The messages that the text alone gives, in CheckedText::messages, and what they count.
   std::uint32_t first_message = 0;
   std::uint32_t end_message = 0;
+  // Where each of its errors and warnings begins, in CheckedText::reports.
+  std::uint32_t first_report = 0;
+  std::uint32_t end_report = 0;
   int errors = 0;
   int warnings = 0;
   bool option_line = false;  // the line reached the dispatcher and counts as an option line
@@ -43,6 +54,7 @@ struct CheckedLine {
 struct CheckedText {
   std::vector<CheckedLine> lines;
   std::vector<std::string_view> messages;  // each one append to the log, kept in `store`
+  std::vector<LineReport> reports;
   int end_line_number = 1;  // the line at which reading stopped: one past the last, or binary data
   TextStore store;
 };

@@ -1,7 +1,11 @@
 #include "keys/cursor_keys.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <initializer_list>
 #include <span>
+#include <vector>
 
 #include "base/ascii.h"
 #include "base/line_errors.h"
@@ -347,8 +351,7 @@ LineResult apply_cursor_key_line(const OptionGroup&, Job& job, const OptionTarge
   return apply_definition(job, kCursorKeyLine, checked);
 }
 
-// The three messages of a delay line carry their prefix in their own text, the same words as a
-// line error's, and are written in one piece.
+// The three messages of a delay line are written with their prefix in one piece.
 void check_cursor_key_delay(const OptionGroup&, LineCheck& check, const OptionTarget& target,
                             std::string_view value, CheckedValue& checked) {
   checked = CheckedValue{};
@@ -360,10 +363,9 @@ void check_cursor_key_delay(const OptionGroup&, LineCheck& check, const OptionTa
 
   // Only the first five characters of the option are compared: Key#05_delays is a delay too.
   if (!begins_with_ignoring_case(option_text, "delay")) {
-    log_printf(check.log, "Error: %s %d: Key#%.*s%.*s is not a legal cursoring key option.\n",
-               check.text_path.c_str(), check.line_number, text_length(number_text),
-               number_text.data(), text_length(option_text), option_text.data());
-    ++check.errors;
+    report_line_error_in_one_piece(check, "Key#%.*s%.*s is not a legal cursoring key option.\n",
+                                   text_length(number_text), number_text.data(),
+                                   text_length(option_text), option_text.data());
     return;
   }
 
@@ -376,17 +378,14 @@ void check_cursor_key_delay(const OptionGroup&, LineCheck& check, const OptionTa
     const std::string_view quoted = number_text.size() > kKeyNumberLength
                                         ? number_text
                                         : number_text_as_read(number, kKeyNumberLength);
-    log_printf(check.log, "Error: %s %d: key#%.*s_delay is not a legal cursoring key.\n",
-               check.text_path.c_str(), check.line_number, text_length(quoted), quoted.data());
-    ++check.errors;
+    report_line_error_in_one_piece(check, "key#%.*s_delay is not a legal cursoring key.\n",
+                                   text_length(quoted), quoted.data());
     return;
   }
 
   const int delay = read_number(value, kLowestDelay, kHighestDelay, 2);
   if (delay < kLowestDelay) {
-    log_printf(check.log, "Error: %s %d: key#%02d_delay must be between 0 and 99.\n",
-               check.text_path.c_str(), check.line_number, key_number);
-    ++check.errors;
+    report_line_error_in_one_piece(check, "key#%02d_delay must be between 0 and 99.\n", key_number);
     return;
   }
   checked.valid = true;
@@ -448,6 +447,246 @@ constexpr OptionGroup kCursorKeyGroup = {{}, check_cursor_key, apply_cursor_key}
 constexpr OptionGroup kCursorKeyLineGroup = {kCursorKeyName, check_cursor_key_line,
                                              apply_cursor_key_line};
 constexpr OptionGroup kCursorKeyDelayGroup = {{}, check_cursor_key_delay, apply_cursor_key_delay};
+
+// ---------------------------------------------------------------------------------------------
+// Reading a record back.
+
+namespace {
+
+class DiscardedMessages : public LogSink {
+ public:
+  void write(std::string_view) override {}
+};
+
+// The command of one slot as its word and argument write it; false when no word gives the
+// stored number with these arguments. The set name is left to the lines that follow.
+bool write_command(const SetImage& image, std::size_t record, std::size_t slot,
+                   std::string_view set_name, std::string& text) {
+  const field::CommandFields& fields = field::kCommands[slot];
+  const int number = read_word(image, record + fields.command);
+  const int window = read_word(image, record + fields.window);
+  const int hot_key = read_word(image, record + fields.hot_key);
+  if (number < 0 || number >= static_cast<int>(kCursorKeyCommands.size())) return false;
+  const CursorKeyCommandWord& command = kCursorKeyCommands[static_cast<std::size_t>(number)];
+  text.assign(command.word);
+  const bool takes_window = command.argument == CommandArgument::window ||
+                            command.argument == CommandArgument::user_window;
+  if (!takes_window && window != 0) return false;
+  if (command.argument != CommandArgument::hot_key && hot_key != 0) return false;
+  if (command.argument != CommandArgument::set_name && !set_name.empty()) return false;
+  switch (command.argument) {
+    case CommandArgument::none:
+      return true;
+    case CommandArgument::window:
+      if (window >= kFirstHyperactiveWindow && window < kEndHyperactiveWindow) {
+        text.push_back('_');
+        text.push_back(static_cast<char>(window));
+        return true;
+      }
+      [[fallthrough]];
+    case CommandArgument::user_window:
+      if (window < 0 || window > kHighestUserWindow) return false;
+      text.push_back('_');
+      text.append(std::to_string(window));
+      return true;
+    case CommandArgument::set_name:
+      text.push_back('_');
+      text.append(set_name);
+      return true;
+    case CommandArgument::hot_key:
+      if (hot_key < 0 || hot_key >= kHotKeyActions) return false;
+      text.push_back('_');
+      text.append(kHotKeyActionNames[static_cast<std::size_t>(hot_key)]);
+      return true;
+  }
+  return false;
+}
+
+// The record's words and texts as a "cannot be expressed" line shows them.
+std::string stored_record(const SetImage& image, std::size_t record) {
+  std::string out = "flags";
+  for (std::size_t flag = 0; flag < field::kFlagWords; ++flag) {
+    out.push_back(flag == 0 ? ' ' : ',');
+    out.append(std::to_string(read_word(image, record + field::kFlags[flag])));
+  }
+  out.append(" key ");
+  out.append(std::to_string(read_word(image, record + field::kKey)));
+  out.append(" commands");
+  for (const field::CommandFields& fields : field::kCommands) {
+    out.append(" ");
+    out.append(std::to_string(read_word(image, record + fields.command)));
+    out.append(" (");
+    out.append(std::to_string(read_word(image, record + fields.window)));
+    out.append(", ");
+    out.append(std::to_string(read_word(image, record + fields.hot_key)));
+    out.append(", ");
+    out.append(
+        quoted_bytes(image, record + fields.set_name,
+                     read_text(image, record + fields.set_name, field::kSetNameWidth).size()));
+    out.append(")");
+  }
+  return out;
+}
+
+// One Key#NN line: the record and the value.
+struct RecordLine {
+  int record;
+  std::string value;
+};
+
+bool same_record(const SetImage& a, const SetImage& b, int record) {
+  const std::size_t start = record_of(record);
+  for (std::size_t i = 0; i < field::kDelay; ++i)
+    if (a[start + i] != b[start + i]) return false;
+  return true;
+}
+
+// Checks and applies each line to a copy of `fresh`; true when every line is valid and the bytes
+// of the records named but their delays come out as `image` holds them.
+bool lines_give_records(const SetImage& image, const SetImage& fresh,
+                        const std::vector<RecordLine>& lines, std::initializer_list<int> records) {
+  DiscardedMessages discarded;
+  Job job;
+  job.log.sink = &discarded;
+  job.image = fresh;
+  TextStore store;
+  const std::string path;
+  for (const RecordLine& line : lines) {
+    const std::string& value = line.value;
+    OptionTarget target;
+    target.index = line.record;
+    // The line's name and " = " come first within the characters the line loop reads.
+    if (value.size() + std::string_view("Key#01 = ").size() > kValueLimit) return false;
+    LineCheck check{job.log, store, path, 1, false};
+    CheckedValue checked;
+    kCursorKeyGroup.check(kCursorKeyGroup, check, target, value, checked);
+    if (!checked.valid || check.errors != 0) return false;
+    kCursorKeyGroup.apply(kCursorKeyGroup, job, target, checked);
+  }
+  for (int record : records)
+    if (!same_record(job.image, image, record)) return false;
+  return true;
+}
+
+KeyCombination stored_combination(const SetImage& image, int record) {
+  const std::size_t start = record_of(record);
+  KeyCombination key;
+  for (std::size_t flag = 0; flag < field::kFlagWords; ++flag)
+    key.flags[flag] = read_word(image, start + field::kFlags[flag]);
+  key.key = read_word(image, start + field::kKey);
+  return key;
+}
+
+// A record without a key or flags.
+bool has_no_key(const SetImage& image, int record) {
+  const KeyCombination key = stored_combination(image, record);
+  for (int flag : key.flags)
+    if (flag != 0) return false;
+  return key.key == kNoKey;
+}
+
+// The values of the record's own lines with the given key text.
+bool record_values(const SetImage& image, const SetImage& fresh, int record,
+                   const std::string& key_text, std::vector<std::string>& values) {
+  const std::size_t start = record_of(record);
+  std::array<std::vector<std::string>, 2> set_names;
+  std::array<std::string, 2> commands;
+  bool written = true;
+  for (std::size_t slot = 0; written && slot < 2; ++slot) {
+    const std::size_t set_name = start + field::kCommands[slot].set_name;
+    written =
+        text_field_writes(image, fresh, set_name, field::kSetNameWidth, 'x', set_names[slot]) &&
+        write_command(image, start, slot, set_names[slot].back(), commands[slot]);
+  }
+  if (!written) return false;
+  // The longer set names first, a slot's own command once its set names are all written.
+  const std::size_t lines = std::max(set_names[0].size(), set_names[1].size());
+  for (std::size_t line = 0; line < lines; ++line) {
+    std::string value = key_text;
+    for (std::size_t slot = 0; slot < 2; ++slot) {
+      value.push_back(' ');
+      if (line + 1 < set_names[slot].size())
+        value.append("Load_Set_" + set_names[slot][line]);
+      else
+        value.append(commands[slot]);
+    }
+    values.push_back(std::move(value));
+  }
+  return true;
+}
+
+std::string key_number(int record) {
+  char name[16];
+  std::snprintf(name, sizeof name, "Key#%02d", record + 1);
+  return name;
+}
+
+// A combination that no record of either image holds, for a record to lend its commands.
+bool unheld_combination(const SetImage& image, const SetImage& fresh, std::string& text) {
+  for (std::size_t name = kKeyNames.size(); name-- > 0;) {
+    KeyCombination combination;
+    combination.flags = {1, 1, 1, 0, 0, 0, 0};
+    combination.key = kFirstNamedKey + static_cast<int>(name);
+    bool held = false;
+    for (int holder = 0; holder < kCursorKeys; ++holder)
+      held = held || record_has_combination(image, holder, combination) ||
+             record_has_combination(fresh, holder, combination);
+    if (!held) return write_key_combination(combination, KeyForm::cursor_key, text);
+  }
+  return false;
+}
+
+}  // namespace
+
+void read_back_cursor_key(const SetImage& image, const SetImage& fresh, int record,
+                          ReadBack& read_back) {
+  const std::size_t start = record_of(record);
+  std::vector<RecordLine> lines;
+  std::string key_text;
+  std::vector<std::string> values;
+  bool written =
+      write_key_combination(stored_combination(image, record), KeyForm::cursor_key, key_text) &&
+      record_values(image, fresh, record, key_text, values);
+  for (std::string& value : values) lines.push_back({record, std::move(value)});
+  written = written && lines_give_records(image, fresh, lines, {record});
+  const int neighbour = record + 1 < kCursorKeys ? record + 1 : record - 1;
+  if (!written && has_no_key(image, record)) {
+    // Another record took the combination away and left the commands, which no line gives
+    // alone: the record is given a combination that no record holds with its commands, and a
+    // neighbour takes the combination away and is then given its own lines again.
+    lines.clear();
+    values.clear();
+    std::string borrowed;
+    std::vector<std::string> neighbour_values;
+    std::string neighbour_key;
+    written = unheld_combination(image, fresh, borrowed) &&
+              record_values(image, fresh, record, borrowed, values) &&
+              write_key_combination(stored_combination(image, neighbour), KeyForm::cursor_key,
+                                    neighbour_key) &&
+              record_values(image, fresh, neighbour, neighbour_key, neighbour_values);
+    for (std::string& value : values) lines.push_back({record, std::move(value)});
+    lines.push_back({neighbour, borrowed + " Undefined Undefined"});
+    for (std::string& value : neighbour_values) lines.push_back({neighbour, std::move(value)});
+    written = written && lines_give_records(image, fresh, lines, {record, neighbour});
+  }
+  if (!written) {
+    read_back.unexpressed.push_back({start, field::kDelay, stored_record(image, start)});
+    return;
+  }
+  for (RecordLine& line : lines) {
+    read_back.names.push_back(line.record == record ? std::string() : key_number(line.record));
+    read_back.values.push_back(std::move(line.value));
+  }
+}
+
+void read_back_cursor_key_delay(const SetImage& image, int record, ReadBack& read_back) {
+  const std::size_t offset = record_of(record) + field::kDelay;
+  const int delay = read_word(image, offset);
+  if (delay < kLowestDelay || delay > kHighestDelay)
+    read_back.unexpressed.push_back({offset, 2, std::to_string(delay)});
+  else
+    read_back.values.push_back(std::to_string(delay));
+}
 
 void write_default_cursor_key_table(std::span<std::uint8_t> table) {
   for (std::size_t index = 0; index < std::size(kDefaultCursorKeys); ++index) {

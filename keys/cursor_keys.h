@@ -13,7 +13,9 @@
 #include <string_view>
 
 #include "base/line_errors.h"
+#include "base/set_image.h"
 #include "values/option_group.h"
+#include "values/read_back.h"
 
 namespace tolvane {
 
@@ -69,6 +71,17 @@ extern const OptionGroup kCursorKeyGroup;
 extern const OptionGroup kCursorKeyLineGroup;
 // Key#NN_delay lines (the name after "Key#", such as 05_delay, as the target's text).
 extern const OptionGroup kCursorKeyDelayGroup;
+
+// The values of the Key#NN lines (record NN - 1) that, compiled into `fresh`, give the record's
+// combination, its two commands and their arguments as `image` holds them: a set name whose
+// later bytes differ from `fresh` takes earlier lines with longer set names. Every line is
+// checked and applied to a copy of `fresh`; when they do not give the record's bytes, the record
+// is unexpressed. The delay is not part of these lines.
+void read_back_cursor_key(const SetImage& image, const SetImage& fresh, int record,
+                          ReadBack& read_back);
+
+// The value of the Key#NN_delay line that gives the record's delay.
+void read_back_cursor_key_delay(const SetImage& image, int record, ReadBack& read_back);
 
 // Writes the cursor key table of a new set file into `table` (laid out as in the set file).
 void write_default_cursor_key_table(std::span<std::uint8_t> table);

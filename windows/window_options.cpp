@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "base/ascii.h"
 #include "base/line_errors.h"
@@ -562,6 +564,163 @@ LineResult apply_window_option(const OptionGroup&, Job& job, const OptionTarget&
                          [&](std::size_t record) { apply_rule_value(job, rule, record, checked); });
 }
 
+// ---------------------------------------------------------------------------------------------
+// Reading a command back.
+
+class DiscardedMessages : public LogSink {
+ public:
+  void write(std::string_view) override {}
+};
+
+// The argument places of one command, each with the kind of command that writes it.
+struct ArgumentPlace {
+  int kind;
+  std::size_t offset;  // inside the record
+  std::size_t width;   // 2 for a word, else the width of a text
+};
+
+std::array<ArgumentPlace, 5> argument_places(std::size_t number) {
+  return {{
+      {kExecuteHotKey, hyperactive::hot_key_argument(number), 2},
+      {kSpeakWindow, hyperactive::speak_window_argument(number), 2},
+      {kSpeakString, hyperactive::speak_string_argument(number), hyperactive::kSpeakStringWidth},
+      {kActivateWindow, hyperactive::window_argument(number), 2},
+      {kLoadDiskSet, hyperactive::set_file_argument(number), hyperactive::kSetFileWidth},
+  }};
+}
+
+bool same_bytes(const SetImage& a, const SetImage& b, std::size_t offset, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i)
+    if (a[offset + i] != b[offset + i]) return false;
+  return true;
+}
+
+// The argument of a command of the kind as a line writes it, the place's word read from the
+// image; false when no text gives the word.
+bool word_argument(int kind, int word, std::string& text) {
+  switch (kind) {
+    case kExecuteHotKey:
+      if (word < 0 || word >= kHotKeyActions || !kExecutable[static_cast<std::size_t>(word)])
+        return false;
+      text.assign(kHotKeyActionNames[static_cast<std::size_t>(word)]);
+      return true;
+    case kSpeakWindow:
+      if (word >= kFirstHyperactiveWindow && word < kEndHyperactiveWindow) {
+        text.assign(1, static_cast<char>(word));
+        return true;
+      }
+      [[fallthrough]];
+    case kActivateWindow:
+    case kRouteMouseToWindow:
+      if (word < kLowestWindow || word > kHighestWindow) return false;
+      text = std::to_string(word);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The values that leave one argument place as `image` holds it: a word in one line, a text in
+// as many as its later bytes take.
+bool place_values(const SetImage& image, const SetImage& fresh, std::size_t record,
+                  const ArgumentPlace& place, int kind, std::vector<std::string>& values) {
+  const std::string word(kCommandWords[static_cast<std::size_t>(kind)]);
+  if (place.width == 2) {
+    std::string argument;
+    if (!word_argument(kind, read_word(image, record + place.offset), argument)) return false;
+    values.push_back(word + " " + argument);
+    return true;
+  }
+  std::vector<std::string> texts;
+  if (!text_field_writes(image, fresh, record + place.offset, place.width, 'x', texts))
+    return false;
+  for (const std::string& text : texts) values.push_back(text.empty() ? word : word + " " + text);
+  return true;
+}
+
+std::string stored_command(const SetImage& image, std::size_t record, std::size_t number) {
+  std::string out =
+      "kind " + std::to_string(read_word(image, record + hyperactive::command_kind(number)));
+  for (const ArgumentPlace& place : argument_places(number)) {
+    out += ", ";
+    out += kCommandWords[static_cast<std::size_t>(place.kind)];
+    out += " ";
+    out += place.width == 2
+               ? std::to_string(read_word(image, record + place.offset))
+               : quoted_bytes(image, record + place.offset,
+                              read_text(image, record + place.offset, place.width).size());
+  }
+  return out;
+}
+
+// Checks and applies each value as a line of the command option to the one window of a copy of
+// `fresh`; true when every line is valid and the command's kind and places come out as `image`
+// holds them.
+bool lines_give_command(const SetImage& image, const SetImage& fresh, int window, int option,
+                        const std::vector<std::string>& values) {
+  DiscardedMessages discarded;
+  Job job;
+  job.log.sink = &discarded;
+  job.image = fresh;
+  TextStore store;
+  const std::string path;
+  OptionTarget target;
+  target.index = option;
+  target.range.valid = true;
+  target.range.first = window;
+  target.range.end = window + 1;
+  target.range.hyperactive = true;
+  for (const std::string& value : values) {
+    LineCheck check{job.log, store, path, 1, false};
+    CheckedValue checked;
+    kWindowGroup.check(kWindowGroup, check, target, value, checked);
+    if (!checked.valid || check.errors != 0) return false;
+    kWindowGroup.apply(kWindowGroup, job, target, checked);
+  }
+  const std::size_t record =
+      layout::hyperactive_window_record(static_cast<std::size_t>(window - 'A'));
+  const std::size_t number = static_cast<std::size_t>(option - kFirstCommandOption + 1);
+  if (!same_bytes(job.image, image, record + hyperactive::command_kind(number), 2)) return false;
+  for (const ArgumentPlace& place : argument_places(number))
+    if (!same_bytes(job.image, image, record + place.offset, place.width)) return false;
+  return true;
+}
+
+void read_back_command(const SetImage& image, const SetImage& fresh, int window, int option,
+                       ReadBack& read_back) {
+  const std::size_t record =
+      layout::hyperactive_window_record(static_cast<std::size_t>(window - 'A'));
+  const std::size_t number = static_cast<std::size_t>(option - kFirstCommandOption + 1);
+  const int kind = read_word(image, record + hyperactive::command_kind(number));
+  std::vector<std::string> values;
+  bool written = kind >= 0 && kind < static_cast<int>(std::size(kCommandWords));
+  const ArgumentPlace* own = nullptr;
+  const std::array<ArgumentPlace, 5> places = argument_places(number);
+  for (const ArgumentPlace& place : places) {
+    const bool used =
+        place.kind == kind || (place.kind == kActivateWindow && kind == kRouteMouseToWindow);
+    if (used) {
+      own = &place;
+      continue;
+    }
+    if (!written || same_bytes(image, fresh, record + place.offset, place.width)) continue;
+    written = place_values(image, fresh, record, place, place.kind, values);
+  }
+  if (written) {
+    if (own != nullptr)
+      written = place_values(image, fresh, record, *own, kind, values);
+    else
+      values.emplace_back(kCommandWords[static_cast<std::size_t>(kind)]);
+  }
+  if (written) written = lines_give_command(image, fresh, window, option, values);
+  if (!written) {
+    read_back.unexpressed.push_back(
+        {record + hyperactive::command_kind(number), 2, stored_command(image, record, number)});
+    return;
+  }
+  for (std::string& value : values) read_back.values.push_back(std::move(value));
+}
+
 // Position is the option index.
 constexpr OptionRule kWindowBlockRules[] = {
     number_rule("Active_Standard_Window_ID", 0, 0, kLowestWindow, kHighestWindow, 2),
@@ -578,6 +737,22 @@ constexpr std::array<std::string_view, kWindowOptionCount> kWindowOptionNames =
     rule_names(kUserWindowRules);
 
 constexpr OptionGroup kWindowGroup = {{}, check_window_option, apply_window_option};
+
+const OptionRule& window_option_rule(bool user_windows, int option) {
+  const WindowOption& entry = kWindowOptions[static_cast<std::size_t>(option)];
+  return user_windows ? entry.user : entry.hyperactive;
+}
+
+void read_back_window_option(const SetImage& image, const SetImage& fresh, bool user_windows,
+                             int window, int option, ReadBack& read_back) {
+  if (option < 1 || option >= static_cast<int>(kWindowOptionCount)) return;
+  if (!user_windows && is_command_option(option))
+    return read_back_command(image, fresh, window, option, read_back);
+  const std::size_t record =
+      user_windows ? layout::user_window_record(static_cast<std::size_t>(window))
+                   : layout::hyperactive_window_record(static_cast<std::size_t>(window - 'A'));
+  read_back_rule_lines(window_option_rule(user_windows, option), image, fresh, record, read_back);
+}
 
 // The offset flags of the tail hold 1, as those of a new window record do.
 constexpr std::array<FixedWord, 4> kWindowTailWords = {{

@@ -10,6 +10,7 @@
 #include "values/block_defaults.h"
 #include "values/option_group.h"
 #include "values/option_rules.h"
+#include "values/read_back.h"
 #include "values/window_numbers.h"
 
 namespace tolvane {
@@ -31,6 +32,18 @@ extern const std::array<OptionRule, kWindowOptionCount> kHyperactiveWindowRules;
 // target's range, in ascending order; a range whose first window is not below its end does
 // nothing.
 extern const OptionGroup kWindowGroup;
+
+// The window option's rule for the kind of window.
+const OptionRule& window_option_rule(bool user_windows, int option);
+
+// The values of the Window# lines that, compiled into `fresh`, give the window option's field of
+// one window (a user window by its number, a hyperactive window by the code of its letter) as
+// `image` holds it. A hyperactive window's command takes a line for each of its argument places
+// that differs from `fresh` and that its own kind does not use, its own line last; those lines
+// are checked and applied to a copy of `fresh`, and the command is unexpressed when they do not
+// give its bytes. An option without a field in the kind of window gives nothing.
+void read_back_window_option(const SetImage& image, const SetImage& fresh, bool user_windows,
+                             int window, int option, ReadBack& read_back);
 
 // Active_Standard_Window_ID, the one option of the window block outside the records: a user
 // window number.

@@ -1,0 +1,14 @@
+// What one of the console program's commands beside the job prints and how it ends.
+#pragma once
+
+#include <string>
+
+namespace tolvane {
+
+struct CommandOutput {
+  std::string out;  // standard output
+  std::string err;  // standard error
+  int status = 0;
+};
+
+}  // namespace tolvane

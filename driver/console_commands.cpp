@@ -1,0 +1,28 @@
+#include "driver/console_commands.h"
+
+#include "driver/explain.h"
+#include "driver/set_file_reading.h"
+#include "driver/text_check.h"
+
+namespace tolvane {
+
+CommandOutput run_console_command(FileSystem& fs, const ConsoleCommandLine& console) {
+  const std::vector<std::string>& operands = console.operands;
+  const auto operand = [&](std::size_t i) {
+    return i < operands.size() ? operands[i] : std::string();
+  };
+  switch (console.request) {
+    case ConsoleRequest::dump:
+      return run_dump(fs, operand(0), operand(1), console.all);
+    case ConsoleRequest::diff:
+      return run_diff(fs, operand(0), operand(1));
+    case ConsoleRequest::check:
+      return run_check(fs, operand(0), console.werror);
+    case ConsoleRequest::options:
+      return run_options(operand(0));
+    default:
+      return {{}, "tolvane: no such command\n", 2};
+  }
+}
+
+}  // namespace tolvane

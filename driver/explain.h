@@ -1,0 +1,22 @@
+// The settings language explained from its own tables: for each option its name, the values it
+// takes and what a new set file holds, group by group. One option to a line, so that a screen
+// reader reads each whole; the reference page of the language is made from the same text.
+#pragma once
+
+#include <string>
+
+#include "driver/command_output.h"
+
+namespace tolvane {
+
+// Every group under its title (a line of its own), each option as "  NAME: values; new set file:
+// VALUE" and the notation a group's values share as "  Notation: ..." first.
+std::string explain_language();
+
+// tolvane --options [GROUP|OPTION]: the whole language, one group (by its title, with "_" for its
+// spaces, or its first word) or one option (by its name, letter case aside; a window option by
+// its name alone or as Window#_NAME; Key# for the cursor keys). Exit status 2, with the nearest
+// names, for a word that names neither.
+CommandOutput run_options(const std::string& topic);
+
+}  // namespace tolvane

@@ -1,0 +1,583 @@
+#include "driver/set_file_reading.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "base/job.h"
+#include "base/log.h"
+#include "base/paths.h"
+#include "driver/option_language.h"
+#include "driver/run_job.h"
+#include "driver/text_check.h"
+#include "driver/text_lines.h"
+#include "keys/cursor_keys.h"
+#include "keys/hot_keys.h"
+#include "keys/key_combination.h"
+#include "setfile/set_file.h"
+#include "windows/window_options.h"
+
+namespace tolvane {
+namespace {
+
+class DiscardedMessages : public LogSink {
+ public:
+  void write(std::string_view) override {}
+};
+
+std::string key_name(int record) {
+  char name[16];
+  std::snprintf(name, sizeof name, "Key#%02d", record + 1);
+  return name;
+}
+
+// A user window by its number, a hyperactive window by its letter.
+std::string window_text(bool user, int window) {
+  return user ? std::to_string(window) : std::string(1, static_cast<char>(window));
+}
+
+std::string window_option_name(bool user, int first, int last, int option) {
+  std::string name = "Window#" + window_text(user, first);
+  if (last != first) name += "-" + window_text(user, last);
+  name += "_";
+  name += kWindowOptionNames[static_cast<std::size_t>(option)];
+  return name;
+}
+
+// The flags and key of a hot key record as a "cannot be expressed" line shows them.
+std::string stored_hot_key(const SetImage& image, std::size_t record) {
+  std::string out = "flags";
+  for (std::size_t flag = 0; flag < layout::hot_key::kFlagWords; ++flag)
+    out += (flag == 0 ? " " : ",") +
+           std::to_string(read_word(image, record + layout::hot_key::kFlags[flag]));
+  return out + " key " + std::to_string(read_word(image, record + layout::hot_key::kKey));
+}
+
+void read_hot_key(const SetImage& image, int action, ReadBack& read_back) {
+  const std::size_t record = layout::hot_key_record(static_cast<std::size_t>(action));
+  // The record's own action index, which no line writes.
+  if (read_word(image, record + layout::hot_key::kAction) != action)
+    read_back.unexpressed.push_back(
+        {record + layout::hot_key::kAction, 2, std::to_string(read_word(image, record))});
+  std::string text;
+  if (read_back_hot_key(image, action, text))
+    read_back.values.push_back(std::move(text));
+  else
+    read_back.unexpressed.push_back({record + layout::hot_key::kControl,
+                                     layout::kHotKeyRecordSize - 2, stored_hot_key(image, record)});
+}
+
+bool same_lines(const ReadBack& a, const ReadBack& b) {
+  return a.values == b.values;
+}
+
+bool same_bytes(const SetImage& a, const SetImage& b, std::size_t offset, std::size_t size) {
+  for (std::size_t i = 0; i < size && offset + i < kSetFileSize; ++i)
+    if (a[offset + i] != b[offset + i]) return false;
+  return true;
+}
+
+// Reads every option of `image` and, with `fresh`, of a new set file, to know which differ.
+struct Reader {
+  const SetImage& image;
+  const SetImage& fresh;
+  std::vector<GroupReading> groups;
+
+  template <typename Read>
+  OptionReading& add(std::string name, Read read) {
+    OptionReading reading;
+    reading.name = std::move(name);
+    ReadBack fresh_lines;
+    read(image, reading.held);
+    read(fresh, fresh_lines);
+    std::vector<Unexpressed>& unexpressed = reading.held.unexpressed;
+    for (std::size_t i = 0; i < unexpressed.size();) {
+      if (same_bytes(image, fresh, unexpressed[i].offset, unexpressed[i].size)) {
+        reading.as_new.push_back(std::move(unexpressed[i]));
+        unexpressed.erase(unexpressed.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+    }
+    reading.differs = !reading.held.unexpressed.empty() || !same_lines(reading.held, fresh_lines);
+    groups.back().options.push_back(std::move(reading));
+    return groups.back().options.back();
+  }
+
+  void read_rule_group(const OptionGroup& group) {
+    for (std::size_t index = 0; index < group.rules.size(); ++index) {
+      const OptionRule& rule = group.rules[index];
+      if (rule.kind == RuleKind::kNoField) continue;
+      add(std::string(group.names[index]), [&](const SetImage& from, ReadBack& lines) {
+        read_back_rule_lines(rule, from, fresh, group.block, lines);
+      });
+    }
+  }
+
+  void read_hot_keys(const OptionGroup& group) {
+    for (int action = 0; action < kHotKeyActions; ++action)
+      add(std::string(group.names[static_cast<std::size_t>(action)]),
+          [&](const SetImage& from, ReadBack& lines) { read_hot_key(from, action, lines); });
+  }
+
+  void read_cursor_keys() {
+    for (int record = 0; record < kCursorKeys; ++record)
+      add(key_name(record), [&](const SetImage& from, ReadBack& lines) {
+        read_back_cursor_key(from, fresh, record, lines);
+      });
+    for (int record = 0; record < kCursorKeys; ++record)
+      add(key_name(record) + "_delay", [&](const SetImage& from, ReadBack& lines) {
+        read_back_cursor_key_delay(from, record, lines);
+      });
+  }
+
+  // Option by option, each over every window of the kind.
+  void read_windows(bool user) {
+    const int first = user ? 0 : kFirstHyperactiveWindow;
+    const int end = user ? kUserWindowCount : kEndHyperactiveWindow;
+    for (int option = 1; option < static_cast<int>(kWindowOptionCount); ++option) {
+      if (window_option_rule(user, option).kind == RuleKind::kNoField) continue;
+      for (int window = first; window < end; ++window) {
+        OptionReading& reading =
+            add(window_option_name(user, window, window, option),
+                [&](const SetImage& from, ReadBack& lines) {
+                  read_back_window_option(from, fresh, user, window, option, lines);
+                });
+        reading.window_option = option;
+        reading.window = window;
+        reading.user_window = user;
+      }
+    }
+  }
+
+  void read_all() {
+    for (const OptionGroup* group : orvanex_language().groups) {
+      groups.push_back({option_group_title(group), {}});
+      if (!group->rules.empty())
+        read_rule_group(*group);
+      else if (group == &kHotKeyGroup)
+        read_hot_keys(*group);
+      else if (group == &kCursorKeyLineGroup)
+        read_cursor_keys();
+    }
+    groups.push_back({kUserWindowsTitle, {}});
+    read_windows(true);
+    groups.push_back({kHyperactiveWindowsTitle, {}});
+    read_windows(false);
+  }
+};
+
+void write_line(std::string& out, std::string_view name, std::string_view value) {
+  out.append(name);
+  // A line with nothing after its "=" gives an empty value to the options that take one.
+  out.append(value.empty() ? " =" : " = ");
+  out.append(value);
+  out.push_back('\n');
+}
+
+void write_unexpressed(std::string& out, std::string_view name, const Unexpressed& unexpressed) {
+  out.append("; cannot be expressed: ");
+  out.append(name);
+  out.append(" (offset " + std::to_string(unexpressed.offset) + "): ");
+  out.append(unexpressed.value);
+  out.push_back('\n');
+}
+
+bool can_share_range(const OptionReading& a, const OptionReading& b) {
+  return a.window_option != 0 && a.window_option == b.window_option &&
+         a.user_window == b.user_window && b.window == a.window + 1 && a.held.unexpressed.empty() &&
+         b.held.unexpressed.empty() && a.as_new.size() == b.as_new.size() &&
+         (a.as_new.empty() || a.as_new.front().value == b.as_new.front().value) &&
+         a.differs == b.differs && a.held.values == b.held.values;
+}
+
+void write_group(std::string& out, const GroupReading& group, bool all, int& unexpressed) {
+  std::string lines;
+  const std::vector<OptionReading>& options = group.options;
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    const OptionReading& reading = options[i];
+    if (!all && !reading.differs) continue;
+    std::size_t last = i;
+    while (last + 1 < options.size() && can_share_range(options[last], options[last + 1])) ++last;
+    const std::string name = reading.window_option == 0
+                                 ? reading.name
+                                 : window_option_name(reading.user_window, reading.window,
+                                                      options[last].window, reading.window_option);
+    const ReadBack& held = reading.held;
+    for (std::size_t k = 0; k < held.values.size(); ++k)
+      write_line(lines, k < held.names.size() && !held.names[k].empty() ? held.names[k] : name,
+                 held.values[k]);
+    for (const Unexpressed& value : reading.held.unexpressed) {
+      write_unexpressed(lines, name, value);
+      ++unexpressed;
+    }
+    for (const Unexpressed& value : reading.as_new)
+      lines += "; " + name + ": " + value.value + ", as in a new set file\n";
+    i = last;
+  }
+  if (lines.empty() && !all) return;
+  if (!out.empty()) out.push_back('\n');
+  out.append("; ");
+  out.append(group.title);
+  out.push_back('\n');
+  out.append(lines);
+}
+
+// What the pieces of a set file are called where no option covers a byte.
+constexpr std::string_view kPieceNames[] = {
+    "header",      "screen block", "key block",       "hot key table", "cursor key table",
+    "mouse block", "global block", "verbosity block", "window block",  "dictionary file names",
+};
+static_assert(std::size(kPieceNames) == layout::kPieces.size());
+
+std::string_view piece_name(std::size_t offset) {
+  for (std::size_t i = layout::kPieces.size(); i-- > 0;)
+    if (offset >= layout::kPieces[i].offset) return kPieceNames[i];
+  return kPieceNames[0];
+}
+
+// Compiles the dump into a new set file and names every run of bytes that comes out otherwise and
+// that no comment of the dump names already.
+void write_bytes_not_given(std::string& out, const SetImage& image,
+                           const std::vector<GroupReading>& groups, int& unexpressed) {
+  DiscardedMessages discarded;
+  auto job = std::make_unique<Job>();
+  job->log.sink = &discarded;
+  job->text_path = "dump";
+  job->text_bytes = out;
+  job->image = new_set_image();
+  CheckedText checked;
+  check_text(*job, orvanex_language(), checked);
+  apply_checked_text(*job, checked);
+
+  std::vector<bool> named(kSetFileSize, false);
+  for (const GroupReading& group : groups)
+    for (const OptionReading& reading : group.options)
+      for (const Unexpressed& value : reading.held.unexpressed)
+        for (std::size_t i = 0; i < value.size && value.offset + i < kSetFileSize; ++i)
+          named[value.offset + i] = true;
+
+  std::string lines;
+  for (std::size_t offset = 0; offset < kSetFileSize;) {
+    if (named[offset] || job->image[offset] == image[offset]) {
+      ++offset;
+      continue;
+    }
+    std::size_t end = offset;
+    while (end < kSetFileSize && !named[end] && job->image[end] != image[end]) ++end;
+    write_unexpressed(lines, piece_name(offset),
+                      {offset, end - offset, quoted_bytes(image, offset, end - offset)});
+    ++unexpressed;
+    offset = end;
+  }
+  if (lines.empty()) return;
+  out.append("\n; Bytes that no line gives\n");
+  out.append(lines);
+}
+
+}  // namespace
+
+std::vector<GroupReading> read_set_image(const SetImage& image) {
+  Reader reader{image, new_set_image(), {}};
+  reader.read_all();
+  return std::move(reader.groups);
+}
+
+std::string_view shown_value(const OptionReading& reading) {
+  const ReadBack& held = reading.held;
+  for (std::size_t k = held.values.size(); k-- > 0;)
+    if (k >= held.names.size() || held.names[k].empty()) return held.values[k];
+  if (!reading.held.unexpressed.empty()) return reading.held.unexpressed.front().value;
+  return {};
+}
+
+std::string dump_set_image(const SetImage& image, bool all, int& unexpressed) {
+  unexpressed = 0;
+  const std::vector<GroupReading> groups = read_set_image(image);
+  std::string out;
+  for (const GroupReading& group : groups) write_group(out, group, all, unexpressed);
+  write_bytes_not_given(out, image, groups, unexpressed);
+  return out;
+}
+
+SetFileRead read_set_file(FileSystem& fs, const std::string& path, SetImage& image) {
+  switch (fs.entry_kind(path)) {
+    case EntryKind::none:
+      return SetFileRead::not_found;
+    case EntryKind::regular_file:
+      break;
+    default:
+      return SetFileRead::cannot_open;
+  }
+  std::unique_ptr<OpenFile> file = fs.open(path, OpenMode::read);
+  if (!file) return SetFileRead::cannot_open;
+  // The size, from reading it whole: one byte more than a set file holds shows a longer file.
+  std::vector<std::uint8_t> bytes(kSetFileSize + 1);
+  const std::ptrdiff_t size = read_fully(*file, bytes.data(), bytes.size());
+  if (size < 0 || !file->rewind()) return SetFileRead::not_fully_read;
+  if (!check_set_file_header(image, *file, static_cast<std::uint64_t>(size)))
+    return SetFileRead::wrong_format;
+  if (load_set_image(image, *file) != static_cast<int>(layout::kPieces.size()) - 1)
+    return SetFileRead::not_fully_read;
+  file->close();
+  return SetFileRead::ok;
+}
+
+std::string set_file_read_message(SetFileRead result, const std::string& path) {
+  Log log;
+  switch (result) {
+    case SetFileRead::ok:
+      return {};
+    case SetFileRead::not_found:
+      log_file_message(log, kMessageNotFound, path);
+      break;
+    case SetFileRead::cannot_open:
+      log_file_message(log, kMessageCannotOpen, path);
+      break;
+    case SetFileRead::not_fully_read:
+      log_file_message(log, kMessageNotFullyRead, path);
+      break;
+    case SetFileRead::wrong_format:
+      log_file_message(log, kMessageWrongFormat, path);
+      break;
+  }
+  return log_console_text(log);
+}
+
+namespace {
+
+// A file that begins with the signature of a set file is taken for one; any other is a text.
+bool looks_like_set_file(FileSystem& fs, const std::string& path) {
+  if (fs.entry_kind(path) != EntryKind::regular_file) return false;
+  std::unique_ptr<OpenFile> file = fs.open(path, OpenMode::read);
+  if (!file) return false;
+  char start[layout::kSignatureText.size()];
+  const std::ptrdiff_t got = read_fully(*file, start, sizeof start);
+  file->close();
+  return got == static_cast<std::ptrdiff_t>(sizeof start) &&
+         std::string_view(start, sizeof start) == layout::kSignatureText;
+}
+
+// Writes the text through a temporary file beside it, renamed over it once whole.
+bool write_text_file(FileSystem& fs, const std::string& path, const std::string& text) {
+  std::string temporary;
+  FileFailure failure = FileFailure::none;
+  std::unique_ptr<OpenFile> file = fs.create_temporary(directory_of(path), temporary, failure);
+  if (!file) return false;
+  bool written = file->write(text.data(), text.size()) == text.size() && file->sync();
+  written = file->close() && written;
+  if (written && fs.rename(temporary, path, failure)) return true;
+  fs.remove(temporary);
+  return false;
+}
+
+}  // namespace
+
+CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::string& text_file,
+                       bool all) {
+  CommandOutput output;
+  auto image = std::make_unique<SetImage>();
+  const SetFileRead read = read_set_file(fs, set_file, *image);
+  if (read != SetFileRead::ok) {
+    output.err = set_file_read_message(read, set_file);
+    output.status = 2;
+    return output;
+  }
+  // A set file named as the text to write, by a slip of the keys, is never written over.
+  if (!text_file.empty() && looks_like_set_file(fs, text_file)) {
+    output.err = "tolvane: " + text_file + " is a set file; the dump is not written over it\n";
+    output.status = 2;
+    return output;
+  }
+  int unexpressed = 0;
+  std::string dump = dump_set_image(*image, all, unexpressed);
+  if (text_file.empty()) {
+    output.out = std::move(dump);
+  } else if (fs.entry_kind(text_file) == EntryKind::directory ||
+             fs.entry_kind(text_file) == EntryKind::other ||
+             !write_text_file(fs, text_file, dump)) {
+    output.err = "tolvane: " + text_file + " could not be written\n";
+    output.status = 2;
+    return output;
+  }
+  if (unexpressed > 0) {
+    output.err = "tolvane: warning: " + std::to_string(unexpressed) +
+                 (unexpressed == 1 ? " value" : " values") + " of " + set_file +
+                 " cannot be expressed by any line; the dump names " +
+                 (unexpressed == 1 ? "it" : "them") + " in comments\n";
+    output.status = 1;
+  }
+  return output;
+}
+
+namespace {
+
+// Every option of the image by its name, each window on its own.
+struct HeldValues {
+  std::vector<GroupReading> groups;
+  std::vector<const OptionReading*> by_name;
+
+  explicit HeldValues(const SetImage& image) : groups(read_set_image(image)) {
+    for (const GroupReading& group : groups)
+      for (const OptionReading& reading : group.options) by_name.push_back(&reading);
+    std::sort(by_name.begin(), by_name.end(),
+              [](const OptionReading* a, const OptionReading* b) { return a->name < b->name; });
+  }
+  std::string value_of(const std::string& name) const {
+    auto it = std::lower_bound(
+        by_name.begin(), by_name.end(), name,
+        [](const OptionReading* reading, const std::string& key) { return reading->name < key; });
+    if (it == by_name.end() || (*it)->name != name) return {};
+    return std::string(shown_value(**it));
+  }
+};
+
+// A value as a comparison shows it: an empty text as "".
+std::string compared(std::string_view value) {
+  return value.empty() ? std::string("\"\"") : std::string(value);
+}
+
+CommandOutput diff_set_files(const SetImage& first, const SetImage& second) {
+  CommandOutput output;
+  const std::vector<GroupReading> a = read_set_image(first);
+  const std::vector<GroupReading> b = read_set_image(second);
+  for (std::size_t group = 0; group < a.size(); ++group) {
+    for (std::size_t i = 0; i < a[group].options.size(); ++i) {
+      const OptionReading& in_a = a[group].options[i];
+      const OptionReading& in_b = b[group].options[i];
+      if (shown_value(in_a) == shown_value(in_b)) continue;
+      output.out += in_a.name + ": " + compared(shown_value(in_a)) + " -> " +
+                    compared(shown_value(in_b)) + "\n";
+    }
+  }
+  output.status = output.out.empty() ? 0 : 1;
+  return output;
+}
+
+// What a line of the text names, as the language spells it, and the names of the options whose
+// values the set file holds for it.
+struct LineOption {
+  std::string name;
+  std::vector<std::string> held;
+  std::string_view nothing_held;  // a line that compares with every record: what it says then
+};
+
+LineOption option_of_line(const CheckedOption& option) {
+  LineOption line;
+  const OptionGroup* group = option.group;
+  const int index = option.target.index;
+  if (group == &kWindowGroup) {
+    const WindowRange& range = option.target.range;
+    line.name = window_option_name(range.user, range.first, range.end - 1, index);
+    for (int window = range.first; window < range.end; ++window)
+      line.held.push_back(window_option_name(range.user, window, window, index));
+  } else if (group == &kCursorKeyGroup) {
+    line.name = key_name(index);
+    line.held.push_back(line.name);
+  } else if (group == &kCursorKeyDelayGroup) {
+    line.name = key_name(option.value.argument) + "_delay";
+    line.held.push_back(line.name);
+  } else if (group == &kCursorKeyLineGroup) {
+    line.name = std::string(group->names[0]);
+    line.nothing_held = "no key with this combination";
+  } else if (group == &kHotKeyGroup && index == kAnyHotKey) {
+    line.name = std::string(group->names[static_cast<std::size_t>(index)]);
+    line.nothing_held = "no action with this combination";
+  } else {
+    line.name = std::string(group->names[static_cast<std::size_t>(index)]);
+    line.held.push_back(line.name);
+  }
+  return line;
+}
+
+// The held values of the line's options: one value, or each window's when they differ.
+std::string held_text(const HeldValues& values, const LineOption& line) {
+  if (line.held.empty()) return std::string(line.nothing_held);
+  const std::string first = compared(values.value_of(line.held.front()));
+  bool alike = true;
+  for (const std::string& name : line.held)
+    alike = alike && compared(values.value_of(name)) == first;
+  if (alike) return first;
+  std::string out;
+  for (const std::string& name : line.held) {
+    if (!out.empty()) out += ", ";
+    out += name + " = " + compared(values.value_of(name));
+  }
+  return out;
+}
+
+CommandOutput diff_text_with_set_file(FileSystem& fs, const std::string& text_name,
+                                      const SetImage& image) {
+  CommandOutput output;
+  auto job = std::make_unique<Job>();
+  if (!load_text(*job, fs, text_name)) {
+    output.err = log_console_text(job->log);
+    output.status = 2;
+    return output;
+  }
+  job->search_mode = true;
+  CheckedText checked;
+  check_text(*job, orvanex_language(), checked);
+  // A line that has errors is no setting to look for: its errors are the answer.
+  int errors = 0;
+  for (const TextReport& report : text_reports(*job, checked, image)) {
+    if (report.kind == ReportKind::warning) continue;
+    write_gnu_report(output.err, job->text_path, report);
+    ++errors;
+  }
+  if (errors > 0) {
+    output.status = 2;
+    return output;
+  }
+
+  const HeldValues values(image);
+  DiscardedMessages discarded;
+  job->log.sink = &discarded;
+  job->image = image;
+  for (const CheckedLine& line : checked.lines) {
+    if (line.ends_text) break;
+    if (!line.option_line || line.option.group == nullptr) continue;
+    job->file.line_number = line.line_number;
+    job->file.match_count = 0;
+    job->line = LineState{};
+    const LineResult result = apply_option(*job, line.option);
+    if (job->file.match_count >= result.matches_needed) continue;
+    const LineOption option = option_of_line(line.option);
+    output.out += job->text_path + ":" + std::to_string(line.line_number) + ": " + option.name +
+                  " = " + std::string(line.option.value.shown) +
+                  " (set file holds: " + held_text(values, option) + ")\n";
+  }
+  output.status = output.out.empty() ? 0 : 1;
+  return output;
+}
+
+}  // namespace
+
+CommandOutput run_diff(FileSystem& fs, const std::string& first, const std::string& second) {
+  const bool first_is_set_file = looks_like_set_file(fs, first);
+  const bool second_is_set_file = looks_like_set_file(fs, second);
+  // A text goes with a set file, in either place; when neither file begins as a set file, the
+  // second is the set file that cannot be read.
+  const std::string& set_file_a = first_is_set_file ? first : second;
+  const std::string& other = first_is_set_file ? second : first;
+  auto image_a = std::make_unique<SetImage>();
+  CommandOutput output;
+  SetFileRead read = read_set_file(fs, set_file_a, *image_a);
+  if (read != SetFileRead::ok) {
+    output.err = set_file_read_message(read, set_file_a);
+    output.status = 2;
+    return output;
+  }
+  if (!(first_is_set_file && second_is_set_file))
+    return diff_text_with_set_file(fs, other, *image_a);
+  auto image_b = std::make_unique<SetImage>();
+  read = read_set_file(fs, second, *image_b);
+  if (read != SetFileRead::ok) {
+    output.err = set_file_read_message(read, second);
+    output.status = 2;
+    return output;
+  }
+  return diff_set_files(*image_a, *image_b);
+}
+
+}  // namespace tolvane

@@ -1,0 +1,75 @@
+// Set files read back into the settings language: every option of a set image as the lines that
+// give its value (a dump), the options in which two set files differ, and the lines of a text
+// that a set file does not hold. The lines come from the groups' own read-back, so that the names
+// and fields are those the groups check and store.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/file_system.h"
+#include "base/set_image.h"
+#include "driver/command_output.h"
+#include "values/read_back.h"
+
+namespace tolvane {
+
+// One option of one set image read back: a plain option, a hot key, a cursor key record or its
+// delay, or one window's window option.
+struct OptionReading {
+  std::string name;  // as the language spells it: Screen_Rate, Key#05, Key#05_delay, Window#3_Left
+  ReadBack held;
+  // Values no line gives whose bytes are those of a new set file (an empty text where a line
+  // cannot give one): nothing is lost, and a dump of every option only names them.
+  std::vector<Unexpressed> as_new;
+  bool differs = false;  // from what a new set file holds there
+  // A window option (1 to 48; 0 for any other option) and its window, so that neighbouring
+  // windows with the same lines can share a range line.
+  int window_option = 0;
+  int window = 0;
+  bool user_window = false;
+};
+
+struct GroupReading {
+  std::string_view title;
+  std::vector<OptionReading> options;
+};
+
+// Every option of the image, group by group in the order of the language's tables.
+std::vector<GroupReading> read_set_image(const SetImage& image);
+
+// The option's value as a dump writes it: the value of its last line, or the stored value when no
+// line gives it.
+std::string_view shown_value(const OptionReading& reading);
+
+// The option lines of a dump, each group under a comment line; with `all` every option, else only
+// those that differ from a new set file. A value that no line gives is the comment
+// "; cannot be expressed: OPTION (offset N): VALUE", and so is every byte that compiling the dump
+// into a new set file would not give, counted in `unexpressed`.
+std::string dump_set_image(const SetImage& image, bool all, int& unexpressed);
+
+// What reading a set file from the disk found.
+enum class SetFileRead { ok, not_found, cannot_open, not_fully_read, wrong_format };
+
+// Reads the set file at `path` whole into the image: it must be a regular file of exactly 20855
+// bytes with the signature and the version of a set file.
+SetFileRead read_set_file(FileSystem& fs, const std::string& path, SetImage& image);
+
+// The log's message for a set file that could not be read, as a console shows it.
+std::string set_file_read_message(SetFileRead result, const std::string& path);
+
+// tolvane --dump SETFILE [TEXTFILE]: the dump on standard output, or written into TEXTFILE.
+// Exit status 0; 1 when some value cannot be expressed (a warning on standard error gives the
+// count); 2 when the set file cannot be read or TEXTFILE cannot be written.
+CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::string& text_file,
+                       bool all);
+
+// tolvane --diff A B: two set files, one line "Option: value-in-A -> value-in-B" for each option
+// that differs; or a text file and a set file (a file that does not begin with the signature of a
+// set file is a text file), one line "FILE:LINE: Option = wanted (set file holds: value)" for each
+// option line of the text that a search of the set file would not find. Exit status 0 when they
+// agree, 1 when they differ, 2 on an error (the text's line errors then go to standard error).
+CommandOutput run_diff(FileSystem& fs, const std::string& first, const std::string& second);
+
+}  // namespace tolvane

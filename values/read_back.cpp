@@ -1,0 +1,154 @@
+#include "values/read_back.h"
+
+#include <cstdio>
+
+#include "base/ascii.h"
+#include "base/text_store.h"
+#include "values/checked_value.h"
+
+namespace tolvane {
+namespace {
+
+// A text a line can give as its value: the line loop cuts a value at the line end and trims its
+// blanks, so a text with a line end or with blanks at either end cannot be given.
+bool is_value_text(std::string_view text) {
+  if (!text.empty() && (is_blank(text.front()) || is_blank(text.back()))) return false;
+  for (char c : text)
+    if (c == '\r' || c == '\n' || c == '\0') return false;
+  return true;
+}
+
+std::size_t field_size(const OptionRule& rule) {
+  switch (rule.storage) {
+    case Storage::kWord:
+      return 2;
+    case Storage::kByte:
+    case Storage::kBit:
+      return 1;
+    case Storage::kText:
+    case Storage::kExactText:
+      return rule.max_length;
+    case Storage::kNone:
+      return 0;
+  }
+  return 0;
+}
+
+std::string stored_value(const OptionRule& rule, const SetImage& image, std::size_t offset) {
+  switch (rule.storage) {
+    case Storage::kWord:
+      return std::to_string(read_word(image, offset));
+    case Storage::kByte:
+    case Storage::kBit:
+      return std::to_string(read_byte(image, offset));
+    case Storage::kText:
+    case Storage::kExactText:
+      return quoted_bytes(image, offset, read_text(image, offset, rule.max_length).size());
+    case Storage::kNone:
+      return {};
+  }
+  return {};
+}
+
+// What fills an earlier, longer text where the field's later bytes hold a NUL: a lower-case
+// letter, which every text rule stores as it is.
+constexpr char kFiller = 'x';
+
+}  // namespace
+
+std::string quoted_bytes(const SetImage& image, std::size_t offset, std::size_t size) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint8_t byte = image[offset + i];
+    if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
+      out.push_back(static_cast<char>(byte));
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out.append(escaped);
+    }
+  }
+  out.push_back('"');
+  return out;
+}
+
+bool text_field_writes(const SetImage& image, const SetImage& fresh, std::size_t offset,
+                       std::size_t width, char filler, std::vector<std::string>& texts) {
+  texts.clear();
+  const std::string_view text = read_text(image, offset, width);
+  const std::size_t length = text.size();
+  if (length >= width) return false;  // no NUL
+  // The last byte behind the NUL that a new set file does not hold already.
+  std::size_t last = width;
+  for (std::size_t p = width; p-- > length + 1;) {
+    if (image[offset + p] != fresh[offset + p]) {
+      last = p;
+      break;
+    }
+  }
+  if (last < width) {
+    // The longest text ends at the first NUL from there on; every NUL between it and the text's
+    // own is where a shorter text ends.
+    std::size_t end = last;
+    while (end < width && image[offset + end] != 0) ++end;
+    if (end == width) return false;
+    for (std::size_t stop = end; stop > length; --stop) {
+      if (image[offset + stop] != 0) continue;
+      std::string longer(stop, filler);
+      for (std::size_t i = 0; i < stop; ++i)
+        if (image[offset + i] != 0) longer[i] = static_cast<char>(image[offset + i]);
+      texts.push_back(std::move(longer));
+    }
+  }
+  texts.emplace_back(text);
+  return true;
+}
+
+bool rule_stores_text_as_written(const OptionRule& rule, std::string_view text) {
+  if (!is_value_text(text)) return false;
+  if (text.empty() && !rule.takes_empty_value) return false;
+  if (text.size() >= rule.max_length) return false;
+  TextStore store;
+  CheckedValue checked;
+  check_rule_value(rule, text, false, store, checked);
+  return checked.valid && checked.text == text;
+}
+
+void read_back_rule_lines(const OptionRule& rule, const SetImage& image, const SetImage& fresh,
+                          std::size_t base, ReadBack& read_back) {
+  if (rule.kind == RuleKind::kNoField) return;
+  const std::size_t offset = base + rule.field;
+  if (rule.storage != Storage::kText && rule.storage != Storage::kExactText) {
+    std::string text;
+    if (read_back_rule(rule, image, base, text))
+      read_back.values.push_back(std::move(text));
+    else
+      read_back.unexpressed.push_back(
+          {offset, field_size(rule), stored_value(rule, image, offset)});
+    return;
+  }
+  // A text: its own value first, then the bytes after its NUL.
+  std::string text;
+  if (!read_back_rule(rule, image, base, text) || !rule_stores_text_as_written(rule, text)) {
+    const std::size_t shown = read_text(image, offset, rule.max_length).size();
+    read_back.unexpressed.push_back(
+        {offset, rule.max_length,
+         stored_value(rule, image, offset) + (shown == rule.max_length ? " without its NUL" : "")});
+    return;
+  }
+  std::vector<std::string> texts;
+  bool tail_given = text_field_writes(image, fresh, offset, rule.max_length, kFiller, texts);
+  for (std::size_t i = 0; tail_given && i + 1 < texts.size(); ++i)
+    tail_given = rule_stores_text_as_written(rule, texts[i]);
+  if (!tail_given) {
+    const std::size_t after = text.size() + 1;
+    read_back.unexpressed.push_back(
+        {offset + after, rule.max_length - after,
+         "after the text's NUL " + quoted_bytes(image, offset + after, rule.max_length - after)});
+    read_back.values.push_back(std::move(text));
+    return;
+  }
+  for (std::string& value : texts) read_back.values.push_back(std::move(value));
+}
+
+}  // namespace tolvane
