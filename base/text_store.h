@@ -6,10 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
-#include <type_traits>
 #include <memory>
+#include <new>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tolvane {
