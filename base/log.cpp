@@ -85,7 +85,7 @@ void log_vprintf(Log& log, const char* format, va_list args) {
   log_write(log, log.formatted);
 }
 
-void log_write(Log& log, std::string_view message) {
+void log_write_held_or_kept(Log& log, std::string_view message) {
   if (log.full) return;
   if (log.holding) {
     log.held += message;

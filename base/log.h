@@ -65,7 +65,15 @@ void log_printf(Log& log, const char* format, ...) __attribute__((format(printf,
 void log_vprintf(Log& log, const char* format, va_list args) __attribute__((format(printf, 2, 0)));
 
 // Hands one message, already formatted, to the log as log_printf hands what it formats.
-void log_write(Log& log, std::string_view message);
+void log_write_held_or_kept(Log& log, std::string_view message);
+inline void log_write(Log& log, std::string_view message) {
+  // The console's way, taken for every line of a long listing, goes straight to the sink.
+  if (log.sink != nullptr && !log.full && !log.holding && !log.holding_back) {
+    log.sink->write(message);
+    return;
+  }
+  log_write_held_or_kept(log, message);
+}
 
 // Lets the sink push out what it holds back; a log kept as text has nothing to push.
 void log_flush(Log& log);

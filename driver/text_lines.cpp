@@ -137,9 +137,18 @@ struct TextChecker : LineReports {
     text.lines.push_back(checked);
   }
 
+  // Room for as many checked lines as the text has line ends, taken at once: the lines are not
+  // moved while the text is checked.
+  void make_room(std::string_view bytes) {
+    std::size_t line_ends = 0;
+    for (char c : bytes) line_ends += (c == '\r' || c == '\n') ? 1 : 0;
+    text.lines.reserve(line_ends + 1);
+  }
+
   void check_all() {
     const std::string_view bytes = job.text_bytes;
     if (has_utf16_byte_order_mark(bytes)) return refuse_text();
+    make_room(bytes);
     int line_number = 1;
     std::size_t position = 0;
     while (position < bytes.size()) {

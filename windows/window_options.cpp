@@ -258,15 +258,16 @@ std::string_view listing_tail(TextStore& store, std::string_view option_name,
 // "Window#", the window's number (0 to 49) or letter, then the tail.
 void list_window_match(Job& job, const WindowRange& range, int window, std::string_view tail) {
   std::string& line = job.log.listing;
-  line.assign(kWindowPrefix);
+  line.resize(kWindowPrefix.size() + 2 + tail.size());
+  char* end = std::copy(kWindowPrefix.begin(), kWindowPrefix.end(), line.data());
   if (!range.user) {
-    line.push_back(static_cast<char>(window));
+    *end++ = static_cast<char>(window);
   } else {
-    if (window >= 10) line.push_back(static_cast<char>('0' + window / 10));
-    line.push_back(static_cast<char>('0' + window % 10));
+    if (window >= 10) *end++ = static_cast<char>('0' + window / 10);
+    *end++ = static_cast<char>('0' + window % 10);
   }
-  line.append(tail);
-  list_match_line(job, line);
+  end = std::copy(tail.begin(), tail.end(), end);
+  list_match_line(job, std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
 }
 
 // Applies to every window of the range in ascending order; in a search each window whose
