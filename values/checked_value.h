@@ -41,7 +41,7 @@ struct CheckedValue {
   int argument = 0;        // a hyperactive window command's window, letter code or action index
   std::string_view text;   // a text to store or compare; a command's text argument
   std::string_view shown;  // the value as a search listing shows it
-  // What a search lists for each window of a range: the part after the window's number.
+  // What a search lists for the windows of a range: each window's line, one after another.
   std::string_view listing;
   // Hot keys and cursor keys: kept in the job's text store, so that every other line stays
   // small for the loop that applies the lines to each set file.

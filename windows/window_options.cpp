@@ -245,47 +245,63 @@ std::size_t record_of(const WindowRange& range, int window) {
   return layout::hyperactive_window_record(static_cast<std::size_t>(window - 'A'));
 }
 
-// The tail of every window's listing line, "_Option = value\n", written once per job.
-std::string_view listing_tail(TextStore& store, std::string_view option_name,
-                              std::string_view value) {
-  const std::size_t size = 1 + listing_line_size(option_name, value);
-  char* room = store.reserve(size);
-  room[0] = '_';
-  listing_line(room + 1, option_name, value);
+// How a window is named in a listing line: its number (0 to 49) or letter.
+std::size_t window_name_size(const WindowRange& range, int window) {
+  return range.user && window >= 10 ? 2 : 1;
+}
+
+char* write_window_name(char* out, const WindowRange& range, int window) {
+  if (!range.user) {
+    *out++ = static_cast<char>(window);
+  } else {
+    if (window >= 10) *out++ = static_cast<char>('0' + window / 10);
+    *out++ = static_cast<char>('0' + window % 10);
+  }
+  return out;
+}
+
+// The listing lines of every window of the range, one after another, written once per job: a
+// matched window is listed as "Window#", its number or letter, "_", the option, " = " and the
+// value.
+std::string_view listing_lines(TextStore& store, const WindowRange& range,
+                               std::string_view option_name, std::string_view value) {
+  const Windows windows = windows_of(range);
+  const std::size_t tail_size = 1 + listing_line_size(option_name, value);
+  std::size_t size = 0;
+  for (int window = windows.first; window < windows.end; ++window)
+    size += kWindowPrefix.size() + window_name_size(range, window) + tail_size;
+  if (size == 0) return {};
+  char* const room = store.reserve(size);
+  char* out = room;
+  for (int window = windows.first; window < windows.end; ++window) {
+    out = std::copy(kWindowPrefix.begin(), kWindowPrefix.end(), out);
+    out = write_window_name(out, range, window);
+    *out++ = '_';
+    out = const_cast<char*>(listing_line(out, option_name, value).end());
+  }
   return {room, size};
 }
 
-// "Window#", the window's number (0 to 49) or letter, then the tail.
-void list_window_match(Job& job, const WindowRange& range, int window, std::string_view tail) {
-  std::string& line = job.log.listing;
-  line.resize(kWindowPrefix.size() + 2 + tail.size());
-  char* end = std::copy(kWindowPrefix.begin(), kWindowPrefix.end(), line.data());
-  if (!range.user) {
-    *end++ = static_cast<char>(window);
-  } else {
-    if (window >= 10) *end++ = static_cast<char>('0' + window / 10);
-    *end++ = static_cast<char>('0' + window % 10);
-  }
-  end = std::copy(tail.begin(), tail.end(), end);
-  list_match_line(job, std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
-}
-
 // Applies to every window of the range in ascending order; in a search each window whose
-// record matched is listed under its own name with the value as written, and the line loop
-// lists nothing more for the line.
+// record matched is listed under its own name with the value as written, its line taken from
+// the listing lines, and the line loop lists nothing more for the line.
 template <typename ApplyToRecord>
-LineResult for_each_window(Job& job, const WindowRange& range, std::string_view tail,
+LineResult for_each_window(Job& job, const WindowRange& range, std::string_view lines,
                            ApplyToRecord apply) {
   const Windows windows = windows_of(range);
   // A search finds the line only when every window of its range matched.
   LineResult result{.matches_needed = windows.count() > 0 ? windows.count() : 1};
+  std::size_t line_start = 0;
   for (int window = windows.first; window < windows.end; ++window) {
     const int matches_before = job.file.match_count;
     apply(record_of(range, window));
-    if (job.search_mode && job.file.match_count != matches_before) {
-      list_window_match(job, range, window, tail);
+    if (!job.search_mode) continue;
+    const std::size_t line_end = lines.find('\n', line_start) + 1;
+    if (job.file.match_count != matches_before) {
+      list_match_line(job, lines.substr(line_start, line_end - line_start));
       result.listed = true;
     }
+    line_start = line_end;
   }
   return result;
 }
@@ -547,7 +563,8 @@ void check_window_option(const OptionGroup&, LineCheck& check, const OptionTarge
       return;
     }
   }
-  if (check.search_mode) checked.listing = listing_tail(check.store, rule.name, checked.shown);
+  if (check.search_mode)
+    checked.listing = listing_lines(check.store, target.range, rule.name, checked.shown);
 }
 
 // A range whose first window is not below its end applies to nothing.
