@@ -32,6 +32,7 @@ class DiskFileSystem : public FileSystem {
 
  private:
   std::vector<std::string> renamed_directories_;  // not yet pushed to the disk
+  TemporaryNames temporary_names_;  // seeded once: a fresh seed for every file costs more
 };
 
 }  // namespace tolvane

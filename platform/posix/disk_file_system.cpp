@@ -133,10 +133,9 @@ std::unique_ptr<OpenFile> DiskFileSystem::open(const std::string& path, OpenMode
 std::unique_ptr<OpenFile> DiskFileSystem::create_temporary(const std::string& directory,
                                                            std::string& path,
                                                            FileFailure& failure) {
-  TemporaryNames names;
   failure = FileFailure::failed;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    path = directory + names.next();
+    path = directory + temporary_names_.next();
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST || errno == EINTR) continue;

@@ -151,10 +151,9 @@ std::unique_ptr<OpenFile> DiskFileSystem::open(const std::string& path, OpenMode
 std::unique_ptr<OpenFile> DiskFileSystem::create_temporary(const std::string& directory,
                                                            std::string& path,
                                                            FileFailure& failure) {
-  TemporaryNames names;
   failure = FileFailure::failed;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    path = directory + names.next();
+    path = directory + temporary_names_.next();
     // The file search leaves out names beginning with "."; CREATE_NEW never takes a name that
     // something has. The open handle is the job's hold on the file: no other job can open it
     // for itself alone (and so remove it as left behind) while the handle is open, and the
