@@ -34,6 +34,8 @@ void log_send_held_back(Log& log) {
   log.held_back_ends.clear();
 }
 
+static void format_into(std::string& out, const char* format, va_list args)
+    __attribute__((format(printf, 2, 0)));
 static void format_into(std::string& out, const char* format, va_list args) {
   va_list copy;
   va_copy(copy, args);

@@ -1,0 +1,44 @@
+// The comparison of two set images made of the input: its first half laid over one new set
+// file, its second half over another. Two equal files agree; a comparison agrees exactly when
+// it prints nothing, both ways round; every line it prints ends with a line end.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "base/set_image.h"
+#include "driver/option_language.h"
+#include "driver/set_file_reading.h"
+#include "fuzz/fuzz_check.h"
+#include "testing/memory_file_system.h"
+
+namespace {
+
+std::string image_of(const std::uint8_t* data, std::size_t size) {
+  using namespace tolvane;
+  auto image = std::make_unique<SetImage>(new_set_image());
+  const std::size_t laid = std::min(size, kSetFileSize - layout::kHeaderSize);
+  std::copy(data, data + laid, image->begin() + layout::kHeaderSize);
+  return std::string(image->begin(), image->end());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tolvane;
+  testing::MemoryFileSystem fs;
+  const std::string a = testing::native_path("/sets/a.000");
+  const std::string b = testing::native_path("/sets/b.000");
+  fs.write(a, image_of(data, size / 2));
+  fs.write(b, image_of(data + size / 2, size - size / 2));
+
+  const CommandOutput same = run_diff(fs, a, a);
+  FUZZ_CHECK(same.status == 0 && same.out.empty(), "a set file differs from itself");
+  const CommandOutput there = run_diff(fs, a, b);
+  const CommandOutput back = run_diff(fs, b, a);
+  FUZZ_CHECK(there.status == 0 || there.status == 1, "two set files not compared");
+  FUZZ_CHECK(there.status == back.status, "the comparison depends on the order");
+  FUZZ_CHECK((there.status == 0) == there.out.empty(), "the status and the lines disagree");
+  FUZZ_CHECK(there.out.empty() || there.out.back() == '\n', "a line without its line end");
+  if (fs.read(a) == fs.read(b)) FUZZ_CHECK(there.status == 0, "equal files differ");
+  return 0;
+}
