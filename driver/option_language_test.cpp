@@ -22,22 +22,6 @@
 namespace tolvane {
 namespace {
 
-std::size_t field_size(const OptionRule& rule) {
-  switch (rule.storage) {
-    case Storage::kWord:
-      return 2;
-    case Storage::kByte:
-    case Storage::kBit:
-      return 1;
-    case Storage::kText:
-    case Storage::kExactText:
-      return rule.max_length;
-    case Storage::kNone:
-      return 0;
-  }
-  return 0;
-}
-
 struct GroupTable {
   const char* name;
   const OptionGroup* group;

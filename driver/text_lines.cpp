@@ -125,13 +125,21 @@ struct TextChecker : LineReports {
     }
   }
 
-  // No line of the text is read: its one message, and every set file counts one error.
-  void refuse_text() {
+  // The line that ends the text: binary data, or a text that is no settings text. Its one
+  // message, one error for every set file, and nothing from here on is read.
+  void end_text_at(int line_number) {
     CheckedLine checked;
-    checked.line_number = 1;
+    checked.line_number = line_number;
+    checked.first_message = static_cast<std::uint32_t>(text.messages.size());
+    checked.first_report = static_cast<std::uint32_t>(text.reports.size());
     report_not_a_text_file();
     checked.errors = 1;
     checked.ends_text = true;
+    keep_line(checked);
+    text.end_line_number = line_number;
+  }
+
+  void keep_line(CheckedLine& checked) {
     checked.end_message = static_cast<std::uint32_t>(text.messages.size());
     checked.end_report = static_cast<std::uint32_t>(text.reports.size());
     text.lines.push_back(checked);
@@ -147,7 +155,7 @@ struct TextChecker : LineReports {
 
   void check_all() {
     const std::string_view bytes = job.text_bytes;
-    if (has_utf16_byte_order_mark(bytes)) return refuse_text();
+    if (has_utf16_byte_order_mark(bytes)) return end_text_at(1);
     make_room(bytes);
     int line_number = 1;
     std::size_t position = 0;
@@ -155,26 +163,13 @@ struct TextChecker : LineReports {
       std::size_t end = position;
       while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n' && bytes[end] != '\0')
         ++end;
+      // Binary data is no settings text.
+      if (end < bytes.size() && bytes[end] == '\0') return end_text_at(line_number);
       CheckedLine checked;
       checked.line_number = line_number;
       checked.first_message = static_cast<std::uint32_t>(text.messages.size());
       checked.first_report = static_cast<std::uint32_t>(text.reports.size());
-      if (end < bytes.size() && bytes[end] == '\0') {
-        // Binary data is no settings text: nothing from here on is read.
-        report_not_a_text_file();
-        checked.errors = 1;
-        checked.ends_text = true;
-        checked.end_message = static_cast<std::uint32_t>(text.messages.size());
-        checked.end_report = static_cast<std::uint32_t>(text.reports.size());
-        text.lines.push_back(checked);
-        text.end_line_number = line_number;
-        return;
-      }
-      if (check_line(bytes.substr(position, end - position), checked)) {
-        checked.end_message = static_cast<std::uint32_t>(text.messages.size());
-        checked.end_report = static_cast<std::uint32_t>(text.reports.size());
-        text.lines.push_back(checked);
-      }
+      if (check_line(bytes.substr(position, end - position), checked)) keep_line(checked);
       if (end < bytes.size()) {
         bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
         end += crlf ? 2 : 1;

@@ -312,6 +312,22 @@ bool read_back_rule(const OptionRule& rule, const SetImage& image, std::size_t b
   return false;
 }
 
+std::size_t field_size(const OptionRule& rule) {
+  switch (rule.storage) {
+    case Storage::kWord:
+      return 2;
+    case Storage::kByte:
+    case Storage::kBit:
+      return 1;
+    case Storage::kText:
+    case Storage::kExactText:
+      return rule.max_length;
+    case Storage::kNone:
+      return 0;
+  }
+  return 0;
+}
+
 void write_rule_defaults(std::span<std::uint8_t> bytes, std::span<const OptionRule> rules) {
   for (const OptionRule& rule : rules) {
     const int value = rule.default_value;

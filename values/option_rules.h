@@ -221,6 +221,10 @@ void apply_rule_value(Job& job, const OptionRule& rule, std::size_t base,
 bool read_back_rule(const OptionRule& rule, const SetImage& image, std::size_t base,
                     std::string& text);
 
+// The bytes a rule's field takes: 2 for a word, 1 for a byte or flag, its width for a text, 0
+// without a field.
+std::size_t field_size(const OptionRule& rule);
+
 // Writes every rule's default into a block or record laid out from offset 0 of `bytes`; a rule
 // without a field writes nothing.
 void write_rule_defaults(std::span<std::uint8_t> bytes, std::span<const OptionRule> rules);

@@ -18,22 +18,6 @@ bool is_value_text(std::string_view text) {
   return true;
 }
 
-std::size_t field_size(const OptionRule& rule) {
-  switch (rule.storage) {
-    case Storage::kWord:
-      return 2;
-    case Storage::kByte:
-    case Storage::kBit:
-      return 1;
-    case Storage::kText:
-    case Storage::kExactText:
-      return rule.max_length;
-    case Storage::kNone:
-      return 0;
-  }
-  return 0;
-}
-
 std::string stored_value(const OptionRule& rule, const SetImage& image, std::size_t offset) {
   switch (rule.storage) {
     case Storage::kWord:
