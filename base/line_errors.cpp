@@ -29,6 +29,19 @@ LinePlace place_of(Job& job) {
       job.reports};
 }
 
+// Appends the formatted text to `out`.
+void append_formatted(std::string& out, const char* format, va_list args)
+    __attribute__((format(printf, 2, 0)));
+void append_formatted(std::string& out, const char* format, va_list args) {
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  const std::size_t start = out.size();
+  out.resize(start + (length > 0 ? static_cast<std::size_t>(length) : 0));
+  std::vsnprintf(out.data() + start, out.size() - start + 1, format, again);
+  va_end(again);
+}
+
 // Formats a prefix, tells the place's reports where its message begins, and writes it as one
 // append.
 void write_prefix(const LinePlace& place, ReportKind kind, std::string_view name,
@@ -38,13 +51,8 @@ void write_prefix(const LinePlace& place, ReportKind kind, std::string_view name
   std::string prefix;
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
+  append_formatted(prefix, format, args);
   va_end(args);
-  prefix.assign(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  std::vsnprintf(prefix.data(), prefix.size() + 1, format, again);
-  va_end(again);
   if (place.reports != nullptr) place.reports->begin_report(kind, prefix.size(), name);
   log_write(place.log, prefix);
 }
@@ -110,14 +118,8 @@ void report_line_error_in_one_piece(LineCheck& check, const char* format, ...) {
   begin_report(check, ReportKind::error, message.size());
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
+  append_formatted(message, format, args);
   va_end(args);
-  const std::size_t start = message.size();
-  message.resize(start + (length > 0 ? static_cast<std::size_t>(length) : 0));
-  std::vsnprintf(message.data() + start, message.size() - start + 1, format, again);
-  va_end(again);
   log_write(check.log, message);
   ++check.errors;
 }

@@ -240,15 +240,8 @@ std::string_view piece_name(std::size_t offset) {
 // that no comment of the dump names already.
 void write_bytes_not_given(std::string& out, const SetImage& image,
                            const std::vector<GroupReading>& groups, int& unexpressed) {
-  DiscardedMessages discarded;
-  auto job = std::make_unique<Job>();
-  job->log.sink = &discarded;
-  job->text_path = "dump";
-  job->text_bytes = out;
-  job->image = new_set_image();
-  CheckedText checked;
-  check_text(*job, orvanex_language(), checked);
-  apply_checked_text(*job, checked);
+  int errors = 0;
+  const SetImage compiled = compile_into_new_image(out, errors);
 
   std::vector<bool> named(kSetFileSize, false);
   for (const GroupReading& group : groups)
@@ -259,12 +252,12 @@ void write_bytes_not_given(std::string& out, const SetImage& image,
 
   std::string lines;
   for (std::size_t offset = 0; offset < kSetFileSize;) {
-    if (named[offset] || job->image[offset] == image[offset]) {
+    if (named[offset] || compiled[offset] == image[offset]) {
       ++offset;
       continue;
     }
     std::size_t end = offset;
-    while (end < kSetFileSize && !named[end] && job->image[end] != image[end]) ++end;
+    while (end < kSetFileSize && !named[end] && compiled[end] != image[end]) ++end;
     write_unexpressed(lines, piece_name(offset),
                       {offset, end - offset, quoted_bytes(image, offset, end - offset)});
     ++unexpressed;
@@ -578,6 +571,20 @@ CommandOutput run_diff(FileSystem& fs, const std::string& first, const std::stri
     return output;
   }
   return diff_set_files(*image_a, *image_b);
+}
+
+SetImage compile_into_new_image(const std::string& text, int& errors) {
+  DiscardedMessages discarded;
+  auto job = std::make_unique<Job>();
+  job->log.sink = &discarded;
+  job->text_path = "dump";
+  job->text_bytes = text;
+  job->image = new_set_image();
+  CheckedText checked;
+  check_text(*job, orvanex_language(), checked);
+  apply_checked_text(*job, checked);
+  errors = job->file.error_count;
+  return job->image;
 }
 
 }  // namespace tolvane

@@ -26,24 +26,12 @@ namespace {
 using testing::MemoryFileSystem;
 using testing::native_path;
 
-class Discarded : public LogSink {
- public:
-  void write(std::string_view) override {}
-};
-
 // The text compiled into a new set file; its error count in `errors`.
 SetImage compiled(const std::string& text, int* errors = nullptr) {
-  Discarded discarded;
-  auto job = std::make_unique<Job>();
-  job->log.sink = &discarded;
-  job->text_path = "t";
-  job->text_bytes = text;
-  job->image = new_set_image();
-  CheckedText checked;
-  check_text(*job, orvanex_language(), checked);
-  apply_checked_text(*job, checked);
-  if (errors != nullptr) *errors = job->file.error_count;
-  return job->image;
+  int counted = 0;
+  const SetImage image = compile_into_new_image(text, counted);
+  if (errors != nullptr) *errors = counted;
+  return image;
 }
 
 std::string set_file_bytes(const SetImage& image) {
