@@ -212,20 +212,50 @@ bool load_text_file(Job& job, OpenFile& file, std::uint64_t size) {
   return false;
 }
 
+namespace {
+
+// A compile takes the stores of each run of lines that depend on their values alone once.
+void find_store_runs(CheckedText& checked) {
+  StoreRunBuilder builder(checked.stores);
+  for (std::size_t i = 0; i < checked.lines.size(); ++i) {
+    const CheckedLine& line = checked.lines[i];
+    if (line.ends_text || !stores_alone(line.option)) {
+      builder.end_run();
+      continue;
+    }
+    builder.add_line(static_cast<std::uint32_t>(i), line.first_message, line.end_message,
+                     line.errors, line.warnings, line.option_line, line.option);
+  }
+  builder.end_run();
+}
+
+}  // namespace
+
 void check_text(const Job& job, const OptionLanguage& language, CheckedText& checked) {
   checked.lines.clear();
   checked.messages.clear();
   checked.reports.clear();
   checked.store.clear();
+  checked.stores = StoreRuns{};
   MessageRecorder recorder(checked);
   Log messages;
   messages.sink = &recorder;
   TextChecker{job, language, checked, messages}.check_all();
+  if (!job.search_mode) find_store_runs(checked);
 }
 
 void apply_checked_text(Job& job, const CheckedText& checked) {
   job.file.match_count = 0;
-  for (const CheckedLine& line : checked.lines) {
+  const StoreRun* run = checked.stores.runs.data();
+  const StoreRun* const end_run = run + checked.stores.runs.size();
+  for (std::size_t i = 0; i < checked.lines.size(); ++i) {
+    if (!job.search_mode && run != end_run && run->first_line == i) {
+      apply_store_run(job, checked.stores, *run, checked.messages);
+      i = run->end_line - 1;
+      ++run;
+      continue;
+    }
+    const CheckedLine& line = checked.lines[i];
     job.file.line_number = line.line_number;
     for (std::uint32_t i = line.first_message; i < line.end_message; ++i)
       log_write(job.log, checked.messages[i]);

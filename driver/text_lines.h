@@ -11,6 +11,7 @@
 #include "base/file_system.h"
 #include "base/job.h"
 #include "base/text_store.h"
+#include "driver/store_runs.h"
 #include "language/dispatcher.h"
 
 namespace tolvane {
@@ -57,6 +58,8 @@ struct CheckedText {
   std::vector<LineReport> reports;
   int end_line_number = 1;  // the line at which reading stopped: one past the last, or binary data
   TextStore store;
+  // A compile: the runs of lines whose stores depend on their values alone.
+  StoreRuns stores;
 };
 
 // Checks the loaded text once, in the job's mode, dispatching every option line in the language

@@ -17,4 +17,9 @@ LineResult apply_rule_option(const OptionGroup& group, Job& job, const OptionTar
   return {};
 }
 
+StoredBytes rule_option_bytes(const OptionGroup& group, const OptionTarget& target) {
+  const OptionRule& rule = group.rules[static_cast<std::size_t>(target.index)];
+  return {group.block + rule.field, field_size(rule)};
+}
+
 }  // namespace tolvane

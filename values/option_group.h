@@ -39,6 +39,16 @@ using CheckOption = void (*)(const OptionGroup& group, LineCheck& check, const O
 using ApplyOption = LineResult (*)(const OptionGroup& group, Job& job, const OptionTarget& target,
                                    const CheckedValue& checked);
 
+// The bytes of the set image that a compile may write for a line of the target.
+struct StoredBytes {
+  std::size_t offset = 0;
+  std::size_t size = 0;
+};
+// For a group whose compile writes bytes that depend on the value alone, never on the set file,
+// and writes no message: the bytes it may write. Such a line's stores are the same for every
+// set file, so the line loop can take them once per job.
+using StoredBytesOf = StoredBytes (*)(const OptionGroup& group, const OptionTarget& target);
+
 struct OptionGroup {
   // Position is the option index; empty for a group reached by a name form (Key#, Window#).
   std::span<const std::string_view> names;
@@ -48,6 +58,8 @@ struct OptionGroup {
   // block their fields lie in.
   std::span<const OptionRule> rules = {};
   std::size_t block = 0;
+  // Null: what a compile writes depends on the set file's bytes, or the group writes messages.
+  StoredBytesOf stored_bytes = nullptr;
 };
 
 // A group of plain options: each option's value is checked by its rule and applied at the
@@ -56,10 +68,12 @@ void check_rule_option(const OptionGroup& group, LineCheck& check, const OptionT
                        std::string_view value, CheckedValue& checked);
 LineResult apply_rule_option(const OptionGroup& group, Job& job, const OptionTarget& target,
                              const CheckedValue& checked);
+// The option's field.
+StoredBytes rule_option_bytes(const OptionGroup& group, const OptionTarget& target);
 
 constexpr OptionGroup rule_group(std::span<const std::string_view> names,
                                  std::span<const OptionRule> rules, std::size_t block) {
-  return {names, check_rule_option, apply_rule_option, rules, block};
+  return {names, check_rule_option, apply_rule_option, rules, block, rule_option_bytes};
 }
 
 }  // namespace tolvane

@@ -582,6 +582,16 @@ LineResult apply_window_option(const OptionGroup&, Job& job, const OptionTarget&
                          [&](std::size_t record) { apply_rule_value(job, rule, record, checked); });
 }
 
+// The records of the range's windows, from the first to the end of the last.
+StoredBytes window_option_bytes(const OptionGroup&, const OptionTarget& target) {
+  const Windows windows = windows_of(target.range);
+  if (windows.count() == 0) return {};
+  const std::size_t record_size =
+      target.range.user ? layout::kUserWindowRecordSize : layout::kHyperactiveWindowRecordSize;
+  const std::size_t first = record_of(target.range, windows.first);
+  return {first, record_of(target.range, windows.end - 1) + record_size - first};
+}
+
 // ---------------------------------------------------------------------------------------------
 // Reading a command back.
 
@@ -754,7 +764,8 @@ constexpr std::array<OptionRule, kWindowOptionCount> kHyperactiveWindowRules = r
 constexpr std::array<std::string_view, kWindowOptionCount> kWindowOptionNames =
     rule_names(kUserWindowRules);
 
-constexpr OptionGroup kWindowGroup = {{}, check_window_option, apply_window_option};
+constexpr OptionGroup kWindowGroup = {{}, check_window_option, apply_window_option, {},
+                                      0,  window_option_bytes};
 
 const OptionRule& window_option_rule(bool user_windows, int option) {
   const WindowOption& entry = kWindowOptions[static_cast<std::size_t>(option)];

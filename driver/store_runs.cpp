@@ -1,0 +1,70 @@
+#include "driver/store_runs.h"
+
+#include "base/log.h"
+
+namespace tolvane {
+
+StoreRunBuilder::StoreRunBuilder(StoreRuns& runs) : runs_(runs) {
+  runs_.runs.clear();
+  runs_.patches.clear();
+  zeros_.image.fill(0);
+  ones_.image.fill(0xFF);
+}
+
+void StoreRunBuilder::add_line(std::uint32_t line, std::uint32_t first_message,
+                               std::uint32_t end_message, int errors, int warnings,
+                               bool option_line, const CheckedOption& option) {
+  if (!open_) {
+    run_ = StoreRun{};
+    run_.first_line = line;
+    run_.first_message = first_message;
+    open_ = true;
+  }
+  run_.end_line = line + 1;
+  run_.end_message = end_message;
+  run_.errors += errors;
+  run_.warnings += warnings;
+  run_.option_lines += option_line ? 1 : 0;
+  if (option.group == nullptr) return;
+  const StoredBytes bytes = option.group->stored_bytes(*option.group, option.target);
+  if (bytes.size == 0) return;
+  apply_option(zeros_, option);
+  apply_option(ones_, option);
+  written_.push_back(bytes);
+}
+
+void StoreRunBuilder::end_run() {
+  if (!open_) return;
+  open_ = false;
+  run_.first_patch = static_cast<std::uint32_t>(runs_.patches.size());
+  for (const StoredBytes& bytes : written_) {
+    for (std::size_t offset = bytes.offset; offset < bytes.offset + bytes.size; ++offset) {
+      std::uint8_t& zero = zeros_.image[offset];
+      std::uint8_t& one = ones_.image[offset];
+      if (zero == 0 && one == 0xFF) continue;  // unchanged, or already taken
+      runs_.patches.push_back(
+          {static_cast<std::uint16_t>(offset), static_cast<std::uint8_t>(one & ~zero), zero});
+      zero = 0;
+      one = 0xFF;
+    }
+  }
+  written_.clear();
+  run_.end_patch = static_cast<std::uint32_t>(runs_.patches.size());
+  runs_.runs.push_back(run_);
+}
+
+void apply_store_run(Job& job, const StoreRuns& runs, const StoreRun& run,
+                     const std::vector<std::string_view>& messages) {
+  for (std::uint32_t i = run.first_message; i < run.end_message; ++i)
+    log_write(job.log, messages[i]);
+  job.file.error_count += run.errors;
+  job.file.warning_count += run.warnings;
+  job.file.option_line_count += run.option_lines;
+  SetImage& image = job.image;
+  for (std::uint32_t i = run.first_patch; i < run.end_patch; ++i) {
+    const BytePatch& patch = runs.patches[i];
+    image[patch.offset] = static_cast<std::uint8_t>((image[patch.offset] & patch.keep) | patch.set);
+  }
+}
+
+}  // namespace tolvane
