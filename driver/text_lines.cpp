@@ -120,7 +120,7 @@ struct TextChecker : LineReports {
     checked.option_line = true;
     if (job.search_mode && checked.option.group != nullptr) {
       const std::string_view shown = checked.option.value.shown;
-      char* room = text.store.reserve(listing_line_size(name, shown));
+      char* room = text.listings.reserve(listing_line_size(name, shown));
       checked.listing = listing_line(room, name, shown);
     }
   }
@@ -214,6 +214,44 @@ bool load_text_file(Job& job, OpenFile& file, std::uint64_t size) {
 
 namespace {
 
+// The listing lines of matched plain options that follow one another in the text store, held
+// to go to the log as one write. Only a log that hands every message straight to its sink
+// holds them: there, the messages are only appended, so one write gives the same bytes; a log
+// kept as text, capped at whole messages, gets each line as its own message.
+class PendingListings {
+ public:
+  explicit PendingListings(const Log& log)
+      : hold_(log.sink != nullptr && !log.full && !log.holding && !log.holding_back) {}
+
+  // A plain option that matched: counted and listed, with the heading before the first match.
+  void list_match(Job& job, std::string_view listing) {
+    ++job.file.match_count;
+    ++job.file.found_line_count;
+    if (!hold_ || job.file.match_count == 1) {
+      write_out(job);
+      job.line.saved_match_count = job.file.match_count - 1;
+      list_match_line(job, listing);
+      return;
+    }
+    if (listing.data() != end_) {
+      write_out(job);
+      begin_ = listing.data();
+    }
+    end_ = listing.data() + listing.size();
+  }
+
+  void write_out(Job& job) {
+    if (begin_ == end_) return;
+    log_write(job.log, std::string_view(begin_, static_cast<std::size_t>(end_ - begin_)));
+    begin_ = end_ = nullptr;
+  }
+
+ private:
+  bool hold_;
+  const char* begin_ = nullptr;
+  const char* end_ = nullptr;
+};
+
 // A compile takes the stores of each run of lines that depend on their values alone once.
 void find_store_runs(CheckedText& checked) {
   StoreRunBuilder builder(checked.stores);
@@ -229,6 +267,83 @@ void find_store_runs(CheckedText& checked) {
   builder.end_run();
 }
 
+// A search takes each line that compares one field and lists one line as a step of its own,
+// every other line as it is.
+void find_search_steps(CheckedText& checked) {
+  checked.search_steps.clear();
+  checked.search_steps.reserve(checked.lines.size());
+  for (std::size_t i = 0; i < checked.lines.size(); ++i) {
+    const CheckedLine& line = checked.lines[i];
+    SearchStep step;
+    step.line = static_cast<std::uint32_t>(i);
+    const OptionGroup* group = line.option.group;
+    if (group != nullptr && group->compared_field != nullptr &&
+        line.first_message == line.end_message &&
+        group->compared_field(*group, line.option.target, line.option.value, step.field)) {
+      // A group that lists the line itself gives its listing with the value.
+      const std::string_view listing =
+          line.option.value.listing.empty() ? line.listing : line.option.value.listing;
+      step.listing = listing.data();
+      step.listing_size = static_cast<std::uint32_t>(listing.size());
+    }
+    checked.search_steps.push_back(step);
+  }
+}
+
+// The line as the line loop takes it for the current set file: its messages written and its
+// option applied. False for the line that ends the text.
+bool apply_line(Job& job, const CheckedText& checked, const CheckedLine& line) {
+  job.file.line_number = line.line_number;
+  for (std::uint32_t i = line.first_message; i < line.end_message; ++i)
+    log_write(job.log, checked.messages[i]);
+  job.file.error_count += line.errors;
+  job.file.warning_count += line.warnings;
+  if (line.ends_text) return false;
+  if (!line.option_line) return true;
+
+  job.line = LineState{};
+  if (job.search_mode) job.line.saved_match_count = job.file.match_count;
+  const LineResult result = apply_option(job, line.option);
+  if (job.search_mode) {
+    const int added = job.file.match_count - job.line.saved_match_count;
+    if (!result.listed && added != 0) list_match_line(job, line.listing);
+    if (added >= result.matches_needed) ++job.file.found_line_count;
+  }
+  ++job.file.option_line_count;
+  return true;
+}
+
+void compile_with_runs(Job& job, const CheckedText& checked) {
+  const StoreRun* run = checked.stores.runs.data();
+  const StoreRun* const end_run = run + checked.stores.runs.size();
+  for (std::size_t i = 0; i < checked.lines.size(); ++i) {
+    if (run != end_run && run->first_line == i) {
+      apply_store_run(job, checked.stores, *run, checked.messages);
+      i = run->end_line - 1;
+      ++run;
+      continue;
+    }
+    if (!apply_line(job, checked, checked.lines[i])) break;
+  }
+}
+
+// A plain option, the most common line of a long search, is compared straight with its field;
+// the steps are small, so that those of a long text stay near at hand from set file to set file.
+void search_with_steps(Job& job, const CheckedText& checked) {
+  PendingListings listings(job.log);
+  for (const SearchStep& step : checked.search_steps) {
+    if (step.listing != nullptr) {
+      if (field_holds(job.image, step.field))
+        listings.list_match(job, std::string_view(step.listing, step.listing_size));
+      ++job.file.option_line_count;
+      continue;
+    }
+    listings.write_out(job);
+    if (!apply_line(job, checked, checked.lines[step.line])) break;
+  }
+  listings.write_out(job);
+}
+
 }  // namespace
 
 void check_text(const Job& job, const OptionLanguage& language, CheckedText& checked) {
@@ -236,44 +351,25 @@ void check_text(const Job& job, const OptionLanguage& language, CheckedText& che
   checked.messages.clear();
   checked.reports.clear();
   checked.store.clear();
+  checked.listings.clear();
   checked.stores = StoreRuns{};
+  checked.search_steps.clear();
   MessageRecorder recorder(checked);
   Log messages;
   messages.sink = &recorder;
   TextChecker{job, language, checked, messages}.check_all();
-  if (!job.search_mode) find_store_runs(checked);
+  if (job.search_mode)
+    find_search_steps(checked);
+  else
+    find_store_runs(checked);
 }
 
 void apply_checked_text(Job& job, const CheckedText& checked) {
   job.file.match_count = 0;
-  const StoreRun* run = checked.stores.runs.data();
-  const StoreRun* const end_run = run + checked.stores.runs.size();
-  for (std::size_t i = 0; i < checked.lines.size(); ++i) {
-    if (!job.search_mode && run != end_run && run->first_line == i) {
-      apply_store_run(job, checked.stores, *run, checked.messages);
-      i = run->end_line - 1;
-      ++run;
-      continue;
-    }
-    const CheckedLine& line = checked.lines[i];
-    job.file.line_number = line.line_number;
-    for (std::uint32_t i = line.first_message; i < line.end_message; ++i)
-      log_write(job.log, checked.messages[i]);
-    job.file.error_count += line.errors;
-    job.file.warning_count += line.warnings;
-    if (line.ends_text) break;
-    if (!line.option_line) continue;
-
-    job.line = LineState{};
-    if (job.search_mode) job.line.saved_match_count = job.file.match_count;
-    const LineResult result = apply_option(job, line.option);
-    if (job.search_mode) {
-      const int added = job.file.match_count - job.line.saved_match_count;
-      if (!result.listed && added != 0) list_match_line(job, line.listing);
-      if (added >= result.matches_needed) ++job.file.found_line_count;
-    }
-    ++job.file.option_line_count;
-  }
+  if (job.search_mode)
+    search_with_steps(job, checked);
+  else
+    compile_with_runs(job, checked);
   job.file.line_number = checked.end_line_number;
 
   if (job.search_mode && job.file.match_count == 0) log_printf(job.log, "No matches found.\n");

@@ -51,6 +51,15 @@ struct CheckedLine {
   std::string_view listing;
 };
 
+// One line of a search as the loop over the set files takes it: a plain option, compared
+// straight with its field and listed when it matches, or any other line, taken as it is.
+struct SearchStep {
+  FieldValue field;               // a plain option: its value and field
+  const char* listing = nullptr;  // a plain option's listing line; null: any other line
+  std::uint32_t listing_size = 0;
+  std::uint32_t line = 0;  // its index in CheckedText::lines
+};
+
 // The whole text, checked.
 struct CheckedText {
   std::vector<CheckedLine> lines;
@@ -58,6 +67,11 @@ struct CheckedText {
   std::vector<LineReport> reports;
   int end_line_number = 1;  // the line at which reading stopped: one past the last, or binary data
   TextStore store;
+  // The listing lines of a search, one after another as the lines come, so that the listings of
+  // lines that match one after another lie together.
+  TextStore listings;
+  // A search: a step for each line.
+  std::vector<SearchStep> search_steps;
   // A compile: the runs of lines whose stores depend on their values alone.
   StoreRuns stores;
 };

@@ -174,6 +174,21 @@ bool record_holds(const SetImage& image, int record, const CursorKeyDefinition& 
   return true;
 }
 
+// "Key#NN = combination\n": the key number in two digits, the combination as written, up to a
+// NUL as a printed text would stop.
+void log_holder_line(Job& job, int holder, const KeyCombination& key) {
+  static_assert(kCursorKeys < 100, "a key number has two digits");
+  const int number = holder + 1;
+  std::string& line = job.log.listing;
+  line.assign("Key#");
+  line.push_back(static_cast<char>('0' + number / 10));
+  line.push_back(static_cast<char>('0' + number % 10));
+  line.append(" = ");
+  line.append(key.text.substr(0, key.text.find('\0')));
+  line.push_back('\n');
+  log_write(job.log, line);
+}
+
 // Cursor_Key when searching: every record that has the combination counts one match and is
 // written straight into the log under its key number, with no heading for the set file; the
 // commands are not compared, and the line loop lists nothing more.
@@ -182,7 +197,7 @@ void list_holders(Job& job, const KeyCombination& key) {
     if (fold_stored_key_code(job.image, record_of(holder) + field::kKey) != key.key) continue;
     if (!record_has_combination(job.image, holder, key)) continue;
     ++job.file.match_count;
-    log_printf(job.log, "Key#%02d = %.*s\n", holder + 1, text_length(key.text), key.text.data());
+    log_holder_line(job, holder, key);
   }
 }
 

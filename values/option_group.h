@@ -48,6 +48,11 @@ struct StoredBytes {
 // and writes no message: the bytes it may write. Such a line's stores are the same for every
 // set file, so the line loop can take them once per job.
 using StoredBytesOf = StoredBytes (*)(const OptionGroup& group, const OptionTarget& target);
+// For a line that a search compares with one field, counting one match and listing one line
+// when the field holds the value, as a plain option or a window option over one window is:
+// that field and value. False for any other line.
+using ComparedFieldOf = bool (*)(const OptionGroup& group, const OptionTarget& target,
+                                 const CheckedValue& checked, FieldValue& field);
 
 struct OptionGroup {
   // Position is the option index; empty for a group reached by a name form (Key#, Window#).
@@ -60,6 +65,8 @@ struct OptionGroup {
   std::size_t block = 0;
   // Null: what a compile writes depends on the set file's bytes, or the group writes messages.
   StoredBytesOf stored_bytes = nullptr;
+  // Null: no line of the group is compared with one field.
+  ComparedFieldOf compared_field = nullptr;
 };
 
 // A group of plain options: each option's value is checked by its rule and applied at the
@@ -70,10 +77,13 @@ LineResult apply_rule_option(const OptionGroup& group, Job& job, const OptionTar
                              const CheckedValue& checked);
 // The option's field.
 StoredBytes rule_option_bytes(const OptionGroup& group, const OptionTarget& target);
+bool rule_option_field(const OptionGroup& group, const OptionTarget& target,
+                       const CheckedValue& checked, FieldValue& field);
 
 constexpr OptionGroup rule_group(std::span<const std::string_view> names,
                                  std::span<const OptionRule> rules, std::size_t block) {
-  return {names, check_rule_option, apply_rule_option, rules, block, rule_option_bytes};
+  return {names, check_rule_option, apply_rule_option, rules,
+          block, rule_option_bytes, rule_option_field};
 }
 
 }  // namespace tolvane

@@ -182,8 +182,43 @@ void report_rule_error(LineCheck& check, const OptionRule& rule) {
   }
 }
 
+FieldValue field_value(const OptionRule& rule, std::size_t base, const CheckedValue& checked) {
+  FieldValue field;
+  field.offset = static_cast<std::uint16_t>(base + rule.field);
+  field.storage = rule.storage;
+  field.mask = rule.mask;
+  field.width = static_cast<std::uint16_t>(rule.max_length);
+  field.number = checked.number;
+  field.text = checked.text.data();
+  field.text_size = static_cast<std::uint16_t>(checked.text.size());
+  return field;
+}
+
+bool field_holds(const SetImage& image, const FieldValue& field) {
+  const std::string_view text(field.text, field.text_size);
+  switch (field.storage) {
+    case Storage::kWord:
+      return field_holds(image, WordField{field.offset}, field.number);
+    case Storage::kByte:
+      return field_holds(image, ByteField{field.offset}, field.number);
+    case Storage::kBit:
+      return field_holds(image, FlagBit{field.offset, field.mask}, field.number == 1);
+    case Storage::kText:
+      return field_holds(image, StringField{field.offset, field.width}, text);
+    case Storage::kExactText:
+      return field_holds(image, ExactStringField{field.offset, field.width}, text);
+    case Storage::kNone:
+      return false;
+  }
+  return false;
+}
+
 void apply_rule_value(Job& job, const OptionRule& rule, std::size_t base,
                       const CheckedValue& checked) {
+  if (job.search_mode) {
+    if (field_holds(job.image, field_value(rule, base, checked))) ++job.file.match_count;
+    return;
+  }
   const std::size_t offset = base + rule.field;
   switch (rule.storage) {
     case Storage::kWord:

@@ -213,6 +213,23 @@ void report_rule_error(LineCheck& check, const OptionRule& rule);
 // Stores (compile mode) or compares (search mode) a valid value at base + the rule's field.
 void apply_rule_value(Job& job, const OptionRule& rule, std::size_t base,
                       const CheckedValue& checked);
+// A valid value with the field it is compared with, in a few bytes, as a long search compares
+// it for every set file.
+struct FieldValue {
+  const char* text = nullptr;  // a text field's value
+  std::int32_t number = 0;     // a word's or byte's value; 1 for a flag that is On
+  std::uint16_t offset = 0;    // in the set image
+  std::uint16_t width = 0;     // a text field's bytes, NUL included
+  std::uint16_t text_size = 0;
+  Storage storage = Storage::kNone;
+  std::uint8_t mask = 0;  // a flag's bits
+};
+static_assert(kSetFileSize <= 0xFFFF, "a field offset is 16 bits");
+
+// The valid value with base + the rule's field.
+FieldValue field_value(const OptionRule& rule, std::size_t base, const CheckedValue& checked);
+// Whether the field holds the value, as a search compares it.
+bool field_holds(const SetImage& image, const FieldValue& field);
 
 // The value text that, checked by the rule and stored at base + its field, gives the bytes the
 // field holds now; false when no text does (a number out of range, a position without a

@@ -74,19 +74,42 @@ struct FlagBit {
   std::uint8_t mask;
 };
 
+// The compare of a search: whether the field holds the value. Strings compare by
+// case-insensitive equality, a searched value not tested for length; an exact string matches
+// only when the text and its NUL equal the first bytes of the field, so a text as long as the
+// field or longer never matches; a flag is equal for On when the bit is set and for Off when it
+// is clear. They run for every line of every set file, and stand here to be inlined.
+inline bool field_holds(const SetImage& image, WordField field, int value) {
+  return read_word(image, field.offset) == static_cast<std::int16_t>(value);
+}
+
+inline bool field_holds(const SetImage& image, ByteField field, int value) {
+  return read_byte(image, field.offset) == static_cast<std::uint8_t>(value);
+}
+
+inline bool field_holds(const SetImage& image, StringField field, std::string_view value) {
+  return equal_ignoring_case(read_text(image, field.offset, field.width), value);
+}
+
+inline bool field_holds(const SetImage& image, ExactStringField field, std::string_view value) {
+  if (value.size() >= field.width) return false;
+  for (std::size_t i = 0; i < value.size(); ++i)
+    if (read_byte(image, field.offset + i) != static_cast<std::uint8_t>(value[i])) return false;
+  return read_byte(image, field.offset + value.size()) == 0;
+}
+
+inline bool field_holds(const SetImage& image, FlagBit field, bool on) {
+  return ((read_byte(image, field.offset) & field.mask) != 0) == on;
+}
+
 // The compare-or-store rule. Compiling writes the value into the field; searching compares it
-// with the field and counts one match when they are equal, never changing the set image. Strings
-// compare by case-insensitive equality, a searched value not tested for length; an exact string
-// matches only when the text and its NUL equal the first bytes of the field, so a text as long
-// as the field or longer never matches; a flag is equal for On when the bit is set and for Off
-// when it is clear. They run for every line of every set file, and stand here to be inlined.
+// with the field and counts one match when the field holds it, never changing the set image.
 inline void store_or_compare(Job& job, WordField field, int value) {
   if (!job.search_mode) {
     write_word(job.image, field.offset, value);
     return;
   }
-  if (read_word(job.image, field.offset) == static_cast<std::int16_t>(value))
-    ++job.file.match_count;
+  if (field_holds(job.image, field, value)) ++job.file.match_count;
 }
 
 inline void store_or_compare(Job& job, ByteField field, int value) {
@@ -94,8 +117,7 @@ inline void store_or_compare(Job& job, ByteField field, int value) {
     write_byte(job.image, field.offset, value);
     return;
   }
-  if (read_byte(job.image, field.offset) == static_cast<std::uint8_t>(value))
-    ++job.file.match_count;
+  if (field_holds(job.image, field, value)) ++job.file.match_count;
 }
 
 inline void store_or_compare(Job& job, StringField field, std::string_view value) {
@@ -103,8 +125,7 @@ inline void store_or_compare(Job& job, StringField field, std::string_view value
     write_text(job.image, field.offset, field.width, value);
     return;
   }
-  if (equal_ignoring_case(read_text(job.image, field.offset, field.width), value))
-    ++job.file.match_count;
+  if (field_holds(job.image, field, value)) ++job.file.match_count;
 }
 
 inline void store_or_compare(Job& job, ExactStringField field, std::string_view value) {
@@ -112,19 +133,16 @@ inline void store_or_compare(Job& job, ExactStringField field, std::string_view 
     write_text(job.image, field.offset, field.width, value);
     return;
   }
-  if (value.size() >= field.width) return;
-  for (std::size_t i = 0; i < value.size(); ++i)
-    if (read_byte(job.image, field.offset + i) != static_cast<std::uint8_t>(value[i])) return;
-  if (read_byte(job.image, field.offset + value.size()) == 0) ++job.file.match_count;
+  if (field_holds(job.image, field, value)) ++job.file.match_count;
 }
 
 inline void store_or_compare(Job& job, FlagBit field, bool on) {
-  const std::uint8_t byte = read_byte(job.image, field.offset);
   if (!job.search_mode) {
+    const std::uint8_t byte = read_byte(job.image, field.offset);
     write_byte(job.image, field.offset, on ? (byte | field.mask) : (byte & ~field.mask));
     return;
   }
-  if (((byte & field.mask) != 0) == on) ++job.file.match_count;
+  if (field_holds(job.image, field, on)) ++job.file.match_count;
 }
 
 }  // namespace tolvane

@@ -296,7 +296,9 @@ LineResult for_each_window(Job& job, const WindowRange& range, std::string_view 
     const int matches_before = job.file.match_count;
     apply(record_of(range, window));
     if (!job.search_mode) continue;
-    const std::size_t line_end = lines.find('\n', line_start) + 1;
+    // One window's line is all the lines there are.
+    const std::size_t line_end =
+        windows.count() == 1 ? lines.size() : lines.find('\n', line_start) + 1;
     if (job.file.match_count != matches_before) {
       list_match_line(job, lines.substr(line_start, line_end - line_start));
       result.listed = true;
@@ -592,6 +594,16 @@ StoredBytes window_option_bytes(const OptionGroup&, const OptionTarget& target) 
   return {first, record_of(target.range, windows.end - 1) + record_size - first};
 }
 
+// A window option over one window, but a command: the option's field in its record. Its one
+// listing line is the line of that window.
+bool window_option_field(const OptionGroup&, const OptionTarget& target,
+                         const CheckedValue& checked, FieldValue& field) {
+  const Windows windows = windows_of(target.range);
+  if (windows.count() != 1 || is_command_option(target.index)) return false;
+  field = field_value(window_rule(target), record_of(target.range, windows.first), checked);
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Reading a command back.
 
@@ -765,7 +777,7 @@ constexpr std::array<std::string_view, kWindowOptionCount> kWindowOptionNames =
     rule_names(kUserWindowRules);
 
 constexpr OptionGroup kWindowGroup = {{}, check_window_option, apply_window_option, {},
-                                      0,  window_option_bytes};
+                                      0,  window_option_bytes, window_option_field};
 
 const OptionRule& window_option_rule(bool user_windows, int option) {
   const WindowOption& entry = kWindowOptions[static_cast<std::size_t>(option)];
