@@ -16,6 +16,8 @@ std::string lower_cased(std::string_view text) {
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  // Texts compared are most often the same byte for byte.
+  if (a == b) return true;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (to_lower_ascii(a[i]) != to_lower_ascii(b[i])) return false;
   return true;

@@ -26,7 +26,7 @@ void StoreRunBuilder::add_line(std::uint32_t line, std::uint32_t first_message,
   run_.warnings += warnings;
   run_.option_lines += option_line ? 1 : 0;
   if (option.group == nullptr) return;
-  const StoredBytes bytes = option.group->stored_bytes(*option.group, option.target);
+  const StoredBytes bytes = option.group->stored_bytes(*option.group, option.target, option.value);
   if (bytes.size == 0) return;
   apply_option(zeros_, option);
   apply_option(ones_, option);

@@ -1,6 +1,6 @@
 // The stores of a compile taken once per job. Most lines of a text store bytes that depend on
-// their value alone: plain options and window options. A run of such lines, between two lines
-// whose stores depend on the set file (hot keys, cursor keys and their delays), leaves the same
+// their value alone: plain options, window options and cursor key delays. A run of such lines,
+// between two lines whose stores depend on the set file (hot keys, cursor keys), leaves the same
 // bytes in every set file, so the run is applied to two scratch images once, and what it leaves
 // is kept as a patch of the bytes it changes. Each set file then gets the patch, not the lines.
 #pragma once

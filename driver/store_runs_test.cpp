@@ -13,7 +13,7 @@ namespace {
 // Lines whose stores depend on their values alone, around lines whose stores depend on the set
 // file: flags that share a byte, texts of falling length over one field, words, a keyword, a
 // dictionary file, windows and window ranges (commands and options), line errors, and hot keys
-// and cursor keys with their delays in between.
+// and cursor keys in between.
 constexpr const char* kText =
     "Bold = On\n"
     "Underline = Off\n"
@@ -100,14 +100,15 @@ TEST(StoreRuns, AppliedAsPatchesTheyGiveWhatTheLinesGiveOneByOne) {
 
 TEST(StoreRuns, ALineWhoseStoresDependOnTheSetFileEndsARun) {
   const CheckedText checked = checked_text(kText);
-  // Lines 10, 17, 18, 19 and 20 (hot keys, a cursor key, its delay, a cursor key line) stand
-  // alone; the error of line 21 joins the run after them.
+  // Lines 10, 17, 18 and 20 (hot keys, a cursor key and a cursor key line) stand alone; the
+  // delay between the two cursor keys is a run of its own, and the error of line 21 joins the
+  // run after them.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
   for (const StoreRun& run : checked.stores.runs) runs.emplace_back(run.first_line, run.end_line);
   const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {
-      {0, 9}, {10, 16}, {20, 24}};
+      {0, 9}, {10, 16}, {18, 19}, {20, 24}};
   EXPECT_EQ(runs, expected);
-  EXPECT_EQ(checked.stores.runs[2].errors, 1);
+  EXPECT_EQ(checked.stores.runs[3].errors, 1);
   // A search compares every line with the set file: no runs.
   Job job;
   job.search_mode = true;

@@ -122,5 +122,111 @@ TEST_F(LineLoopTest, ASearchWithNoMatchSaysSo) {
   EXPECT_EQ(run(bytes("\0"), true), "Error: /t/app.t00 is not a text file.\nNo matches found.\n");
 }
 
+// A search takes plain options, window options over one window and cursor key delays straight
+// to their fields, and a console's log gets the listing lines of matches that follow one another
+// in one write. The log, to a console or kept as the shell's text with its cap, and the counts
+// are those of every line taken through its group.
+class RecordingSink : public LogSink {
+ public:
+  void write(std::string_view message) override {
+    text.append(message);
+    ++writes;
+  }
+  std::string text;
+  int writes = 0;
+};
+
+struct Searched {
+  std::string log;
+  int matches, found, option_lines, errors;
+  int writes;  // to a console
+};
+
+Searched search(const CheckedText& checked, const SetImage& image, bool console) {
+  Job job;
+  job.search_mode = true;
+  job.text_path = "/t/app.t00";
+  job.target_path = "/t/app.000";
+  job.image = image;
+  RecordingSink sink;
+  if (console) job.log.sink = &sink;
+  apply_checked_text(job, checked);
+  return {console ? sink.text : log_console_text(job.log),
+          job.file.match_count,
+          job.file.found_line_count,
+          job.file.option_line_count,
+          job.file.error_count,
+          sink.writes};
+}
+
+// The texts of a search: the lines the steps take straight, and those same steps taken through
+// every line's group.
+struct SearchTexts {
+  Job job;  // holds the text the checked lines lie in
+  CheckedText steps;
+  CheckedText whole_lines;
+  SetImage holding_all;  // a new set file with the text compiled into it
+  int straight = 0;
+};
+
+void check_search_texts(const std::string& text, SearchTexts& texts) {
+  Job& job = texts.job;
+  job.text_path = "/t/app.t00";
+  job.text_bytes = text;
+  CheckedText compiled;
+  check_text(job, orvanex_language(), compiled);
+  job.image = new_set_image();
+  apply_checked_text(job, compiled);
+  texts.holding_all = job.image;
+
+  job.search_mode = true;
+  check_text(job, orvanex_language(), texts.steps);
+  check_text(job, orvanex_language(), texts.whole_lines);
+  texts.straight = 0;
+  for (SearchStep& step : texts.whole_lines.search_steps) {
+    texts.straight += step.listing != nullptr ? 1 : 0;
+    step.listing = nullptr;
+  }
+}
+
+TEST(SearchSteps, LinesTakenStraightToTheirFieldsListAndCountAsThroughTheirGroups) {
+  const std::string lines =
+      "Screen_Rate = 55\nBold = On\nLine_Filter_Characters = AB\nSpeak_Summary = Control-Shift-s\n"
+      "Window#3_Top = 20\nWindow#3-7_Chain_Read = None\nKey#15_delay = 5\n"
+      "Exception_Dictionary_File = browser.dic\nScreen_Rate = 56\nnonsense\n"
+      "Window#C_Search_For_String = save as\nCursor_Key = Delete Word\nRead_Bar = Insert-r\n";
+  // Each text fills the shell's log, and the lines before it move where the log is cut.
+  for (int before = 0; before < 30; ++before) {
+    std::string text;
+    for (int i = 0; i < before; ++i) text += "Bold = On\n";
+    for (int i = 0; i < 600; ++i) text += lines;
+    SearchTexts texts;
+    check_search_texts(text, texts);
+    EXPECT_EQ(texts.straight, before + 600 * 8);
+
+    SetImage some = texts.holding_all;
+    some[layout::kScreenBlock + layout::screen::kRate] ^= 1;
+    for (const SetImage& image : {texts.holding_all, new_set_image(), some}) {
+      for (bool console : {true, false}) {
+        SCOPED_TRACE(testing::Message() << before << (console ? " console" : " shell"));
+        const Searched a = search(texts.steps, image, console);
+        const Searched b = search(texts.whole_lines, image, console);
+        EXPECT_EQ(a.log, b.log);
+        EXPECT_EQ(a.matches, b.matches);
+        EXPECT_EQ(a.found, b.found);
+        EXPECT_EQ(a.option_lines, b.option_lines);
+        EXPECT_EQ(a.errors, b.errors);
+      }
+    }
+    // The shell's log was cut, and every option line but the first Screen_Rate, which the
+    // later one overrode, is found.
+    EXPECT_LT(search(texts.steps, texts.holding_all, false).log.size(), Log::kCapacity);
+    EXPECT_GT(search(texts.steps, texts.holding_all, true).log.size(), Log::kCapacity);
+    EXPECT_LT(search(texts.steps, texts.holding_all, true).writes,
+              search(texts.whole_lines, texts.holding_all, true).writes);
+    EXPECT_EQ(search(texts.steps, texts.holding_all, true).found, before + 600 * 11);
+  }
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -415,6 +415,21 @@ LineResult apply_cursor_key_delay(const OptionGroup&, Job& job, const OptionTarg
   return {};
 }
 
+// The delay is one word of the key's record, for a search as for a compile.
+StoredBytes cursor_key_delay_bytes(const OptionGroup&, const OptionTarget&,
+                                   const CheckedValue& checked) {
+  return {record_of(checked.argument) + field::kDelay, 2};
+}
+
+bool cursor_key_delay_field(const OptionGroup&, const OptionTarget&, const CheckedValue& checked,
+                            FieldValue& field) {
+  field = FieldValue{};
+  field.storage = Storage::kWord;
+  field.offset = static_cast<std::uint16_t>(record_of(checked.argument) + field::kDelay);
+  field.number = checked.number;
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The cursor key table of a new set file.
 
@@ -461,7 +476,9 @@ constexpr std::string_view kCursorKeyName[] = {"Cursor_Key"};
 constexpr OptionGroup kCursorKeyGroup = {{}, check_cursor_key, apply_cursor_key};
 constexpr OptionGroup kCursorKeyLineGroup = {kCursorKeyName, check_cursor_key_line,
                                              apply_cursor_key_line};
-constexpr OptionGroup kCursorKeyDelayGroup = {{}, check_cursor_key_delay, apply_cursor_key_delay};
+constexpr OptionGroup kCursorKeyDelayGroup = {
+    {}, check_cursor_key_delay, apply_cursor_key_delay, {},
+    0,  cursor_key_delay_bytes, cursor_key_delay_field};
 
 // ---------------------------------------------------------------------------------------------
 // Reading a record back.

@@ -17,7 +17,8 @@ LineResult apply_rule_option(const OptionGroup& group, Job& job, const OptionTar
   return {};
 }
 
-StoredBytes rule_option_bytes(const OptionGroup& group, const OptionTarget& target) {
+StoredBytes rule_option_bytes(const OptionGroup& group, const OptionTarget& target,
+                              const CheckedValue&) {
   const OptionRule& rule = group.rules[static_cast<std::size_t>(target.index)];
   return {group.block + rule.field, field_size(rule)};
 }

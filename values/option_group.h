@@ -47,7 +47,8 @@ struct StoredBytes {
 // For a group whose compile writes bytes that depend on the value alone, never on the set file,
 // and writes no message: the bytes it may write. Such a line's stores are the same for every
 // set file, so the line loop can take them once per job.
-using StoredBytesOf = StoredBytes (*)(const OptionGroup& group, const OptionTarget& target);
+using StoredBytesOf = StoredBytes (*)(const OptionGroup& group, const OptionTarget& target,
+                                      const CheckedValue& checked);
 // For a line that a search compares with one field, counting one match and listing one line
 // when the field holds the value, as a plain option or a window option over one window is:
 // that field and value. False for any other line.
@@ -76,7 +77,8 @@ void check_rule_option(const OptionGroup& group, LineCheck& check, const OptionT
 LineResult apply_rule_option(const OptionGroup& group, Job& job, const OptionTarget& target,
                              const CheckedValue& checked);
 // The option's field.
-StoredBytes rule_option_bytes(const OptionGroup& group, const OptionTarget& target);
+StoredBytes rule_option_bytes(const OptionGroup& group, const OptionTarget& target,
+                              const CheckedValue& checked);
 bool rule_option_field(const OptionGroup& group, const OptionTarget& target,
                        const CheckedValue& checked, FieldValue& field);
 

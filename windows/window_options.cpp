@@ -585,7 +585,8 @@ LineResult apply_window_option(const OptionGroup&, Job& job, const OptionTarget&
 }
 
 // The records of the range's windows, from the first to the end of the last.
-StoredBytes window_option_bytes(const OptionGroup&, const OptionTarget& target) {
+StoredBytes window_option_bytes(const OptionGroup&, const OptionTarget& target,
+                                const CheckedValue&) {
   const Windows windows = windows_of(target.range);
   if (windows.count() == 0) return {};
   const std::size_t record_size =
