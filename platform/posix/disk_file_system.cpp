@@ -314,12 +314,18 @@ std::string DiskFileSystem::resolve_links(const std::string& path) {
 bool DiskFileSystem::copy_attributes(const std::string& from, const std::string& to) {
   struct stat info;
   if (::stat(from.c_str(), &info) != 0) return false;
+  // A new file most often has them already, as the writer's own: nothing to change.
+  struct stat made;
+  const bool known = ::stat(to.c_str(), &made) == 0;
   // The owner can be kept only where the system allows it; the permission bits always.
-  if (::chown(to.c_str(), info.st_uid, info.st_gid) != 0) {
-    if (::chown(to.c_str(), static_cast<uid_t>(-1), info.st_gid) != 0) {
-      // Neither owner nor group could be given: the file stays the writer's own.
+  if (!known || made.st_uid != info.st_uid || made.st_gid != info.st_gid) {
+    if (::chown(to.c_str(), info.st_uid, info.st_gid) != 0) {
+      if (::chown(to.c_str(), static_cast<uid_t>(-1), info.st_gid) != 0) {
+        // Neither owner nor group could be given: the file stays the writer's own.
+      }
     }
   }
+  if (known && (made.st_mode & 07777) == (info.st_mode & 07777)) return true;
   return ::chmod(to.c_str(), info.st_mode & 07777) == 0;
 }
 
