@@ -423,10 +423,7 @@ StoredBytes cursor_key_delay_bytes(const OptionGroup&, const OptionTarget&,
 
 bool cursor_key_delay_field(const OptionGroup&, const OptionTarget&, const CheckedValue& checked,
                             FieldValue& field) {
-  field = FieldValue{};
-  field.storage = Storage::kWord;
-  field.offset = static_cast<std::uint16_t>(record_of(checked.argument) + field::kDelay);
-  field.number = checked.number;
+  field = word_value(record_of(checked.argument) + field::kDelay, checked.number);
   return true;
 }
 

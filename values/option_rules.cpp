@@ -182,6 +182,36 @@ void report_rule_error(LineCheck& check, const OptionRule& rule) {
   }
 }
 
+namespace {
+
+// A word, a byte, or a flag of one bit, that does not end the image, is compared as a word.
+FieldValue with_word_compare(FieldValue field) {
+  if (field.offset + 2u > kSetFileSize) return field;
+  switch (field.storage) {
+    case Storage::kWord:
+      field.word_mask = 0xFFFF;
+      field.expected = static_cast<std::uint16_t>(field.number);
+      break;
+    case Storage::kByte:
+      field.word_mask = 0x00FF;
+      field.expected = static_cast<std::uint8_t>(field.number);
+      break;
+    case Storage::kBit:
+      // On holds when any of the mask bits is set: one bit alone is a compare of that bit.
+      if (field.mask == 0 || (field.mask & (field.mask - 1)) != 0) break;
+      field.word_mask = field.mask;
+      field.expected = field.number == 1 ? field.mask : 0;
+      break;
+    case Storage::kText:
+    case Storage::kExactText:
+    case Storage::kNone:
+      break;
+  }
+  return field;
+}
+
+}  // namespace
+
 FieldValue field_value(const OptionRule& rule, std::size_t base, const CheckedValue& checked) {
   FieldValue field;
   field.offset = static_cast<std::uint16_t>(base + rule.field);
@@ -191,10 +221,18 @@ FieldValue field_value(const OptionRule& rule, std::size_t base, const CheckedVa
   field.number = checked.number;
   field.text = checked.text.data();
   field.text_size = static_cast<std::uint16_t>(checked.text.size());
-  return field;
+  return with_word_compare(field);
 }
 
-bool field_holds(const SetImage& image, const FieldValue& field) {
+FieldValue word_value(std::size_t offset, int number) {
+  FieldValue field;
+  field.offset = static_cast<std::uint16_t>(offset);
+  field.storage = Storage::kWord;
+  field.number = number;
+  return with_word_compare(field);
+}
+
+bool field_holds_by_storage(const SetImage& image, const FieldValue& field) {
   const std::string_view text(field.text, field.text_size);
   switch (field.storage) {
     case Storage::kWord:

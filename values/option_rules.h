@@ -223,13 +223,28 @@ struct FieldValue {
   std::uint16_t text_size = 0;
   Storage storage = Storage::kNone;
   std::uint8_t mask = 0;  // a flag's bits
+  // A word, a byte or a flag of one bit, compared as the two bytes at the offset, a little-endian
+  // word: it holds the value when its masked bits equal `expected`. 0: compared by its storage.
+  std::uint16_t word_mask = 0;
+  std::uint16_t expected = 0;
 };
 static_assert(kSetFileSize <= 0xFFFF, "a field offset is 16 bits");
 
 // The valid value with base + the rule's field.
 FieldValue field_value(const OptionRule& rule, std::size_t base, const CheckedValue& checked);
-// Whether the field holds the value, as a search compares it.
-bool field_holds(const SetImage& image, const FieldValue& field);
+// A word of the image with the number it is compared with.
+FieldValue word_value(std::size_t offset, int number);
+
+// Whether the field holds the value, as a search compares it, by its storage.
+bool field_holds_by_storage(const SetImage& image, const FieldValue& field);
+// The same, a word, a byte or a flag taken as a masked word, without a branch on its storage.
+inline bool field_holds(const SetImage& image, const FieldValue& field) {
+  if (field.word_mask != 0) {
+    const unsigned word = image[field.offset] | (unsigned{image[field.offset + 1u]} << 8);
+    return (word & field.word_mask) == field.expected;
+  }
+  return field_holds_by_storage(image, field);
+}
 
 // The value text that, checked by the rule and stored at base + its field, gives the bytes the
 // field holds now; false when no text does (a number out of range, a position without a

@@ -347,5 +347,53 @@ TEST(OptionRulesDefaults, WindowRuleDefaultsAndNoneForARuleWithoutAField) {
   EXPECT_EQ(bytes, expected);
 }
 
+// A word, a byte or a one-bit flag is compared as a masked word; a flag of several bits, a
+// field at the image's last byte and a text by their storage. Both ways agree on every value
+// a field can hold.
+TEST(OptionRulesFieldValue, AMaskedWordCompareHoldsWhereTheCompareByStorageDoes) {
+  struct Case {
+    OptionRule rule;
+    std::size_t base;
+    bool as_word;
+  };
+  const Case cases[] = {
+      {number_rule("Rate", 4, 0, 0, 100, 3), 1000, true},
+      {byte_number_rule("Delta", 3, 0, 0, 99, 2), 1000, true},
+      {flag_rule("Bold", 0, 0x08, 0), 1000, true},
+      {flag_rule("Two_Bits", 0, 0x30, 0), 1000, false},
+      {byte_number_rule("Last", 0, 0, 0, 99, 2), kSetFileSize - 1, false},
+      {number_rule("Next_To_Last", 0, 0, 0, 100, 3), kSetFileSize - 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule.name);
+    for (int value : {0, 1, 2, 0x7F, 0xFF, 0x100, 0x1234, 0xFFFF, -1}) {
+      CheckedValue checked;
+      checked.valid = true;
+      checked.number = value;
+      const FieldValue field = field_value(c.rule, c.base, checked);
+      EXPECT_EQ(field.word_mask != 0, c.as_word);
+      const std::size_t offset = c.base + c.rule.field;
+      SetImage image{};
+      for (int stored : {0, 1, 2, 0x08, 0x10, 0x30, 0x7F, 0xFF, 0x100, 0x1234, 0xFFFF}) {
+        image[offset] = static_cast<std::uint8_t>(stored);
+        if (offset + 1 < kSetFileSize) image[offset + 1] = static_cast<std::uint8_t>(stored >> 8);
+        EXPECT_EQ(field_holds(image, field), field_holds_by_storage(image, field))
+            << value << " in " << stored;
+      }
+    }
+  }
+  // A byte's neighbour does not take part in its compare.
+  CheckedValue seven;
+  seven.valid = true;
+  seven.number = 7;
+  const FieldValue byte = field_value(byte_number_rule("Delta", 0, 0, 0, 99, 2), 100, seven);
+  SetImage image{};
+  image[100] = 7;
+  image[101] = 0xEE;
+  EXPECT_TRUE(field_holds(image, byte));
+  EXPECT_TRUE(field_holds(image, word_value(100, 0xEE07)));
+  EXPECT_FALSE(field_holds(image, word_value(100, 7)));
+}
+
 }  // namespace
 }  // namespace tolvane
