@@ -214,7 +214,7 @@ bool load_text_file(Job& job, OpenFile& file, std::uint64_t size) {
 
 namespace {
 
-// The listing lines of matched plain options that follow one another in the text store, held
+// The listing lines of matched fields that follow one another in the text store, held
 // to go to the log as one write. Only a log that hands every message straight to its sink
 // holds them: there, the messages are only appended, so one write gives the same bytes; a log
 // kept as text, capped at whole messages, gets each line as its own message.
@@ -223,10 +223,9 @@ class PendingListings {
   explicit PendingListings(const Log& log)
       : hold_(log.sink != nullptr && !log.full && !log.holding && !log.holding_back) {}
 
-  // A plain option that matched: counted and listed, with the heading before the first match.
+  // A field that matched: counted and listed, with the heading before the first match.
   void list_match(Job& job, std::string_view listing) {
     ++job.file.match_count;
-    ++job.file.found_line_count;
     if (!hold_ || job.file.match_count == 1) {
       write_out(job);
       job.line.saved_match_count = job.file.match_count - 1;
@@ -267,26 +266,45 @@ void find_store_runs(CheckedText& checked) {
   builder.end_run();
 }
 
-// A search takes each line that compares one field and lists one line as a step of its own,
-// every other line as it is.
+// The listing line of each field of a line, one after another: the line's own when it has
+// one field and its group lists nothing itself.
+std::string_view next_listing_line(std::string_view& listing) {
+  const std::size_t end = listing.find('\n');
+  const std::string_view line = listing.substr(0, end == std::string_view::npos ? end : end + 1);
+  listing.remove_prefix(line.size());
+  return line;
+}
+
+// A search takes each line that it compares field by field as a step for each field, every
+// other line as it is.
 void find_search_steps(CheckedText& checked) {
   checked.search_steps.clear();
   checked.search_steps.reserve(checked.lines.size());
+  std::array<FieldValue, kMostComparedFields> fields;
   for (std::size_t i = 0; i < checked.lines.size(); ++i) {
     const CheckedLine& line = checked.lines[i];
     SearchStep step;
     step.line = static_cast<std::uint32_t>(i);
     const OptionGroup* group = line.option.group;
-    if (group != nullptr && group->compared_field != nullptr &&
-        line.first_message == line.end_message &&
-        group->compared_field(*group, line.option.target, line.option.value, step.field)) {
-      // A group that lists the line itself gives its listing with the value.
-      const std::string_view listing =
-          line.option.value.listing.empty() ? line.listing : line.option.value.listing;
-      step.listing = listing.data();
-      step.listing_size = static_cast<std::uint32_t>(listing.size());
+    const std::size_t count =
+        group != nullptr && group->compared_fields != nullptr &&
+                line.first_message == line.end_message
+            ? group->compared_fields(*group, line.option.target, line.option.value, fields)
+            : 0;
+    if (count == 0) {
+      checked.search_steps.push_back(step);
+      continue;
     }
-    checked.search_steps.push_back(step);
+    std::string_view listing =
+        line.option.value.listing.empty() ? line.listing : line.option.value.listing;
+    for (std::size_t field = 0; field < count; ++field) {
+      step.field = fields[field];
+      const std::string_view shown = count == 1 ? listing : next_listing_line(listing);
+      step.listing = shown.data();
+      step.listing_size = static_cast<std::uint32_t>(shown.size());
+      step.line_fields = field + 1 == count ? static_cast<std::uint16_t>(count) : 0;
+      checked.search_steps.push_back(step);
+    }
   }
 }
 
@@ -331,11 +349,19 @@ void compile_with_runs(Job& job, const CheckedText& checked) {
 // the steps are small, so that those of a long text stay near at hand from set file to set file.
 void search_with_steps(Job& job, const CheckedText& checked) {
   PendingListings listings(job.log);
+  int line_matches = 0;
   for (const SearchStep& step : checked.search_steps) {
     if (step.listing != nullptr) {
-      if (field_holds(job.image, step.field))
+      if (field_holds(job.image, step.field)) {
+        ++line_matches;
         listings.list_match(job, std::string_view(step.listing, step.listing_size));
-      ++job.file.option_line_count;
+      }
+      // The line's last field: found when every field of it matched.
+      if (step.line_fields != 0) {
+        if (line_matches >= step.line_fields) ++job.file.found_line_count;
+        line_matches = 0;
+        ++job.file.option_line_count;
+      }
       continue;
     }
     listings.write_out(job);

@@ -51,13 +51,16 @@ struct CheckedLine {
   std::string_view listing;
 };
 
-// One line of a search as the loop over the set files takes it: a plain option, compared
-// straight with its field and listed when it matches, or any other line, taken as it is.
+// One step of a search as the loop over the set files takes it: a field of a line compared
+// field by field, compared straight with the value and listed when it holds it, or any other
+// line, taken as it is.
 struct SearchStep {
-  FieldValue field;               // a plain option: its value and field
-  const char* listing = nullptr;  // a plain option's listing line; null: any other line
+  FieldValue field;               // the field and its value
+  const char* listing = nullptr;  // the field's listing line; null: a line taken as it is
   std::uint32_t listing_size = 0;
-  std::uint32_t line = 0;  // its index in CheckedText::lines
+  std::uint32_t line = 0;  // its line's index in CheckedText::lines
+  // On a line's last field, its number of fields: the line is found when they all matched.
+  std::uint16_t line_fields = 0;
 };
 
 // The whole text, checked.

@@ -122,8 +122,8 @@ TEST_F(LineLoopTest, ASearchWithNoMatchSaysSo) {
   EXPECT_EQ(run(bytes("\0"), true), "Error: /t/app.t00 is not a text file.\nNo matches found.\n");
 }
 
-// A search takes plain options, window options over one window and cursor key delays straight
-// to their fields, and a console's log gets the listing lines of matches that follow one another
+// A search takes plain options, window options and cursor key delays straight to their fields,
+// field by field, and a console's log gets the listing lines of matches that follow one another
 // in one write. The log, to a console or kept as the shell's text with its cap, and the counts
 // are those of every line taken through its group.
 class RecordingSink : public LogSink {
@@ -183,10 +183,13 @@ void check_search_texts(const std::string& text, SearchTexts& texts) {
   check_text(job, orvanex_language(), texts.steps);
   check_text(job, orvanex_language(), texts.whole_lines);
   texts.straight = 0;
-  for (SearchStep& step : texts.whole_lines.search_steps) {
+  for (const SearchStep& step : texts.steps.search_steps)
     texts.straight += step.listing != nullptr ? 1 : 0;
-    step.listing = nullptr;
-  }
+  // Every line one step, taken through its group.
+  std::vector<SearchStep>& whole = texts.whole_lines.search_steps;
+  whole.clear();
+  for (std::size_t i = 0; i < texts.whole_lines.lines.size(); ++i)
+    whole.push_back({.line = static_cast<std::uint32_t>(i)});
 }
 
 TEST(SearchSteps, LinesTakenStraightToTheirFieldsListAndCountAsThroughTheirGroups) {
@@ -202,7 +205,8 @@ TEST(SearchSteps, LinesTakenStraightToTheirFieldsListAndCountAsThroughTheirGroup
     for (int i = 0; i < 600; ++i) text += lines;
     SearchTexts texts;
     check_search_texts(text, texts);
-    EXPECT_EQ(texts.straight, before + 600 * 8);
+    // Eight lines of one field and a range of five windows in each round.
+    EXPECT_EQ(texts.straight, before + 600 * 13);
 
     SetImage some = texts.holding_all;
     some[layout::kScreenBlock + layout::screen::kRate] ^= 1;

@@ -421,10 +421,11 @@ StoredBytes cursor_key_delay_bytes(const OptionGroup&, const OptionTarget&,
   return {record_of(checked.argument) + field::kDelay, 2};
 }
 
-bool cursor_key_delay_field(const OptionGroup&, const OptionTarget&, const CheckedValue& checked,
-                            FieldValue& field) {
-  field = word_value(record_of(checked.argument) + field::kDelay, checked.number);
-  return true;
+std::size_t cursor_key_delay_field(const OptionGroup&, const OptionTarget&,
+                                   const CheckedValue& checked,
+                                   std::span<FieldValue, kMostComparedFields> fields) {
+  fields[0] = word_value(record_of(checked.argument) + field::kDelay, checked.number);
+  return 1;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -23,10 +23,12 @@ StoredBytes rule_option_bytes(const OptionGroup& group, const OptionTarget& targ
   return {group.block + rule.field, field_size(rule)};
 }
 
-bool rule_option_field(const OptionGroup& group, const OptionTarget& target,
-                       const CheckedValue& checked, FieldValue& field) {
-  field = field_value(group.rules[static_cast<std::size_t>(target.index)], group.block, checked);
-  return true;
+std::size_t rule_option_field(const OptionGroup& group, const OptionTarget& target,
+                              const CheckedValue& checked,
+                              std::span<FieldValue, kMostComparedFields> fields) {
+  fields[0] =
+      field_value(group.rules[static_cast<std::size_t>(target.index)], group.block, checked);
+  return 1;
 }
 
 }  // namespace tolvane

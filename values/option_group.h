@@ -49,11 +49,15 @@ struct StoredBytes {
 // set file, so the line loop can take them once per job.
 using StoredBytesOf = StoredBytes (*)(const OptionGroup& group, const OptionTarget& target,
                                       const CheckedValue& checked);
-// For a line that a search compares with one field, counting one match and listing one line
-// when the field holds the value, as a plain option or a window option over one window is:
-// that field and value. False for any other line.
-using ComparedFieldOf = bool (*)(const OptionGroup& group, const OptionTarget& target,
-                                 const CheckedValue& checked, FieldValue& field);
+// The most fields a line compares: one for each window of a range.
+inline constexpr std::size_t kMostComparedFields = 64;
+// For a line that a search compares field by field, each field counting one match and listing
+// one line when it holds the value, and the line found when every field holds it, as a plain
+// option or a window option is: those fields, with the value, in the order they are listed.
+// Gives how many; 0 for any other line.
+using ComparedFieldsOf = std::size_t (*)(const OptionGroup& group, const OptionTarget& target,
+                                         const CheckedValue& checked,
+                                         std::span<FieldValue, kMostComparedFields> fields);
 
 struct OptionGroup {
   // Position is the option index; empty for a group reached by a name form (Key#, Window#).
@@ -66,8 +70,8 @@ struct OptionGroup {
   std::size_t block = 0;
   // Null: what a compile writes depends on the set file's bytes, or the group writes messages.
   StoredBytesOf stored_bytes = nullptr;
-  // Null: no line of the group is compared with one field.
-  ComparedFieldOf compared_field = nullptr;
+  // Null: no line of the group is compared field by field.
+  ComparedFieldsOf compared_fields = nullptr;
 };
 
 // A group of plain options: each option's value is checked by its rule and applied at the
@@ -79,8 +83,9 @@ LineResult apply_rule_option(const OptionGroup& group, Job& job, const OptionTar
 // The option's field.
 StoredBytes rule_option_bytes(const OptionGroup& group, const OptionTarget& target,
                               const CheckedValue& checked);
-bool rule_option_field(const OptionGroup& group, const OptionTarget& target,
-                       const CheckedValue& checked, FieldValue& field);
+std::size_t rule_option_field(const OptionGroup& group, const OptionTarget& target,
+                              const CheckedValue& checked,
+                              std::span<FieldValue, kMostComparedFields> fields);
 
 constexpr OptionGroup rule_group(std::span<const std::string_view> names,
                                  std::span<const OptionRule> rules, std::size_t block) {

@@ -595,14 +595,19 @@ StoredBytes window_option_bytes(const OptionGroup&, const OptionTarget& target,
   return {first, record_of(target.range, windows.end - 1) + record_size - first};
 }
 
-// A window option over one window, but a command: the option's field in its record. Its one
-// listing line is the line of that window.
-bool window_option_field(const OptionGroup&, const OptionTarget& target,
-                         const CheckedValue& checked, FieldValue& field) {
+// A window option, but a command: the option's field in the record of each window of the
+// range, in window order, as the range's listing lines are.
+std::size_t window_option_fields(const OptionGroup&, const OptionTarget& target,
+                                 const CheckedValue& checked,
+                                 std::span<FieldValue, kMostComparedFields> fields) {
+  static_assert(kUserWindowCount <= kMostComparedFields, "a field for every window");
+  if (is_command_option(target.index)) return 0;
   const Windows windows = windows_of(target.range);
-  if (windows.count() != 1 || is_command_option(target.index)) return false;
-  field = field_value(window_rule(target), record_of(target.range, windows.first), checked);
-  return true;
+  const OptionRule& rule = window_rule(target);
+  std::size_t count = 0;
+  for (int window = windows.first; window < windows.end; ++window)
+    fields[count++] = field_value(rule, record_of(target.range, window), checked);
+  return count;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -778,7 +783,7 @@ constexpr std::array<std::string_view, kWindowOptionCount> kWindowOptionNames =
     rule_names(kUserWindowRules);
 
 constexpr OptionGroup kWindowGroup = {{}, check_window_option, apply_window_option, {},
-                                      0,  window_option_bytes, window_option_field};
+                                      0,  window_option_bytes, window_option_fields};
 
 const OptionRule& window_option_rule(bool user_windows, int option) {
   const WindowOption& entry = kWindowOptions[static_cast<std::size_t>(option)];
