@@ -79,7 +79,7 @@ TEST(StoreRuns, AppliedAsPatchesTheyGiveWhatTheLinesGiveOneByOne) {
   CheckedText checked = checked_text(kText);
   ASSERT_FALSE(checked.stores.runs.empty());
   CheckedText line_by_line = checked_text(kText);
-  line_by_line.stores = StoreRuns{};
+  take_every_line_whole(line_by_line);
 
   std::mt19937 random(7);
   for (int round = 0; round < 50; ++round) {

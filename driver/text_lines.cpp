@@ -401,6 +401,13 @@ void apply_checked_text(Job& job, const CheckedText& checked) {
   if (job.search_mode && job.file.match_count == 0) log_printf(job.log, "No matches found.\n");
 }
 
+void take_every_line_whole(CheckedText& checked) {
+  checked.stores = StoreRuns{};
+  checked.search_steps.clear();
+  for (std::size_t i = 0; i < checked.lines.size(); ++i)
+    checked.search_steps.push_back({.line = static_cast<std::uint32_t>(i)});
+}
+
 void process_lines(Job& job, const OptionLanguage& language) {
   CheckedText checked;
   check_text(job, language, checked);

@@ -87,6 +87,11 @@ void check_text(const Job& job, const OptionLanguage& language, CheckedText& che
 // option applied to the set image.
 void apply_checked_text(Job& job, const CheckedText& checked);
 
+// Drops the fast ways of the checked text, so that applying it takes every line through its
+// group: no runs of stores, and a search step for each line. What the fast ways give is held
+// against this.
+void take_every_line_whole(CheckedText& checked);
+
 // Checks the loaded text and applies it to the current set file.
 void process_lines(Job& job, const OptionLanguage& language);
 

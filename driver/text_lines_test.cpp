@@ -185,11 +185,7 @@ void check_search_texts(const std::string& text, SearchTexts& texts) {
   texts.straight = 0;
   for (const SearchStep& step : texts.steps.search_steps)
     texts.straight += step.listing != nullptr ? 1 : 0;
-  // Every line one step, taken through its group.
-  std::vector<SearchStep>& whole = texts.whole_lines.search_steps;
-  whole.clear();
-  for (std::size_t i = 0; i < texts.whole_lines.lines.size(); ++i)
-    whole.push_back({.line = static_cast<std::uint32_t>(i)});
+  take_every_line_whole(texts.whole_lines);
 }
 
 TEST(SearchSteps, LinesTakenStraightToTheirFieldsListAndCountAsThroughTheirGroups) {

@@ -81,6 +81,19 @@ std::unique_ptr<Job> apply_both_ways(const Job& loaded, const CheckedText& check
              "line loop:\n" + looped_sink.text + "\napplied once checked:\n" + applied_sink.text);
   FUZZ_CHECK(looped->image == applied->image, path);
   FUZZ_CHECK(same_counts(looped->file, applied->file), path);
+
+  // The fast ways of the line loop, a compile's runs of stores and a search's fields, against
+  // every line taken through its group.
+  CheckedText whole;
+  check_text(loaded, orvanex_language(), whole);
+  take_every_line_whole(whole);
+  RecordingSink whole_sink;
+  std::unique_ptr<Job> taken_whole = set_file_job(loaded, path, image, whole_sink);
+  apply_checked_text(*taken_whole, whole);
+  FUZZ_CHECK(whole_sink.text == applied_sink.text,
+             "every line whole:\n" + whole_sink.text + "\nthe fast ways:\n" + applied_sink.text);
+  FUZZ_CHECK(taken_whole->image == applied->image, path);
+  FUZZ_CHECK(same_counts(taken_whole->file, applied->file), path);
   return applied;
 }
 
