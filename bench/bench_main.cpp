@@ -1,6 +1,6 @@
 // Times compile and search jobs on the disk against their floor, the input and output that no
 // job on the same files can do without (bench/io_floor.h), and shows each job's time as a
-// multiple of it, the growth of a compile with twice the lines and set files, and the peak
+// multiple of it, the growth of compiles with twice the lines and set files, and the peak
 // memory of each job in a process of its own.
 //   tolvane_bench [--quick] [--rounds N] [--budget SECONDS] [--dir DIRECTORY]
 #include <fcntl.h>
@@ -343,12 +343,12 @@ void print_table(const std::vector<Bench>& benches, const Options& options) {
   }
 }
 
-// The growth row: the compile with twice the lines and twice the set files over the heavy one.
-void print_growth(const Bench& heavy, const Bench& twice) {
-  double job = best(twice.job_seconds) / best(heavy.job_seconds);
-  double floor = best(twice.floor_seconds) / best(heavy.floor_seconds);
-  std::printf("\ngrowth: %s over %s: %.2fx the time (goal <= 2.05x); its floor %.2fx\n", twice.name,
-              heavy.name, job, floor);
+// A growth row: a compile with twice the lines and twice the set files over the one it doubles.
+void print_growth(const Bench& base, const Bench& twice) {
+  double job = best(twice.job_seconds) / best(base.job_seconds);
+  double floor = best(twice.floor_seconds) / best(base.floor_seconds);
+  std::printf("growth: %s over %s: %.2fx the time (goal <= 2.05x); its floor %.2fx\n", twice.name,
+              base.name, job, floor);
 }
 
 // The same text compiled into more and more of the same set files: the peak memory should not
@@ -402,7 +402,7 @@ bool read_options(int argc, char** argv, Options& options) {
 }
 
 // The rows of the table, in this order.
-enum : std::size_t { kTypical, kHeavy, kSearch, kSearchToNull, kTwice };
+enum : std::size_t { kTypical, kHeavy, kSearch, kSearchToNull, kTwiceTypical, kTwice };
 
 std::vector<Bench> benches_of(const Options& options) {
   // The quick run keeps the typical job and scales the heavy ones down by ten.
@@ -413,6 +413,7 @@ std::vector<Bench> benches_of(const Options& options) {
       {"heavy compile", lines, set_files, false, "<= 1.5x"},
       {"heavy search", lines, set_files, true, "<= 3x"},
       {"heavy search /dev/null", lines, set_files, true, "", true},
+      {"twice the typical", 400, 40, false},
       {"twice the heavy", 2 * lines, 2 * set_files, false},
   };
 }
@@ -446,6 +447,8 @@ int run(int argc, char** argv) {
   if (!done) return 1;
 
   print_table(benches, options);
+  std::printf("\n");
+  print_growth(benches[kTypical], benches[kTwiceTypical]);
   print_growth(benches[kHeavy], benches[kTwice]);
   print_peaks_over_set_files(benches[kTwice], peaks);
   return 0;
