@@ -50,6 +50,14 @@ void StoreRunBuilder::end_run() {
   }
   written_.clear();
   run_.end_patch = static_cast<std::uint32_t>(runs_.patches.size());
+  // A run that changes many bytes for each of its lines, as window ranges over long texts do, is
+  // not kept: its lines are applied to each set file as they are, so that the patches of a text
+  // stay within a few hundred bytes for each of its lines.
+  if (run_.end_patch - run_.first_patch >
+      kMostPatchBytesPerLine * (run_.end_line - run_.first_line)) {
+    runs_.patches.resize(run_.first_patch);
+    return;
+  }
   runs_.runs.push_back(run_);
 }
 

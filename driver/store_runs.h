@@ -47,6 +47,9 @@ inline bool stores_alone(const CheckedOption& option) {
   return option.group == nullptr || option.group->stored_bytes != nullptr;
 }
 
+// The most bytes a run's patch holds for each line of the run.
+inline constexpr std::uint32_t kMostPatchBytesPerLine = 128;
+
 // Takes the lines of a text one by one, in order, and makes their runs.
 class StoreRunBuilder {
  public:

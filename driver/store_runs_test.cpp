@@ -66,19 +66,23 @@ Applied apply_text(const CheckedText& checked, const SetImage& image) {
   return {log_console_text(job.log), job.image, job.file};
 }
 
-CheckedText checked_text(const std::string& text) {
+// A text checked for a compile; the checked lines lie in the text the job holds.
+struct Checked {
+  explicit Checked(const std::string& text) {
+    job.text_path = "/t/app.t00";
+    job.text_bytes = text;
+    check_text(job, orvanex_language(), checked);
+  }
   Job job;
-  job.text_path = "/t/app.t00";
-  job.text_bytes = text;
   CheckedText checked;
-  check_text(job, orvanex_language(), checked);
-  return checked;
-}
+};
 
 TEST(StoreRuns, AppliedAsPatchesTheyGiveWhatTheLinesGiveOneByOne) {
-  CheckedText checked = checked_text(kText);
+  Checked text(kText);
+  CheckedText& checked = text.checked;
   ASSERT_FALSE(checked.stores.runs.empty());
-  CheckedText line_by_line = checked_text(kText);
+  Checked whole(kText);
+  CheckedText& line_by_line = whole.checked;
   take_every_line_whole(line_by_line);
 
   std::mt19937 random(7);
@@ -99,7 +103,8 @@ TEST(StoreRuns, AppliedAsPatchesTheyGiveWhatTheLinesGiveOneByOne) {
 }
 
 TEST(StoreRuns, ALineWhoseStoresDependOnTheSetFileEndsARun) {
-  const CheckedText checked = checked_text(kText);
+  const Checked text(kText);
+  const CheckedText& checked = text.checked;
   // Lines 10, 17, 18 and 20 (hot keys, a cursor key and a cursor key line) stand alone; the
   // delay between the two cursor keys is a run of its own, and the error of line 21 joins the
   // run after them.
@@ -120,7 +125,8 @@ TEST(StoreRuns, ALineWhoseStoresDependOnTheSetFileEndsARun) {
 
 // A run's patch holds each changed byte once, and a flag keeps the other bits of its byte.
 TEST(StoreRuns, APatchHoldsEachByteOnceAndAFlagKeepsTheOtherBits) {
-  const CheckedText checked = checked_text("Bold = On\nUnderline = Off\nBold = Off\nBold = On\n");
+  const Checked text("Bold = On\nUnderline = Off\nBold = Off\nBold = On\n");
+  const CheckedText& checked = text.checked;
   ASSERT_EQ(checked.stores.runs.size(), 1u);
   ASSERT_EQ(checked.stores.patches.size(), 1u);
   const BytePatch patch = checked.stores.patches[0];
@@ -129,6 +135,32 @@ TEST(StoreRuns, APatchHoldsEachByteOnceAndAFlagKeepsTheOtherBits) {
   const std::uint8_t underline = layout::mouse::kUnderlineBit;
   EXPECT_EQ(patch.set, bold);
   EXPECT_EQ(patch.keep, static_cast<std::uint8_t>(~(bold | underline)));
+}
+
+// A window range over a long text changes thousands of bytes: where runs of such lines would
+// keep patches of more than a few hundred bytes a line, the lines are applied as they are.
+TEST(StoreRuns, ARunThatChangesTooManyBytesForItsLinesIsNotKept) {
+  std::string text;
+  for (int i = 0; i < 20; ++i)
+    text += "Window#*s_Comment_Line = " + std::string(20, static_cast<char>('a' + i)) +
+            "\nSpeak_Summary = Control-Shift-s\n";
+  Checked kept(text + "Screen_Rate = 55\n");
+  const CheckedText& checked = kept.checked;
+  ASSERT_EQ(checked.stores.runs.size(), 1u);  // the last line's alone
+  EXPECT_EQ(checked.stores.runs[0].first_line, 40u);
+  EXPECT_LE(checked.stores.patches.size(), kMostPatchBytesPerLine);
+
+  Checked whole(text + "Screen_Rate = 55\n");
+  CheckedText& line_by_line = whole.checked;
+  take_every_line_whole(line_by_line);
+  std::mt19937 random(11);
+  for (int round = 0; round < 5; ++round) {
+    const SetImage image = random_image(random);
+    const Applied runs = apply_text(checked, image);
+    const Applied lines = apply_text(line_by_line, image);
+    EXPECT_EQ(runs.log, lines.log);
+    EXPECT_TRUE(runs.image == lines.image) << "round " << round;
+  }
 }
 
 }  // namespace
