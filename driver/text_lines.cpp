@@ -404,8 +404,11 @@ void apply_checked_text(Job& job, const CheckedText& checked) {
 void take_every_line_whole(CheckedText& checked) {
   checked.stores = StoreRuns{};
   checked.search_steps.clear();
-  for (std::size_t i = 0; i < checked.lines.size(); ++i)
-    checked.search_steps.push_back({.line = static_cast<std::uint32_t>(i)});
+  for (std::size_t i = 0; i < checked.lines.size(); ++i) {
+    SearchStep step;
+    step.line = static_cast<std::uint32_t>(i);
+    checked.search_steps.push_back(step);
+  }
 }
 
 void process_lines(Job& job, const OptionLanguage& language) {
