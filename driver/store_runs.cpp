@@ -30,35 +30,49 @@ void StoreRunBuilder::add_line(std::uint32_t line, std::uint32_t first_message,
   if (bytes.size == 0) return;
   apply_option(zeros_, option);
   apply_option(ones_, option);
-  written_.push_back(bytes);
+  for (std::size_t offset = bytes.offset; offset < bytes.offset + bytes.size; ++offset) {
+    if (is_waiting_[offset] || (zeros_.image[offset] == 0 && ones_.image[offset] == 0xFF)) continue;
+    is_waiting_[offset] = true;
+    waiting_.push_back(static_cast<std::uint16_t>(offset));
+  }
 }
 
-void StoreRunBuilder::end_run() {
-  if (!open_) return;
-  open_ = false;
-  run_.first_patch = static_cast<std::uint32_t>(runs_.patches.size());
-  for (const StoredBytes& bytes : written_) {
-    for (std::size_t offset = bytes.offset; offset < bytes.offset + bytes.size; ++offset) {
-      std::uint8_t& zero = zeros_.image[offset];
-      std::uint8_t& one = ones_.image[offset];
-      if (zero == 0 && one == 0xFF) continue;  // unchanged, or already taken
-      runs_.patches.push_back(
-          {static_cast<std::uint16_t>(offset), static_cast<std::uint8_t>(one & ~zero), zero});
-      zero = 0;
-      one = 0xFF;
+// The waiting bytes that lie among those touched go into the run's patch.
+void StoreRunBuilder::take_waiting(StoredBytes touched) {
+  std::size_t kept = 0;
+  for (const std::uint16_t offset : waiting_) {
+    if (offset < touched.offset || offset >= touched.offset + touched.size) {
+      waiting_[kept++] = offset;
+      continue;
     }
+    std::uint8_t& zero = zeros_.image[offset];
+    std::uint8_t& one = ones_.image[offset];
+    runs_.patches.push_back({offset, static_cast<std::uint8_t>(one & ~zero), zero});
+    zero = 0;
+    one = 0xFF;
+    is_waiting_[offset] = false;
   }
-  written_.clear();
-  run_.end_patch = static_cast<std::uint32_t>(runs_.patches.size());
-  // A run that changes many bytes for each of its lines, as window ranges over long texts do, is
-  // not kept: its lines are applied to each set file as they are, so that the patches of a text
-  // stay within a few hundred bytes for each of its lines.
-  if (run_.end_patch - run_.first_patch >
-      kMostPatchBytesPerLine * (run_.end_line - run_.first_line)) {
-    runs_.patches.resize(run_.first_patch);
-    return;
+  waiting_.resize(kept);
+}
+
+void StoreRunBuilder::end_run(std::uint32_t line, StoredBytes touched) {
+  const std::uint32_t first_patch = static_cast<std::uint32_t>(runs_.patches.size());
+  take_waiting(touched);
+  const std::uint32_t end_patch = static_cast<std::uint32_t>(runs_.patches.size());
+  if (!open_) {
+    if (first_patch == end_patch) return;
+    // No lines: the patch alone, before the line.
+    run_ = StoreRun{};
+    run_.first_line = run_.end_line = line;
   }
+  open_ = false;
+  run_.first_patch = first_patch;
+  run_.end_patch = end_patch;
   runs_.runs.push_back(run_);
+}
+
+void StoreRunBuilder::end_text(std::uint32_t end_line) {
+  end_run(end_line, {0, kSetFileSize});
 }
 
 void apply_store_run(Job& job, const StoreRuns& runs, const StoreRun& run,

@@ -1,10 +1,13 @@
 // The stores of a compile taken once per job. Most lines of a text store bytes that depend on
-// their value alone: plain options, window options and cursor key delays. A run of such lines,
-// between two lines whose stores depend on the set file (hot keys, cursor keys), leaves the same
-// bytes in every set file, so the run is applied to two scratch images once, and what it leaves
-// is kept as a patch of the bytes it changes. Each set file then gets the patch, not the lines.
+// their value alone: plain options, window options and cursor key delays. The other lines, hot
+// keys and cursor keys, read and write their own table and nothing else. So the stores of the
+// first kind are applied to two scratch images once, and what they leave is kept as a patch of
+// the bytes they change; each set file gets the patch, not the lines. A patch waits only for a
+// line that touches its bytes: it floats past every line whose table it does not reach, so that
+// a text keeps little more than one patch of each byte it changes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,8 +25,10 @@ struct BytePatch {
 };
 static_assert(kSetFileSize <= 0x10000, "a patch offset is 16 bits");
 
-// Consecutive checked lines, [first_line, end_line), taken as one: their messages, one after
-// another in the text's messages, what they count, and the patch of their stores.
+// Consecutive checked lines whose stores depend on their values alone, [first_line,
+// end_line), taken as one: their messages, one after another in the text's messages, what they
+// count, and the patch of the bytes that must be stored before the line after them. A run may
+// have no lines: a patch that waited until the line after it.
 struct StoreRun {
   std::uint32_t first_line = 0;
   std::uint32_t end_line = 0;
@@ -47,9 +52,6 @@ inline bool stores_alone(const CheckedOption& option) {
   return option.group == nullptr || option.group->stored_bytes != nullptr;
 }
 
-// The most bytes a run's patch holds for each line of the run.
-inline constexpr std::uint32_t kMostPatchBytesPerLine = 128;
-
 // Takes the lines of a text one by one, in order, and makes their runs.
 class StoreRunBuilder {
  public:
@@ -58,19 +60,27 @@ class StoreRunBuilder {
   // A line whose stores depend on its value alone joins the run being made.
   void add_line(std::uint32_t line, std::uint32_t first_message, std::uint32_t end_message,
                 int errors, int warnings, bool option_line, const CheckedOption& option);
-  // A line whose stores depend on the set file, or the end of the text: the run ends before it.
-  void end_run();
+  // A line whose stores depend on the set file, touching the bytes given: the run ends before
+  // it, and its patch holds the waiting bytes that lie there.
+  void end_run(std::uint32_t line, StoredBytes touched);
+  // The end of the text: every waiting byte is stored.
+  void end_text(std::uint32_t end_line);
 
  private:
+  void take_waiting(StoredBytes touched);
+
   StoreRuns& runs_;
   StoreRun run_;
   bool open_ = false;
-  // The run applied to an image of zeros and to one of 0xFF bytes: a byte the two still hold
-  // as 0 and 0xFF is unchanged; otherwise the first gives the bits set, the second those kept
-  // beside them. The images are left so again as each run's patch is taken.
+  // The lines since the text's start applied to an image of zeros and to one of 0xFF bytes: a
+  // byte the two hold as 0 and 0xFF is unchanged, or already in a patch; otherwise the first
+  // gives the bits set, the second those kept beside them. A byte goes back to 0 and 0xFF as
+  // it is put into a patch.
   Job zeros_;
   Job ones_;
-  std::vector<StoredBytes> written_;
+  // The bytes changed and not yet in a patch, in the order they were changed.
+  std::vector<std::uint16_t> waiting_;
+  std::array<bool, kSetFileSize> is_waiting_{};
 };
 
 // The run for the current set file: its messages written and counted, its patch applied.

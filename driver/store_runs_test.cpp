@@ -137,20 +137,25 @@ TEST(StoreRuns, APatchHoldsEachByteOnceAndAFlagKeepsTheOtherBits) {
   EXPECT_EQ(patch.keep, static_cast<std::uint8_t>(~(bold | underline)));
 }
 
-// A window range over a long text changes thousands of bytes: where runs of such lines would
-// keep patches of more than a few hundred bytes a line, the lines are applied as they are.
-TEST(StoreRuns, ARunThatChangesTooManyBytesForItsLinesIsNotKept) {
+// A window range over a long text changes a thousand bytes. Between hot keys, which touch
+// only their own table, the patches wait: the text keeps one patch of the bytes it changes.
+TEST(StoreRuns, APatchWaitsForALineThatTouchesItsBytes) {
   std::string text;
   for (int i = 0; i < 20; ++i)
     text += "Window#*s_Comment_Line = " + std::string(20, static_cast<char>('a' + i)) +
             "\nSpeak_Summary = Control-Shift-s\n";
-  Checked kept(text + "Screen_Rate = 55\n");
+  text += "Key#15_delay = 5\nKey#15 = Alt-F1 Line Word\nScreen_Rate = 55\n";
+  Checked kept(text);
   const CheckedText& checked = kept.checked;
-  ASSERT_EQ(checked.stores.runs.size(), 1u);  // the last line's alone
-  EXPECT_EQ(checked.stores.runs[0].first_line, 40u);
-  EXPECT_LE(checked.stores.patches.size(), kMostPatchBytesPerLine);
+  // Each window line is a run; the delay's patch goes before the cursor key, which touches its
+  // table, and everything else into the last run's.
+  ASSERT_EQ(checked.stores.runs.size(), 22u);
+  for (std::size_t i = 0; i < 20; ++i)
+    EXPECT_EQ(checked.stores.runs[i].end_patch, checked.stores.runs[i].first_patch);
+  EXPECT_EQ(checked.stores.runs[20].end_patch - checked.stores.runs[20].first_patch, 2u);
+  EXPECT_EQ(checked.stores.patches.size(), 2u + 21 * 50 + 2);
 
-  Checked whole(text + "Screen_Rate = 55\n");
+  Checked whole(text);
   CheckedText& line_by_line = whole.checked;
   take_every_line_whole(line_by_line);
   std::mt19937 random(11);
@@ -160,6 +165,71 @@ TEST(StoreRuns, ARunThatChangesTooManyBytesForItsLinesIsNotKept) {
     const Applied lines = apply_text(line_by_line, image);
     EXPECT_EQ(runs.log, lines.log);
     EXPECT_TRUE(runs.image == lines.image) << "round " << round;
+  }
+}
+
+// Two groups of a language of their own: "set" stores its number, the value's length, into
+// one of two bytes by its evenness, and "copy", whose compile depends on the set file, copies
+// the even one into a third byte. A set waiting in a
+// patch must be stored before a copy that reads its byte, and may wait past one that does not.
+constexpr std::size_t kSetByte = 1000;
+
+void check_number(const OptionGroup&, LineCheck&, const OptionTarget&, std::string_view value,
+                  CheckedValue& checked) {
+  checked = CheckedValue{};
+  checked.valid = true;
+  checked.number = static_cast<int>(value.size());
+}
+LineResult apply_set(const OptionGroup&, Job& job, const OptionTarget&,
+                     const CheckedValue& checked) {
+  write_byte(job.image, kSetByte + static_cast<std::size_t>(checked.number % 2), checked.number);
+  return {};
+}
+StoredBytes set_bytes(const OptionGroup&, const OptionTarget&, const CheckedValue& checked) {
+  return {kSetByte + static_cast<std::size_t>(checked.number % 2), 1};
+}
+LineResult apply_copy(const OptionGroup&, Job& job, const OptionTarget&, const CheckedValue&) {
+  job.image[kSetByte + 2] = job.image[kSetByte];
+  return {};
+}
+// What a copy would say if it told only the byte it writes.
+StoredBytes copy_bytes(const OptionGroup&, const OptionTarget&, const CheckedValue&) {
+  return {kSetByte + 2, 1};
+}
+// What a copy touches: the even set's byte, the odd set's and its own.
+StoredBytes copy_reads(const OptionGroup&, const OptionTarget&, const CheckedValue&) {
+  return {kSetByte, 3};
+}
+
+TEST(StoreRuns, APatchIsStoredBeforeALineThatReadsItsBytes) {
+  constexpr std::string_view kSet[] = {"set"};
+  constexpr std::string_view kCopy[] = {"copy"};
+  for (StoredBytesOf touched : {copy_reads, copy_bytes}) {
+    const OptionGroup set = {kSet, check_number, apply_set, {}, 0, set_bytes};
+    const OptionGroup copy = {kCopy, check_number, apply_copy, {}, 0, nullptr, nullptr, touched};
+    const OptionGroup* const groups[] = {&set, &copy};
+    OptionLanguage language;
+    language.groups = groups;
+    Checked text("");
+    text.job.text_bytes = "set = 22\nset = 333\ncopy = 1\nset = 4444\n";
+    check_text(text.job, language, text.checked);
+    Checked whole("");
+    whole.job.text_bytes = text.job.text_bytes;
+    check_text(whole.job, language, whole.checked);
+    take_every_line_whole(whole.checked);
+
+    SetImage image{};
+    const Applied runs = apply_text(text.checked, image);
+    const Applied lines = apply_text(whole.checked, image);
+    EXPECT_EQ(read_byte(lines.image, kSetByte + 2), 2);
+    EXPECT_EQ(read_byte(lines.image, kSetByte), 4);
+    EXPECT_EQ(read_byte(lines.image, kSetByte + 1), 3);
+    // Told the truth, the copy sees the set before it; told it reads nothing of the set's, it
+    // sees what the set file held.
+    if (touched == copy_reads)
+      EXPECT_TRUE(runs.image == lines.image);
+    else
+      EXPECT_EQ(read_byte(runs.image, kSetByte + 2), 0);
   }
 }
 

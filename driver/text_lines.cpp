@@ -256,14 +256,21 @@ void find_store_runs(CheckedText& checked) {
   StoreRunBuilder builder(checked.stores);
   for (std::size_t i = 0; i < checked.lines.size(); ++i) {
     const CheckedLine& line = checked.lines[i];
-    if (line.ends_text || !stores_alone(line.option)) {
-      builder.end_run();
+    const auto number = static_cast<std::uint32_t>(i);
+    if (!line.ends_text && stores_alone(line.option)) {
+      builder.add_line(number, line.first_message, line.end_message, line.errors, line.warnings,
+                       line.option_line, line.option);
       continue;
     }
-    builder.add_line(static_cast<std::uint32_t>(i), line.first_message, line.end_message,
-                     line.errors, line.warnings, line.option_line, line.option);
+    // The line that ends the text ends the stores; a line of a group that does not say which
+    // bytes it touches may touch any.
+    const OptionGroup* group = line.option.group;
+    if (line.ends_text || group->touched_bytes == nullptr)
+      builder.end_text(number);
+    else
+      builder.end_run(number, group->touched_bytes(*group, line.option.target, line.option.value));
   }
-  builder.end_run();
+  builder.end_text(static_cast<std::uint32_t>(checked.lines.size()));
 }
 
 // The listing line of each field of a line, one after another: the line's own when it has
@@ -334,14 +341,16 @@ bool apply_line(Job& job, const CheckedText& checked, const CheckedLine& line) {
 void compile_with_runs(Job& job, const CheckedText& checked) {
   const StoreRun* run = checked.stores.runs.data();
   const StoreRun* const end_run = run + checked.stores.runs.size();
-  for (std::size_t i = 0; i < checked.lines.size(); ++i) {
+  std::size_t i = 0;
+  for (;;) {
     if (run != end_run && run->first_line == i) {
       apply_store_run(job, checked.stores, *run, checked.messages);
-      i = run->end_line - 1;
+      i = run->end_line;
       ++run;
       continue;
     }
-    if (!apply_line(job, checked, checked.lines[i])) break;
+    if (i == checked.lines.size() || !apply_line(job, checked, checked.lines[i])) break;
+    ++i;
   }
 }
 

@@ -415,6 +415,11 @@ LineResult apply_cursor_key_delay(const OptionGroup&, Job& job, const OptionTarg
   return {};
 }
 
+// A cursor key line reads and writes the cursor key table alone.
+StoredBytes cursor_key_table_bytes(const OptionGroup&, const OptionTarget&, const CheckedValue&) {
+  return {layout::kCursorKeyTable, layout::kCursorKeyTableSize};
+}
+
 // The delay is one word of the key's record, for a search as for a compile.
 StoredBytes cursor_key_delay_bytes(const OptionGroup&, const OptionTarget&,
                                    const CheckedValue& checked) {
@@ -471,9 +476,11 @@ constexpr std::string_view kCursorKeyName[] = {"Cursor_Key"};
 
 }  // namespace
 
-constexpr OptionGroup kCursorKeyGroup = {{}, check_cursor_key, apply_cursor_key};
-constexpr OptionGroup kCursorKeyLineGroup = {kCursorKeyName, check_cursor_key_line,
-                                             apply_cursor_key_line};
+constexpr OptionGroup kCursorKeyGroup = {{},      check_cursor_key, apply_cursor_key,      {}, 0,
+                                         nullptr, nullptr,          cursor_key_table_bytes};
+constexpr OptionGroup kCursorKeyLineGroup = {
+    kCursorKeyName, check_cursor_key_line, apply_cursor_key_line, {}, 0, nullptr,
+    nullptr,        cursor_key_table_bytes};
 constexpr OptionGroup kCursorKeyDelayGroup = {
     {}, check_cursor_key_delay, apply_cursor_key_delay, {},
     0,  cursor_key_delay_bytes, cursor_key_delay_field};

@@ -346,7 +346,17 @@ static_assert(in_action_order(kDefaultHotKeys), "one entry per action, in action
 
 }  // namespace
 
-constexpr OptionGroup kHotKeyGroup = {kHotKeyActionNames, check_hot_key, apply_hot_key};
+namespace {
+
+// A hot key line reads and writes the hot key table alone.
+StoredBytes hot_key_table_bytes(const OptionGroup&, const OptionTarget&, const CheckedValue&) {
+  return {layout::kHotKeyTable, layout::kHotKeyTableSize};
+}
+
+}  // namespace
+
+constexpr OptionGroup kHotKeyGroup = {
+    kHotKeyActionNames, check_hot_key, apply_hot_key, {}, 0, nullptr, nullptr, hot_key_table_bytes};
 
 void write_default_hot_key_table(std::span<std::uint8_t> table) {
   for (std::size_t action = 0; action < layout::kHotKeyRecords; ++action) {

@@ -72,6 +72,9 @@ struct OptionGroup {
   StoredBytesOf stored_bytes = nullptr;
   // Null: no line of the group is compared field by field.
   ComparedFieldsOf compared_fields = nullptr;
+  // A group whose compile depends on the set file: the bytes its lines may read or write in a
+  // compile; null: any byte. The stores of other lines that lie elsewhere do not wait for it.
+  StoredBytesOf touched_bytes = nullptr;
 };
 
 // A group of plain options: each option's value is checked by its rule and applied at the
