@@ -251,7 +251,7 @@ class PendingListings {
   const char* end_ = nullptr;
 };
 
-// A compile takes the stores of each run of lines that depend on their values alone once.
+// A compile takes the stores that depend on the values alone once, as patches.
 void find_store_runs(CheckedText& checked) {
   StoreRunBuilder builder(checked.stores);
   for (std::size_t i = 0; i < checked.lines.size(); ++i) {
@@ -354,8 +354,9 @@ void compile_with_runs(Job& job, const CheckedText& checked) {
   }
 }
 
-// A plain option, the most common line of a long search, is compared straight with its field;
-// the steps are small, so that those of a long text stay near at hand from set file to set file.
+// Plain options, window options and delays, the most common lines of a long search, are
+// compared straight with their fields; the steps are small, so that those of a long text stay
+// near at hand from set file to set file.
 void search_with_steps(Job& job, const CheckedText& checked) {
   PendingListings listings(job.log);
   int line_matches = 0;
