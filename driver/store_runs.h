@@ -1,10 +1,10 @@
 // The stores of a compile taken once per job. Most lines of a text store bytes that depend on
-// their value alone: plain options, window options and cursor key delays. The other lines, hot
-// keys and cursor keys, read and write their own table and nothing else. So the stores of the
-// first kind are applied to two scratch images once, and what they leave is kept as a patch of
-// the bytes they change; each set file gets the patch, not the lines. A patch waits only for a
-// line that touches its bytes: it floats past every line whose table it does not reach, so that
-// a text keeps little more than one patch of each byte it changes.
+// their value alone: plain options, window options and cursor key delays. They are applied to
+// two scratch images once, and what they leave is kept as a patch of the bytes they change;
+// each set file gets the patch, not the lines. The other lines, hot keys and cursor keys, are
+// applied to each set file; their groups say which bytes they read and write (their own table),
+// and a patch waits only for a line that touches its bytes. It floats past all the others, so
+// that a text keeps little more than one patch of each byte it changes.
 #pragma once
 
 #include <array>
