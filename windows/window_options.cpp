@@ -595,7 +595,7 @@ StoredBytes window_option_bytes(const OptionGroup&, const OptionTarget& target,
   return {first, record_of(target.range, windows.end - 1) + record_size - first};
 }
 
-// A window option, but a command: the option's field in the record of each window of the
+// A window option that is no command: the option's field in the record of each window of the
 // range, in window order, as the range's listing lines are.
 std::size_t window_option_fields(const OptionGroup&, const OptionTarget& target,
                                  const CheckedValue& checked,
