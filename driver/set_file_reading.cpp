@@ -81,6 +81,19 @@ struct Region {
   std::size_t size;
 };
 
+// The options of a new set file's reading, group by group, as a sparing reading starts.
+const std::vector<std::vector<const OptionReading*>>& new_set_file_options() {
+  static const std::vector<std::vector<const OptionReading*>> options = [] {
+    std::vector<std::vector<const OptionReading*>> groups;
+    for (const GroupReading& group : new_set_file_readings()) {
+      std::vector<const OptionReading*>& pointers = groups.emplace_back();
+      for (const OptionReading& reading : group.options) pointers.push_back(&reading);
+    }
+    return groups;
+  }();
+  return options;
+}
+
 // Reads every option of `image` and, to know which differ, compares its lines with those of the
 // same option of a new set file: read once from `fresh_groups`, or read here from `fresh` while
 // the new set file itself is read (`fresh_groups` null). Every option goes into `groups`, in
@@ -101,10 +114,7 @@ struct Reader {
         groups.back().options.reserve((*fresh_groups)[groups.size() - 1].options.size());
       return;
     }
-    const std::vector<OptionReading>& as_new = (*fresh_groups)[sparing->groups.size()].options;
-    std::vector<const OptionReading*>& options = sparing->groups.emplace_back();
-    options.reserve(as_new.size());
-    for (const OptionReading& reading : as_new) options.push_back(&reading);
+    sparing->groups.push_back(new_set_file_options()[sparing->groups.size()]);
   }
 
   // Whether the image holds a new set file's bytes throughout the region.
@@ -344,20 +354,32 @@ void write_bytes_not_given(std::string& out, const SetImage& image, const SetIma
   if (std::memcmp(compiled.data(), image.data(), kSetFileSize) == 0) return;
 
   // Only an option read from the image itself names values: one as in a new set file has none.
-  std::vector<bool> named(kSetFileSize, false);
+  std::vector<std::uint8_t> named(kSetFileSize, 0);
   for (const OptionReading& option : reading.read)
     for (const Unexpressed& value : option.held.unexpressed)
-      for (std::size_t i = 0; i < value.size && value.offset + i < kSetFileSize; ++i)
-        named[value.offset + i] = true;
+      if (value.offset < kSetFileSize)
+        std::memset(named.data() + value.offset, 1,
+                    std::min(value.size, kSetFileSize - value.offset));
 
   std::string lines;
   for (std::size_t offset = 0; offset < kSetFileSize;) {
-    if (named[offset] || compiled[offset] == image[offset]) {
+    // Eight bytes at a time where the compiled bytes are the image's.
+    std::uint64_t given = 0;
+    std::uint64_t held = 1;
+    if (offset + 8 <= kSetFileSize) {
+      std::memcpy(&given, compiled.data() + offset, 8);
+      std::memcpy(&held, image.data() + offset, 8);
+    }
+    if (given == held) {
+      offset += 8;
+      continue;
+    }
+    if (named[offset] != 0 || compiled[offset] == image[offset]) {
       ++offset;
       continue;
     }
     std::size_t end = offset;
-    while (end < kSetFileSize && !named[end] && compiled[end] != image[end]) ++end;
+    while (end < kSetFileSize && named[end] == 0 && compiled[end] != image[end]) ++end;
     write_unexpressed(lines, piece_name(offset),
                       {offset, end - offset, quoted_bytes(image, offset, end - offset)});
     ++unexpressed;
@@ -558,6 +580,7 @@ CommandOutput diff_set_files(const SetImage& first, const SetImage& second) {
   read_changed_options(first, a);
   read_changed_options(second, b);
   for (std::size_t group = 0; group < a.groups.size(); ++group) {
+    if (a.groups[group] == b.groups[group]) continue;
     for (std::size_t i = 0; i < a.groups[group].size(); ++i) {
       // The same reading, that of a new set file, where neither file differs from one.
       if (a.groups[group][i] == b.groups[group][i]) continue;
