@@ -130,11 +130,7 @@ struct Reader {
   void add(std::size_t slot, Name name, bool unchanged, Read read, int window_option = 0,
            int window = 0, bool user_window = false) {
     if (sparing != nullptr && unchanged) return;
-    const OptionReading* as_new =
-        fresh_groups == nullptr
-            ? nullptr
-            : &(*fresh_groups)[(sparing != nullptr ? sparing->groups.size() : groups.size()) - 1]
-                   .options[slot];
+    const OptionReading* as_new = fresh_groups == nullptr ? nullptr : &new_set_file_option(slot);
     OptionReading reading;
     reading.name = as_new != nullptr ? as_new->name : name();
     reading.window_option = window_option;
@@ -161,6 +157,21 @@ struct Reader {
     } else {
       groups.back().options.push_back(std::move(reading));
     }
+  }
+
+  // Option `slot` of the current group in a new set file's reading (fresh_groups given).
+  const OptionReading& new_set_file_option(std::size_t slot) const {
+    const std::size_t group = (sparing != nullptr ? sparing->groups.size() : groups.size()) - 1;
+    return (*fresh_groups)[group].options[slot];
+  }
+
+  // A cursor key read back as its own lines alone, every one under its own name: none names a
+  // neighbour that takes its combination away, and nothing is left unexpressed.
+  static bool reads_from_its_own_lines(const OptionReading& reading) {
+    if (!reading.held.unexpressed.empty() || !reading.as_new.empty()) return false;
+    for (const std::string& name : reading.held.names)
+      if (!name.empty()) return false;
+    return true;
   }
 
   // Whether, in a sparing reading, the group's fields all hold a new set file's bytes.
@@ -204,16 +215,24 @@ struct Reader {
   }
 
   void read_cursor_keys() {
-    // A cursor key's lines depend on the other records too: which combinations they hold.
     const bool table_unchanged =
         as_in_new_set_file({layout::kCursorKeyTable, layout::kCursorKeyTableSize});
     if (sparing != nullptr && table_unchanged) return;
-    for (int record = 0; record < kCursorKeys; ++record)
+    for (int record = 0; record < kCursorKeys; ++record) {
+      // A record whose own lines give it reads from its own bytes alone; one that lends its
+      // commands to a neighbour depends on the other records too: which combinations they hold.
+      const Region own{layout::cursor_key_record(static_cast<std::size_t>(record)),
+                       layout::kCursorKeyRecordSize};
+      const bool unchanged =
+          table_unchanged ||
+          (sparing != nullptr && as_in_new_set_file(own) &&
+           reads_from_its_own_lines(new_set_file_option(static_cast<std::size_t>(record))));
       add(
-          static_cast<std::size_t>(record), [&] { return key_name(record); }, table_unchanged,
+          static_cast<std::size_t>(record), [&] { return key_name(record); }, unchanged,
           [&](const SetImage& from, ReadBack& lines) {
             read_back_cursor_key(from, fresh, record, lines);
           });
+    }
     for (int record = 0; record < kCursorKeys; ++record)
       add(
           static_cast<std::size_t>(kCursorKeys + record),
@@ -243,12 +262,19 @@ struct Reader {
     if (sparing != nullptr && all_unchanged) return;
     std::size_t slot = 0;
     for (int option = 1; option < static_cast<int>(kWindowOptionCount); ++option) {
-      if (window_option_rule(user, option).kind == RuleKind::kNoField) continue;
+      const OptionRule& rule = window_option_rule(user, option);
+      if (rule.kind == RuleKind::kNoField) continue;
       for (int window = first; window < end; ++window) {
         const std::size_t index = static_cast<std::size_t>(window - first);
+        // A user window's option reads its own field alone; a hyperactive window's command reads
+        // argument places all over its record, so there the whole record counts.
+        const bool field_unchanged =
+            unchanged[index] || (sparing != nullptr && user &&
+                                 as_in_new_set_file({layout::user_window_record(index) + rule.field,
+                                                     field_size(rule)}));
         add(
             slot + index, [&] { return window_option_name(user, window, window, option); },
-            unchanged[index],
+            field_unchanged,
             [&](const SetImage& from, ReadBack& lines) {
               read_back_window_option(from, fresh, user, window, option, lines);
             },
@@ -307,10 +333,13 @@ void write_group(std::string& out, std::string_view title,
     if (!all && !reading.differs) continue;
     std::size_t last = i;
     while (last + 1 < options.size() && can_share_range(*options[last], *options[last + 1])) ++last;
-    const std::string name = reading.window_option == 0
-                                 ? reading.name
-                                 : window_option_name(reading.user_window, reading.window,
-                                                      options[last]->window, reading.window_option);
+    // A window option is named for the range of windows that share its lines.
+    const std::string range_name =
+        reading.window_option == 0
+            ? std::string()
+            : window_option_name(reading.user_window, reading.window, options[last]->window,
+                                 reading.window_option);
+    const std::string_view name = reading.window_option == 0 ? reading.name : range_name;
     const ReadBack& held = reading.held;
     for (std::size_t k = 0; k < held.values.size(); ++k)
       write_line(lines, k < held.names.size() && !held.names[k].empty() ? held.names[k] : name,
@@ -320,7 +349,11 @@ void write_group(std::string& out, std::string_view title,
       ++unexpressed;
     }
     for (const Unexpressed& value : reading.as_new)
-      lines += "; " + name + ": " + value.value + ", as in a new set file\n";
+      lines.append("; ")
+          .append(name)
+          .append(": ")
+          .append(value.value)
+          .append(", as in a new set file\n");
     i = last;
   }
   if (lines.empty() && !all) return;

@@ -302,6 +302,14 @@ TEST(Dump, OptionsWithTheBytesOfANewSetFileReadAsInANewSetFile) {
     EXPECT_EQ(reading.window, 7) << reading.name;
   }
 
+  // One byte of one cursor key: that key and its delay alone.
+  image = new_set_image();
+  image[layout::cursor_key_record(5) + 2] ^= 0x01;
+  read_changed_options(image, spared);
+  ASSERT_FALSE(spared.read.empty());
+  for (const OptionReading& reading : spared.read)
+    EXPECT_TRUE(reading.name == "Key#06" || reading.name == "Key#06_delay") << reading.name;
+
   // A new set file: nothing to read.
   read_changed_options(new_set_image(), spared);
   EXPECT_TRUE(spared.read.empty());
