@@ -244,6 +244,29 @@ struct Reader {
           });
   }
 
+  // Whether the bytes that a window option reads hold a new set file's: its own field, or for a
+  // hyperactive window's command its kind word and every argument place of the command.
+  bool window_option_unchanged(bool user, std::size_t window, const OptionRule& rule) const {
+    namespace hyperactive = layout::hyperactive_window;
+    const std::size_t record =
+        user ? layout::user_window_record(window) : layout::hyperactive_window_record(window);
+    for (std::size_t command = 1; !user && command <= hyperactive::kCommands; ++command) {
+      if (rule.field != hyperactive::command_kind(command)) continue;
+      const Region places[] = {
+          {hyperactive::command_kind(command), 2},
+          {hyperactive::hot_key_argument(command), 2},
+          {hyperactive::speak_window_argument(command), 2},
+          {hyperactive::speak_string_argument(command), hyperactive::kSpeakStringWidth},
+          {hyperactive::window_argument(command), 2},
+          {hyperactive::set_file_argument(command), hyperactive::kSetFileWidth},
+      };
+      for (const Region& place : places)
+        if (!as_in_new_set_file({record + place.offset, place.size})) return false;
+      return true;
+    }
+    return as_in_new_set_file({record + rule.field, field_size(rule)});
+  }
+
   // Option by option, each over every window of the kind.
   void read_windows(bool user) {
     const int first = user ? 0 : kFirstHyperactiveWindow;
@@ -266,12 +289,8 @@ struct Reader {
       if (rule.kind == RuleKind::kNoField) continue;
       for (int window = first; window < end; ++window) {
         const std::size_t index = static_cast<std::size_t>(window - first);
-        // A user window's option reads its own field alone; a hyperactive window's command reads
-        // argument places all over its record, so there the whole record counts.
         const bool field_unchanged =
-            unchanged[index] || (sparing != nullptr && user &&
-                                 as_in_new_set_file({layout::user_window_record(index) + rule.field,
-                                                     field_size(rule)}));
+            unchanged[index] || (sparing != nullptr && window_option_unchanged(user, index, rule));
         add(
             slot + index, [&] { return window_option_name(user, window, window, option); },
             field_unchanged,

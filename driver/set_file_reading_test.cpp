@@ -278,6 +278,21 @@ TEST(Dump, OptionsWithTheBytesOfANewSetFileReadAsInANewSetFile) {
                                      std::to_string(changes) + " bytes");
     }
   }
+  // A few bytes of one record at a time, where options share a record.
+  const layout::Piece records[] = {
+      {layout::cursor_key_record(3), layout::kCursorKeyRecordSize},
+      {layout::user_window_record(9), layout::kUserWindowRecordSize},
+      {layout::hyperactive_window_record(2), layout::kHyperactiveWindowRecordSize},
+  };
+  for (const layout::Piece& record : records) {
+    for (int round = 0; round < 60; ++round) {
+      SetImage image = new_set_image();
+      for (int i = 0; i <= round % 3; ++i)
+        image[record.offset + random() % record.size] = static_cast<std::uint8_t>(random());
+      images.emplace_back(
+          image, "record at " + std::to_string(record.offset) + " round " + std::to_string(round));
+    }
+  }
   for (const auto& [image, what] : images) {
     const std::vector<GroupReading> full = read_set_image(image);
     SetImageReading spared;
