@@ -7,7 +7,8 @@ namespace tolvane {
 char* TextStore::reserve(std::size_t size) {
   if (blocks_.empty() || used_ + size > kBlockSize) {
     // A text longer than a block gets a block of its own, which then counts as full.
-    blocks_.push_back(std::make_unique<char[]>(size > kBlockSize ? size : kBlockSize));
+    // Left uninitialised: every byte handed out is written by its caller first.
+    blocks_.push_back(std::unique_ptr<char[]>(new char[size > kBlockSize ? size : kBlockSize]));
     used_ = 0;
   }
   char* room = blocks_.back().get() + used_;

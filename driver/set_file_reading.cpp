@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "base/job.h"
@@ -67,29 +68,79 @@ void read_hot_key(const SetImage& image, int action, ReadBack& read_back) {
                                      layout::kHotKeyRecordSize - 2, stored_hot_key(image, record)});
 }
 
-bool same_lines(const ReadBack& a, const ReadBack& b) {
-  return a.values == b.values;
-}
-
 bool same_bytes(const SetImage& a, const SetImage& b, std::size_t offset, std::size_t size) {
   for (std::size_t i = 0; i < size && offset + i < kSetFileSize; ++i)
     if (a[offset + i] != b[offset + i]) return false;
   return true;
 }
 
-// Reads every option of `image` and, with `fresh`, of a new set file, to know which differ.
+// The bytes that an option's reading depends on, besides those of a new set file: where the
+// bytes of the image are those of a new set file there, the option reads as in a new set file.
+struct Region {
+  std::size_t offset;
+  std::size_t size;
+};
+
+// The options of a new set file's reading, group by group, as a sparing reading starts.
+const std::vector<std::vector<const OptionReading*>>& new_set_file_options() {
+  static const std::vector<std::vector<const OptionReading*>> options = [] {
+    std::vector<std::vector<const OptionReading*>> groups;
+    for (const GroupReading& group : new_set_file_readings()) {
+      std::vector<const OptionReading*>& pointers = groups.emplace_back();
+      for (const OptionReading& reading : group.options) pointers.push_back(&reading);
+    }
+    return groups;
+  }();
+  return options;
+}
+
+// Reads every option of `image` and, to know which differ, compares its lines with those of the
+// same option of a new set file: read once from `fresh_groups`, or read here from `fresh` while
+// the new set file itself is read (`fresh_groups` null). Every option goes into `groups`, in
+// order. With `sparing`, every option starts as the new set file's reading and only those whose
+// bytes differ from a new set file's are read again, into `sparing` in place of `groups`; a group,
+// a window or a table that holds a new set file's bytes throughout is passed over whole.
 struct Reader {
   const SetImage& image;
   const SetImage& fresh;
+  const std::vector<GroupReading>* fresh_groups;
   std::vector<GroupReading> groups;
+  SetImageReading* sparing = nullptr;
 
-  template <typename Read>
-  OptionReading& add(std::string name, Read read) {
+  void begin_group(std::string_view title) {
+    if (sparing == nullptr) {
+      groups.push_back({title, {}});
+      if (fresh_groups != nullptr)
+        groups.back().options.reserve((*fresh_groups)[groups.size() - 1].options.size());
+      return;
+    }
+    sparing->groups.push_back(new_set_file_options()[sparing->groups.size()]);
+  }
+
+  // Whether the image holds a new set file's bytes throughout the region.
+  bool as_in_new_set_file(Region region) const {
+    return std::memcmp(image.data() + region.offset, fresh.data() + region.offset, region.size) ==
+           0;
+  }
+
+  // Reads option `slot` of the current group: `name` makes its name as the language spells it
+  // and `read` reads its lines from an image. With `sparing`, only an option that is not
+  // `unchanged` (its bytes those of a new set file) is read.
+  template <typename Name, typename Read>
+  void add(std::size_t slot, Name name, bool unchanged, Read read, int window_option = 0,
+           int window = 0, bool user_window = false) {
+    if (sparing != nullptr && unchanged) return;
+    const OptionReading* as_new = fresh_groups == nullptr ? nullptr : &new_set_file_option(slot);
     OptionReading reading;
-    reading.name = std::move(name);
-    ReadBack fresh_lines;
+    reading.name = as_new != nullptr ? as_new->name : name();
+    reading.window_option = window_option;
+    reading.window = window;
+    reading.user_window = user_window;
     read(image, reading.held);
-    read(fresh, fresh_lines);
+    ReadBack fresh_lines;
+    if (as_new == nullptr) read(fresh, fresh_lines);
+    const std::vector<std::string>& fresh_values =
+        as_new != nullptr ? as_new->held.values : fresh_lines.values;
     std::vector<Unexpressed>& unexpressed = reading.held.unexpressed;
     for (std::size_t i = 0; i < unexpressed.size();) {
       if (same_bytes(image, fresh, unexpressed[i].offset, unexpressed[i].size)) {
@@ -99,60 +150,162 @@ struct Reader {
         ++i;
       }
     }
-    reading.differs = !reading.held.unexpressed.empty() || !same_lines(reading.held, fresh_lines);
-    groups.back().options.push_back(std::move(reading));
-    return groups.back().options.back();
+    reading.differs = !reading.held.unexpressed.empty() || reading.held.values != fresh_values;
+    if (sparing != nullptr) {
+      sparing->read.push_back(std::move(reading));
+      sparing->groups.back()[slot] = &sparing->read.back();
+    } else {
+      groups.back().options.push_back(std::move(reading));
+    }
+  }
+
+  // Option `slot` of the current group in a new set file's reading (fresh_groups given).
+  const OptionReading& new_set_file_option(std::size_t slot) const {
+    const std::size_t group = (sparing != nullptr ? sparing->groups.size() : groups.size()) - 1;
+    return (*fresh_groups)[group].options[slot];
+  }
+
+  // A cursor key read back as its own lines alone, every one under its own name: none names a
+  // neighbour that takes its combination away, and nothing is left unexpressed.
+  static bool reads_from_its_own_lines(const OptionReading& reading) {
+    if (!reading.held.unexpressed.empty() || !reading.as_new.empty()) return false;
+    for (const std::string& name : reading.held.names)
+      if (!name.empty()) return false;
+    return true;
+  }
+
+  // Whether, in a sparing reading, the group's fields all hold a new set file's bytes.
+  bool group_unchanged(const OptionGroup& group) const {
+    if (sparing == nullptr) return false;
+    std::size_t begin = kSetFileSize;
+    std::size_t end = 0;
+    for (const OptionRule& rule : group.rules) {
+      if (rule.kind == RuleKind::kNoField) continue;
+      begin = std::min(begin, group.block + rule.field);
+      end = std::max(end, group.block + rule.field + field_size(rule));
+    }
+    return begin >= end || as_in_new_set_file({begin, end - begin});
   }
 
   void read_rule_group(const OptionGroup& group) {
+    if (group_unchanged(group)) return;
+    std::size_t slot = 0;
     for (std::size_t index = 0; index < group.rules.size(); ++index) {
       const OptionRule& rule = group.rules[index];
       if (rule.kind == RuleKind::kNoField) continue;
-      add(std::string(group.names[index]), [&](const SetImage& from, ReadBack& lines) {
-        read_back_rule_lines(rule, from, fresh, group.block, lines);
-      });
+      add(
+          slot++, [&] { return std::string(group.names[index]); },
+          as_in_new_set_file({group.block + rule.field, field_size(rule)}),
+          [&](const SetImage& from, ReadBack& lines) {
+            read_back_rule_lines(rule, from, fresh, group.block, lines);
+          });
     }
   }
 
   void read_hot_keys(const OptionGroup& group) {
+    if (sparing != nullptr && as_in_new_set_file({layout::kHotKeyTable, layout::kHotKeyTableSize}))
+      return;
     for (int action = 0; action < kHotKeyActions; ++action)
-      add(std::string(group.names[static_cast<std::size_t>(action)]),
+      add(
+          static_cast<std::size_t>(action),
+          [&] { return std::string(group.names[static_cast<std::size_t>(action)]); },
+          as_in_new_set_file({layout::hot_key_record(static_cast<std::size_t>(action)),
+                              layout::kHotKeyRecordSize}),
           [&](const SetImage& from, ReadBack& lines) { read_hot_key(from, action, lines); });
   }
 
   void read_cursor_keys() {
+    const bool table_unchanged =
+        as_in_new_set_file({layout::kCursorKeyTable, layout::kCursorKeyTableSize});
+    if (sparing != nullptr && table_unchanged) return;
+    for (int record = 0; record < kCursorKeys; ++record) {
+      // A record whose own lines give it reads from its own bytes alone; one that lends its
+      // commands to a neighbour depends on the other records too: which combinations they hold.
+      const Region own{layout::cursor_key_record(static_cast<std::size_t>(record)),
+                       layout::kCursorKeyRecordSize};
+      const bool unchanged =
+          table_unchanged ||
+          (sparing != nullptr && as_in_new_set_file(own) &&
+           reads_from_its_own_lines(new_set_file_option(static_cast<std::size_t>(record))));
+      add(
+          static_cast<std::size_t>(record), [&] { return key_name(record); }, unchanged,
+          [&](const SetImage& from, ReadBack& lines) {
+            read_back_cursor_key(from, fresh, record, lines);
+          });
+    }
     for (int record = 0; record < kCursorKeys; ++record)
-      add(key_name(record), [&](const SetImage& from, ReadBack& lines) {
-        read_back_cursor_key(from, fresh, record, lines);
-      });
-    for (int record = 0; record < kCursorKeys; ++record)
-      add(key_name(record) + "_delay", [&](const SetImage& from, ReadBack& lines) {
-        read_back_cursor_key_delay(from, record, lines);
-      });
+      add(
+          static_cast<std::size_t>(kCursorKeys + record),
+          [&] { return key_name(record) + "_delay"; },
+          as_in_new_set_file({layout::cursor_key_record(static_cast<std::size_t>(record)),
+                              layout::kCursorKeyRecordSize}),
+          [&](const SetImage& from, ReadBack& lines) {
+            read_back_cursor_key_delay(from, record, lines);
+          });
+  }
+
+  // Whether the bytes that a window option reads hold a new set file's: its own field, or for a
+  // hyperactive window's command its kind word and every argument place of the command.
+  bool window_option_unchanged(bool user, std::size_t window, const OptionRule& rule) const {
+    namespace hyperactive = layout::hyperactive_window;
+    const std::size_t record =
+        user ? layout::user_window_record(window) : layout::hyperactive_window_record(window);
+    for (std::size_t command = 1; !user && command <= hyperactive::kCommands; ++command) {
+      if (rule.field != hyperactive::command_kind(command)) continue;
+      const Region places[] = {
+          {hyperactive::command_kind(command), 2},
+          {hyperactive::hot_key_argument(command), 2},
+          {hyperactive::speak_window_argument(command), 2},
+          {hyperactive::speak_string_argument(command), hyperactive::kSpeakStringWidth},
+          {hyperactive::window_argument(command), 2},
+          {hyperactive::set_file_argument(command), hyperactive::kSetFileWidth},
+      };
+      for (const Region& place : places)
+        if (!as_in_new_set_file({record + place.offset, place.size})) return false;
+      return true;
+    }
+    return as_in_new_set_file({record + rule.field, field_size(rule)});
   }
 
   // Option by option, each over every window of the kind.
   void read_windows(bool user) {
     const int first = user ? 0 : kFirstHyperactiveWindow;
     const int end = user ? kUserWindowCount : kEndHyperactiveWindow;
+    const std::size_t windows = static_cast<std::size_t>(end - first);
+    // Each window's record compared once for all its options.
+    std::vector<bool> unchanged(windows);
+    bool all_unchanged = true;
+    for (std::size_t window = 0; window < windows; ++window) {
+      unchanged[window] = as_in_new_set_file(
+          user ? Region{layout::user_window_record(window), layout::kUserWindowRecordSize}
+               : Region{layout::hyperactive_window_record(window),
+                        layout::kHyperactiveWindowRecordSize});
+      all_unchanged = all_unchanged && unchanged[window];
+    }
+    if (sparing != nullptr && all_unchanged) return;
+    std::size_t slot = 0;
     for (int option = 1; option < static_cast<int>(kWindowOptionCount); ++option) {
-      if (window_option_rule(user, option).kind == RuleKind::kNoField) continue;
+      const OptionRule& rule = window_option_rule(user, option);
+      if (rule.kind == RuleKind::kNoField) continue;
       for (int window = first; window < end; ++window) {
-        OptionReading& reading =
-            add(window_option_name(user, window, window, option),
-                [&](const SetImage& from, ReadBack& lines) {
-                  read_back_window_option(from, fresh, user, window, option, lines);
-                });
-        reading.window_option = option;
-        reading.window = window;
-        reading.user_window = user;
+        const std::size_t index = static_cast<std::size_t>(window - first);
+        const bool field_unchanged =
+            unchanged[index] || (sparing != nullptr && window_option_unchanged(user, index, rule));
+        add(
+            slot + index, [&] { return window_option_name(user, window, window, option); },
+            field_unchanged,
+            [&](const SetImage& from, ReadBack& lines) {
+              read_back_window_option(from, fresh, user, window, option, lines);
+            },
+            option, window, user);
       }
+      slot += windows;
     }
   }
 
   void read_all() {
     for (const OptionGroup* group : orvanex_language().groups) {
-      groups.push_back({option_group_title(group), {}});
+      begin_group(option_group_title(group));
       if (!group->rules.empty())
         read_rule_group(*group);
       else if (group == &kHotKeyGroup)
@@ -160,9 +313,9 @@ struct Reader {
       else if (group == &kCursorKeyLineGroup)
         read_cursor_keys();
     }
-    groups.push_back({kUserWindowsTitle, {}});
+    begin_group(kUserWindowsTitle);
     read_windows(true);
-    groups.push_back({kHyperactiveWindowsTitle, {}});
+    begin_group(kHyperactiveWindowsTitle);
     read_windows(false);
   }
 };
@@ -191,18 +344,21 @@ bool can_share_range(const OptionReading& a, const OptionReading& b) {
          a.differs == b.differs && a.held.values == b.held.values;
 }
 
-void write_group(std::string& out, const GroupReading& group, bool all, int& unexpressed) {
+void write_group(std::string& out, std::string_view title,
+                 const std::vector<const OptionReading*>& options, bool all, int& unexpressed) {
   std::string lines;
-  const std::vector<OptionReading>& options = group.options;
   for (std::size_t i = 0; i < options.size(); ++i) {
-    const OptionReading& reading = options[i];
+    const OptionReading& reading = *options[i];
     if (!all && !reading.differs) continue;
     std::size_t last = i;
-    while (last + 1 < options.size() && can_share_range(options[last], options[last + 1])) ++last;
-    const std::string name = reading.window_option == 0
-                                 ? reading.name
-                                 : window_option_name(reading.user_window, reading.window,
-                                                      options[last].window, reading.window_option);
+    while (last + 1 < options.size() && can_share_range(*options[last], *options[last + 1])) ++last;
+    // A window option is named for the range of windows that share its lines.
+    const std::string range_name =
+        reading.window_option == 0
+            ? std::string()
+            : window_option_name(reading.user_window, reading.window, options[last]->window,
+                                 reading.window_option);
+    const std::string_view name = reading.window_option == 0 ? reading.name : range_name;
     const ReadBack& held = reading.held;
     for (std::size_t k = 0; k < held.values.size(); ++k)
       write_line(lines, k < held.names.size() && !held.names[k].empty() ? held.names[k] : name,
@@ -212,13 +368,17 @@ void write_group(std::string& out, const GroupReading& group, bool all, int& une
       ++unexpressed;
     }
     for (const Unexpressed& value : reading.as_new)
-      lines += "; " + name + ": " + value.value + ", as in a new set file\n";
+      lines.append("; ")
+          .append(name)
+          .append(": ")
+          .append(value.value)
+          .append(", as in a new set file\n");
     i = last;
   }
   if (lines.empty() && !all) return;
   if (!out.empty()) out.push_back('\n');
   out.append("; ");
-  out.append(group.title);
+  out.append(title);
   out.push_back('\n');
   out.append(lines);
 }
@@ -238,26 +398,40 @@ std::string_view piece_name(std::size_t offset) {
 
 // Compiles the dump into a new set file and names every run of bytes that comes out otherwise and
 // that no comment of the dump names already.
-void write_bytes_not_given(std::string& out, const SetImage& image,
-                           const std::vector<GroupReading>& groups, int& unexpressed) {
+void write_bytes_not_given(std::string& out, const SetImage& image, const SetImageReading& reading,
+                           int& unexpressed) {
   int errors = 0;
   const SetImage compiled = compile_into_new_image(out, errors);
+  // Most dumps compile back whole: nothing to look for byte by byte.
+  if (std::memcmp(compiled.data(), image.data(), kSetFileSize) == 0) return;
 
-  std::vector<bool> named(kSetFileSize, false);
-  for (const GroupReading& group : groups)
-    for (const OptionReading& reading : group.options)
-      for (const Unexpressed& value : reading.held.unexpressed)
-        for (std::size_t i = 0; i < value.size && value.offset + i < kSetFileSize; ++i)
-          named[value.offset + i] = true;
+  // Only an option read from the image itself names values: one as in a new set file has none.
+  std::vector<std::uint8_t> named(kSetFileSize, 0);
+  for (const OptionReading& option : reading.read)
+    for (const Unexpressed& value : option.held.unexpressed)
+      if (value.offset < kSetFileSize)
+        std::memset(named.data() + value.offset, 1,
+                    std::min(value.size, kSetFileSize - value.offset));
 
   std::string lines;
   for (std::size_t offset = 0; offset < kSetFileSize;) {
-    if (named[offset] || compiled[offset] == image[offset]) {
+    // Eight bytes at a time where the compiled bytes are the image's.
+    std::uint64_t given = 0;
+    std::uint64_t held = 1;
+    if (offset + 8 <= kSetFileSize) {
+      std::memcpy(&given, compiled.data() + offset, 8);
+      std::memcpy(&held, image.data() + offset, 8);
+    }
+    if (given == held) {
+      offset += 8;
+      continue;
+    }
+    if (named[offset] != 0 || compiled[offset] == image[offset]) {
       ++offset;
       continue;
     }
     std::size_t end = offset;
-    while (end < kSetFileSize && !named[end] && compiled[end] != image[end]) ++end;
+    while (end < kSetFileSize && named[end] == 0 && compiled[end] != image[end]) ++end;
     write_unexpressed(lines, piece_name(offset),
                       {offset, end - offset, quoted_bytes(image, offset, end - offset)});
     ++unexpressed;
@@ -270,10 +444,27 @@ void write_bytes_not_given(std::string& out, const SetImage& image,
 
 }  // namespace
 
+// Every option of a new set file, read once: each image read afterwards compares with these.
+const std::vector<GroupReading>& new_set_file_readings() {
+  static const std::vector<GroupReading> readings = [] {
+    Reader reader{new_set_image(), new_set_image(), nullptr, {}};
+    reader.read_all();
+    return std::move(reader.groups);
+  }();
+  return readings;
+}
+
 std::vector<GroupReading> read_set_image(const SetImage& image) {
-  Reader reader{image, new_set_image(), {}};
+  Reader reader{image, new_set_image(), &new_set_file_readings(), {}};
   reader.read_all();
   return std::move(reader.groups);
+}
+
+void read_changed_options(const SetImage& image, SetImageReading& reading) {
+  reading.groups.clear();
+  reading.read.clear();
+  Reader reader{image, new_set_image(), &new_set_file_readings(), {}, &reading};
+  reader.read_all();
 }
 
 std::string_view shown_value(const OptionReading& reading) {
@@ -286,10 +477,13 @@ std::string_view shown_value(const OptionReading& reading) {
 
 std::string dump_set_image(const SetImage& image, bool all, int& unexpressed) {
   unexpressed = 0;
-  const std::vector<GroupReading> groups = read_set_image(image);
+  SetImageReading reading;
+  read_changed_options(image, reading);
+  const std::vector<GroupReading>& titles = new_set_file_readings();
   std::string out;
-  for (const GroupReading& group : groups) write_group(out, group, all, unexpressed);
-  write_bytes_not_given(out, image, groups, unexpressed);
+  for (std::size_t group = 0; group < titles.size(); ++group)
+    write_group(out, titles[group].title, reading.groups[group], all, unexpressed);
+  write_bytes_not_given(out, image, reading, unexpressed);
   return out;
 }
 
@@ -407,12 +601,13 @@ namespace {
 
 // Every option of the image by its name, each window on its own.
 struct HeldValues {
-  std::vector<GroupReading> groups;
+  SetImageReading reading;
   std::vector<const OptionReading*> by_name;
 
-  explicit HeldValues(const SetImage& image) : groups(read_set_image(image)) {
-    for (const GroupReading& group : groups)
-      for (const OptionReading& reading : group.options) by_name.push_back(&reading);
+  explicit HeldValues(const SetImage& image) {
+    read_changed_options(image, reading);
+    for (const std::vector<const OptionReading*>& group : reading.groups)
+      by_name.insert(by_name.end(), group.begin(), group.end());
     std::sort(by_name.begin(), by_name.end(),
               [](const OptionReading* a, const OptionReading* b) { return a->name < b->name; });
   }
@@ -432,12 +627,17 @@ std::string compared(std::string_view value) {
 
 CommandOutput diff_set_files(const SetImage& first, const SetImage& second) {
   CommandOutput output;
-  const std::vector<GroupReading> a = read_set_image(first);
-  const std::vector<GroupReading> b = read_set_image(second);
-  for (std::size_t group = 0; group < a.size(); ++group) {
-    for (std::size_t i = 0; i < a[group].options.size(); ++i) {
-      const OptionReading& in_a = a[group].options[i];
-      const OptionReading& in_b = b[group].options[i];
+  SetImageReading a;
+  SetImageReading b;
+  read_changed_options(first, a);
+  read_changed_options(second, b);
+  for (std::size_t group = 0; group < a.groups.size(); ++group) {
+    if (a.groups[group] == b.groups[group]) continue;
+    for (std::size_t i = 0; i < a.groups[group].size(); ++i) {
+      // The same reading, that of a new set file, where neither file differs from one.
+      if (a.groups[group][i] == b.groups[group][i]) continue;
+      const OptionReading& in_a = *a.groups[group][i];
+      const OptionReading& in_b = *b.groups[group][i];
       if (shown_value(in_a) == shown_value(in_b)) continue;
       output.out += in_a.name + ": " + compared(shown_value(in_a)) + " -> " +
                     compared(shown_value(in_b)) + "\n";

@@ -4,6 +4,7 @@
 // and fields are those the groups check and store.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,18 @@ struct GroupReading {
 
 // Every option of the image, group by group in the order of the language's tables.
 std::vector<GroupReading> read_set_image(const SetImage& image);
+
+// Every option of the image as `read_set_image` reads it, group by group, where an option whose
+// bytes are all those of a new set file is that file's reading, read once for every image: only
+// the other options are read, into `read`.
+struct SetImageReading {
+  std::vector<std::vector<const OptionReading*>> groups;
+  std::deque<OptionReading> read;
+};
+void read_changed_options(const SetImage& image, SetImageReading& reading);
+
+// The titles of the groups, in the order of both readings.
+const std::vector<GroupReading>& new_set_file_readings();
 
 // The option's value as a dump writes it: the value of its last line, or the stored value when no
 // line gives it.

@@ -240,6 +240,96 @@ TEST(Dump, RandomTextsOverEveryGroupCompileBackToTheSameBytes) {
   }
 }
 
+void expect_same_reading(const OptionReading& spared, const OptionReading& read,
+                         const std::string& what) {
+  EXPECT_EQ(spared.name, read.name) << what;
+  EXPECT_EQ(spared.held.values, read.held.values) << what << " " << read.name;
+  EXPECT_EQ(spared.held.names, read.held.names) << what << " " << read.name;
+  ASSERT_EQ(spared.held.unexpressed.size(), read.held.unexpressed.size()) << what << read.name;
+  for (std::size_t i = 0; i < read.held.unexpressed.size(); ++i) {
+    EXPECT_EQ(spared.held.unexpressed[i].offset, read.held.unexpressed[i].offset) << what;
+    EXPECT_EQ(spared.held.unexpressed[i].size, read.held.unexpressed[i].size) << what;
+    EXPECT_EQ(spared.held.unexpressed[i].value, read.held.unexpressed[i].value) << what;
+  }
+  ASSERT_EQ(spared.as_new.size(), read.as_new.size()) << what << " " << read.name;
+  for (std::size_t i = 0; i < read.as_new.size(); ++i)
+    EXPECT_EQ(spared.as_new[i].value, read.as_new[i].value) << what << " " << read.name;
+  EXPECT_EQ(spared.differs, read.differs) << what << " " << read.name;
+  EXPECT_EQ(spared.window_option, read.window_option) << what << " " << read.name;
+  EXPECT_EQ(spared.window, read.window) << what << " " << read.name;
+  EXPECT_EQ(spared.user_window, read.user_window) << what << " " << read.name;
+}
+
+// Reading only the options whose bytes differ from a new set file's, the others taken from the
+// new set file's reading, gives every option as reading each of them does. A byte changed in
+// one place reads again only the options whose lines may depend on it.
+TEST(Dump, OptionsWithTheBytesOfANewSetFileReadAsInANewSetFile) {
+  std::vector<std::pair<SetImage, std::string>> images;
+  for (unsigned seed = 1; seed <= 40; ++seed)
+    images.emplace_back(compiled(TextMaker(seed).text(30)), "text " + std::to_string(seed));
+  std::mt19937 random(7);
+  for (const layout::Piece& piece : layout::kPieces) {
+    if (piece.offset == 0) continue;  // the header: no option
+    for (int changes : {1, 3, 40}) {
+      SetImage image = new_set_image();
+      for (int i = 0; i < changes; ++i)
+        image[piece.offset + random() % piece.size] = static_cast<std::uint8_t>(random());
+      images.emplace_back(image, "piece at " + std::to_string(piece.offset) + " " +
+                                     std::to_string(changes) + " bytes");
+    }
+  }
+  // A few bytes of one record at a time, where options share a record.
+  const layout::Piece records[] = {
+      {layout::cursor_key_record(3), layout::kCursorKeyRecordSize},
+      {layout::user_window_record(9), layout::kUserWindowRecordSize},
+      {layout::hyperactive_window_record(2), layout::kHyperactiveWindowRecordSize},
+  };
+  for (const layout::Piece& record : records) {
+    for (int round = 0; round < 60; ++round) {
+      SetImage image = new_set_image();
+      for (int i = 0; i <= round % 3; ++i)
+        image[record.offset + random() % record.size] = static_cast<std::uint8_t>(random());
+      images.emplace_back(
+          image, "record at " + std::to_string(record.offset) + " round " + std::to_string(round));
+    }
+  }
+  for (const auto& [image, what] : images) {
+    const std::vector<GroupReading> full = read_set_image(image);
+    SetImageReading spared;
+    read_changed_options(image, spared);
+    ASSERT_EQ(spared.groups.size(), full.size()) << what;
+    for (std::size_t group = 0; group < full.size(); ++group) {
+      ASSERT_EQ(spared.groups[group].size(), full[group].options.size()) << what;
+      for (std::size_t i = 0; i < full[group].options.size(); ++i)
+        expect_same_reading(*spared.groups[group][i], full[group].options[i], what);
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+
+  // One byte of one user window: the options of that window alone are read.
+  SetImage image = new_set_image();
+  image[layout::user_window_record(7) + 30] ^= 0x55;
+  SetImageReading spared;
+  read_changed_options(image, spared);
+  ASSERT_FALSE(spared.read.empty());
+  for (const OptionReading& reading : spared.read) {
+    EXPECT_TRUE(reading.user_window) << reading.name;
+    EXPECT_EQ(reading.window, 7) << reading.name;
+  }
+
+  // One byte of one cursor key: that key and its delay alone.
+  image = new_set_image();
+  image[layout::cursor_key_record(5) + 2] ^= 0x01;
+  read_changed_options(image, spared);
+  ASSERT_FALSE(spared.read.empty());
+  for (const OptionReading& reading : spared.read)
+    EXPECT_TRUE(reading.name == "Key#06" || reading.name == "Key#06_delay") << reading.name;
+
+  // A new set file: nothing to read.
+  read_changed_options(new_set_image(), spared);
+  EXPECT_TRUE(spared.read.empty());
+}
+
 // Texts stored one after the other into the same field leave later bytes behind the last NUL.
 TEST(Dump, TextFieldsWithBytesLeftBehindTheirNulComeBackWithLongerLinesFirst) {
   const std::string text =

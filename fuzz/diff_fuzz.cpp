@@ -1,7 +1,7 @@
-// The comparison of two set images made of the input: its first half laid over one new set
-// file, its second half over another. Two equal files agree; a comparison agrees exactly when
-// it prints nothing, both ways round; every line it prints ends with a line end.
-#include <algorithm>
+// The comparison of two set images made of the input: after a byte of switches (1: patches),
+// its first half laid over one new set file after its header, or patches to it
+// (image_input.h), its second half over another. Two equal files agree; a comparison agrees
+// exactly when it prints nothing, both ways round; every line it prints ends with a line end.
 #include <memory>
 #include <string>
 
@@ -9,15 +9,15 @@
 #include "driver/option_language.h"
 #include "driver/set_file_reading.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/image_input.h"
 #include "testing/memory_file_system.h"
 
 namespace {
 
-std::string image_of(const std::uint8_t* data, std::size_t size) {
+std::string image_of(const std::uint8_t* data, std::size_t size, bool patches) {
   using namespace tolvane;
-  auto image = std::make_unique<SetImage>(new_set_image());
-  const std::size_t laid = std::min(size, kSetFileSize - layout::kHeaderSize);
-  std::copy(data, data + laid, image->begin() + layout::kHeaderSize);
+  auto image = std::make_unique<SetImage>();
+  fuzz::lay_over_new_image(data, size, patches, *image);
   return std::string(image->begin(), image->end());
 }
 
@@ -25,11 +25,15 @@ std::string image_of(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tolvane;
+  if (size == 0) return 0;
+  const bool patches = (data[0] & 1) != 0;
+  ++data;
+  --size;
   testing::MemoryFileSystem fs;
   const std::string a = testing::native_path("/sets/a.000");
   const std::string b = testing::native_path("/sets/b.000");
-  fs.write(a, image_of(data, size / 2));
-  fs.write(b, image_of(data + size / 2, size - size / 2));
+  fs.write(a, image_of(data, size / 2, patches));
+  fs.write(b, image_of(data + size / 2, size - size / 2, patches));
 
   const CommandOutput same = run_diff(fs, a, a);
   FUZZ_CHECK(same.status == 0 && same.out.empty(), "a set file differs from itself");

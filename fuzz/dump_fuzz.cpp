@@ -1,7 +1,7 @@
-// The dump of any set image: the bytes of the input laid over a new set file after its header.
+// The dump of any set image: after a byte of switches (1: every option; 2: patches), the bytes
+// of the input laid over a new set file after its header, or patches to one (image_input.h).
 // Every line of the dump ends with a line end, and a dump that names no value it cannot express
 // compiles into a new set file that holds the same 20855 bytes.
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -12,15 +12,15 @@
 #include "driver/run_job.h"
 #include "driver/set_file_reading.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/image_input.h"
 #include "testing/memory_file_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tolvane;
   if (size == 0) return 0;
-  auto image = std::make_unique<SetImage>(new_set_image());
+  auto image = std::make_unique<SetImage>();
   const bool all = (data[0] & 1) != 0;
-  const std::size_t laid = std::min(size - 1, kSetFileSize - layout::kHeaderSize);
-  std::copy(data + 1, data + 1 + laid, image->begin() + layout::kHeaderSize);
+  fuzz::lay_over_new_image(data + 1, size - 1, (data[0] & 2) != 0, *image);
 
   int unexpressed = 0;
   const std::string dump = dump_set_image(*image, all, unexpressed);
