@@ -67,8 +67,19 @@ struct Expected {
   std::vector<std::pair<std::string, std::optional<std::string>>> files;
 };
 
+// Two ways of running the line loop on one set file give the same log, image and counts.
+void expect_same_result(const char* name, const RecordingSink& sink, const Job& job,
+                        const char* other_name, const RecordingSink& other_sink, const Job& other,
+                        const std::string& path) {
+  FUZZ_CHECK(sink.text == other_sink.text,
+             std::string(name) + ":\n" + sink.text + "\n" + other_name + ":\n" + other_sink.text);
+  FUZZ_CHECK(job.image == other.image, path);
+  FUZZ_CHECK(same_counts(job.file, other.file), path);
+}
+
 // The text checked once and applied to the image, against the whole line loop run on the same
-// image: the same log, image and counts. Gives the applied job.
+// image, and against every line taken through its group without the loop's fast ways (a
+// compile's patches, a search's fields). Gives the applied job.
 std::unique_ptr<Job> apply_both_ways(const Job& loaded, const CheckedText& checked,
                                      const std::string& path, const SetImage& image,
                                      RecordingSink& applied_sink) {
@@ -77,23 +88,17 @@ std::unique_ptr<Job> apply_both_ways(const Job& loaded, const CheckedText& check
   process_lines(*looped, orvanex_language());
   std::unique_ptr<Job> applied = set_file_job(loaded, path, image, applied_sink);
   apply_checked_text(*applied, checked);
-  FUZZ_CHECK(looped_sink.text == applied_sink.text,
-             "line loop:\n" + looped_sink.text + "\napplied once checked:\n" + applied_sink.text);
-  FUZZ_CHECK(looped->image == applied->image, path);
-  FUZZ_CHECK(same_counts(looped->file, applied->file), path);
+  expect_same_result("line loop", looped_sink, *looped, "applied once checked", applied_sink,
+                     *applied, path);
 
-  // The fast ways of the line loop, a compile's runs of stores and a search's fields, against
-  // every line taken through its group.
   CheckedText whole;
   check_text(loaded, orvanex_language(), whole);
   take_every_line_whole(whole);
   RecordingSink whole_sink;
   std::unique_ptr<Job> taken_whole = set_file_job(loaded, path, image, whole_sink);
   apply_checked_text(*taken_whole, whole);
-  FUZZ_CHECK(whole_sink.text == applied_sink.text,
-             "every line whole:\n" + whole_sink.text + "\nthe fast ways:\n" + applied_sink.text);
-  FUZZ_CHECK(taken_whole->image == applied->image, path);
-  FUZZ_CHECK(same_counts(taken_whole->file, applied->file), path);
+  expect_same_result("every line whole", whole_sink, *taken_whole, "the fast ways", applied_sink,
+                     *applied, path);
   return applied;
 }
 
