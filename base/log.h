@@ -23,6 +23,13 @@ class LogSink {
   virtual void flush() {}
 };
 
+// A sink that drops every message: for lines applied to a scratch image, whose messages no one
+// reads.
+class DiscardedMessages : public LogSink {
+ public:
+  void write(std::string_view) override {}
+};
+
 struct Log {
   static constexpr std::size_t kCapacity = 45000;
 

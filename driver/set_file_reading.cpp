@@ -21,11 +21,6 @@
 namespace tolvane {
 namespace {
 
-class DiscardedMessages : public LogSink {
- public:
-  void write(std::string_view) override {}
-};
-
 std::string key_name(int record) {
   char name[16];
   std::snprintf(name, sizeof name, "Key#%02d", record + 1);

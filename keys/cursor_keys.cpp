@@ -490,11 +490,6 @@ constexpr OptionGroup kCursorKeyDelayGroup = {
 
 namespace {
 
-class DiscardedMessages : public LogSink {
- public:
-  void write(std::string_view) override {}
-};
-
 // The command of one slot as its word and argument write it; false when no word gives the
 // stored number with these arguments. The set name is left to the lines that follow.
 bool write_command(const SetImage& image, std::size_t record, std::size_t slot,

@@ -613,11 +613,6 @@ std::size_t window_option_fields(const OptionGroup&, const OptionTarget& target,
 // ---------------------------------------------------------------------------------------------
 // Reading a command back.
 
-class DiscardedMessages : public LogSink {
- public:
-  void write(std::string_view) override {}
-};
-
 // The argument places of one command, each with the kind of command that writes it.
 struct ArgumentPlace {
   int kind;
