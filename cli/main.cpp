@@ -11,7 +11,7 @@
 #include "cli/console_host.h"
 #include "cli/console_log.h"
 #include "driver/command_line.h"
-#include "driver/console_commands.h"
+#include "readback/console_commands.h"
 #include "driver/run_job.h"
 #include "platform/disk_file_system.h"
 #ifdef _WIN32

@@ -7,7 +7,7 @@
 
 #include "base/set_image.h"
 #include "driver/option_language.h"
-#include "driver/set_file_reading.h"
+#include "readback/set_file_reading.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/image_input.h"
 #include "testing/memory_file_system.h"

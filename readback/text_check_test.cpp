@@ -1,6 +1,6 @@
 // A text checked as a compile into a new set file would check it: each line error and warning
 // once, in the form editors jump to, made from the log's own texts.
-#include "driver/text_check.h"
+#include "readback/text_check.h"
 
 #include <gtest/gtest.h>
 

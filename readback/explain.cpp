@@ -1,4 +1,4 @@
-#include "driver/explain.h"
+#include "readback/explain.h"
 
 #include <cstdio>
 #include <string_view>
@@ -6,7 +6,7 @@
 
 #include "base/ascii.h"
 #include "driver/option_language.h"
-#include "driver/text_check.h"
+#include "readback/text_check.h"
 #include "keys/cursor_keys.h"
 #include "keys/hot_keys.h"
 #include "keys/key_combination.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "driver/command_output.h"
+#include "readback/command_output.h"
 
 namespace tolvane {
 

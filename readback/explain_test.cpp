@@ -1,5 +1,5 @@
 // The language explained from its tables: one group, one option, or all of them.
-#include "driver/explain.h"
+#include "readback/explain.h"
 
 #include <gtest/gtest.h>
 

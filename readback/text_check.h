@@ -9,7 +9,7 @@
 
 #include "base/file_system.h"
 #include "base/line_errors.h"
-#include "driver/command_output.h"
+#include "readback/command_output.h"
 #include "driver/text_lines.h"
 #include "language/dispatcher.h"
 

@@ -1,4 +1,4 @@
-#include "driver/text_check.h"
+#include "readback/text_check.h"
 
 #include <algorithm>
 #include <memory>

@@ -11,7 +11,7 @@
 
 #include "base/file_system.h"
 #include "base/set_image.h"
-#include "driver/command_output.h"
+#include "readback/command_output.h"
 #include "values/read_back.h"
 
 namespace tolvane {

@@ -3,7 +3,7 @@
 
 #include "base/file_system.h"
 #include "driver/command_line.h"
-#include "driver/command_output.h"
+#include "readback/command_output.h"
 
 namespace tolvane {
 

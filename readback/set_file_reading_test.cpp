@@ -1,6 +1,6 @@
 // Set files read back: a dump compiled into a new set file gives the same bytes; values no line
 // gives are named, never dropped; two set files, or a text and a set file, compared.
-#include "driver/set_file_reading.h"
+#include "readback/set_file_reading.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "driver/set_file_reading.h"
+#include "readback/set_file_reading.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "base/paths.h"
 #include "driver/option_language.h"
 #include "driver/run_job.h"
-#include "driver/text_check.h"
+#include "readback/text_check.h"
 #include "driver/text_lines.h"
 #include "keys/cursor_keys.h"
 #include "keys/hot_keys.h"

@@ -1,8 +1,8 @@
-#include "driver/console_commands.h"
+#include "readback/console_commands.h"
 
-#include "driver/explain.h"
-#include "driver/set_file_reading.h"
-#include "driver/text_check.h"
+#include "readback/explain.h"
+#include "readback/set_file_reading.h"
+#include "readback/text_check.h"
 
 namespace tolvane {
 
