@@ -11,9 +11,9 @@
 #include "cli/console_host.h"
 #include "cli/console_log.h"
 #include "driver/command_line.h"
-#include "readback/console_commands.h"
 #include "driver/run_job.h"
 #include "platform/disk_file_system.h"
+#include "readback/console_commands.h"
 #ifdef _WIN32
 #include "platform/win32/reader_notification.h"
 #endif

@@ -10,9 +10,9 @@
 #include "base/set_image.h"
 #include "driver/option_language.h"
 #include "driver/run_job.h"
-#include "readback/set_file_reading.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/image_input.h"
+#include "readback/set_file_reading.h"
 #include "testing/memory_file_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,10 +6,10 @@
 
 #include "base/ascii.h"
 #include "driver/option_language.h"
-#include "readback/text_check.h"
 #include "keys/cursor_keys.h"
 #include "keys/hot_keys.h"
 #include "keys/key_combination.h"
+#include "readback/text_check.h"
 #include "values/read_back.h"
 #include "windows/window_options.h"
 

@@ -10,11 +10,11 @@
 #include "base/paths.h"
 #include "driver/option_language.h"
 #include "driver/run_job.h"
-#include "readback/text_check.h"
 #include "driver/text_lines.h"
 #include "keys/cursor_keys.h"
 #include "keys/hot_keys.h"
 #include "keys/key_combination.h"
+#include "readback/text_check.h"
 #include "setfile/set_file.h"
 #include "windows/window_options.h"
 

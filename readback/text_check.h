@@ -9,9 +9,9 @@
 
 #include "base/file_system.h"
 #include "base/line_errors.h"
-#include "readback/command_output.h"
 #include "driver/text_lines.h"
 #include "language/dispatcher.h"
+#include "readback/command_output.h"
 
 namespace tolvane {
 
