@@ -7,8 +7,8 @@ namespace tolvane {
 StoreRunBuilder::StoreRunBuilder(StoreRuns& runs) : runs_(runs) {
   runs_.runs.clear();
   runs_.patches.clear();
-  zeros_.image.fill(0);
-  ones_.image.fill(0xFF);
+  zeros_.state.image.fill(0);
+  ones_.state.image.fill(0xFF);
 }
 
 void StoreRunBuilder::add_line(std::uint32_t line, std::uint32_t first_message,
@@ -28,10 +28,12 @@ void StoreRunBuilder::add_line(std::uint32_t line, std::uint32_t first_message,
   if (option.group == nullptr) return;
   const StoredBytes bytes = option.group->stored_bytes(*option.group, option.target, option.value);
   if (bytes.size == 0) return;
-  apply_option(zeros_, option);
-  apply_option(ones_, option);
+  apply_option(zeros_.state, option);
+  apply_option(ones_.state, option);
   for (std::size_t offset = bytes.offset; offset < bytes.offset + bytes.size; ++offset) {
-    if (is_waiting_[offset] || (zeros_.image[offset] == 0 && ones_.image[offset] == 0xFF)) continue;
+    if (is_waiting_[offset] ||
+        (zeros_.state.image[offset] == 0 && ones_.state.image[offset] == 0xFF))
+      continue;
     is_waiting_[offset] = true;
     waiting_.push_back(static_cast<std::uint16_t>(offset));
   }
@@ -45,8 +47,8 @@ void StoreRunBuilder::take_waiting(StoredBytes touched) {
       waiting_[kept++] = offset;
       continue;
     }
-    std::uint8_t& zero = zeros_.image[offset];
-    std::uint8_t& one = ones_.image[offset];
+    std::uint8_t& zero = zeros_.state.image[offset];
+    std::uint8_t& one = ones_.state.image[offset];
     runs_.patches.push_back({offset, static_cast<std::uint8_t>(one & ~zero), zero});
     zero = 0;
     one = 0xFF;
@@ -75,14 +77,14 @@ void StoreRunBuilder::end_text(std::uint32_t end_line) {
   end_run(end_line, {0, kSetFileSize});
 }
 
-void apply_store_run(Job& job, const StoreRuns& runs, const StoreRun& run,
+void apply_store_run(ApplyState& state, const StoreRuns& runs, const StoreRun& run,
                      const std::vector<std::string_view>& messages) {
   for (std::uint32_t i = run.first_message; i < run.end_message; ++i)
-    log_write(job.log, messages[i]);
-  job.file.error_count += run.errors;
-  job.file.warning_count += run.warnings;
-  job.file.option_line_count += run.option_lines;
-  SetImage& image = job.image;
+    log_write(state.log, messages[i]);
+  state.counts.error_count += run.errors;
+  state.counts.warning_count += run.warnings;
+  state.counts.option_line_count += run.option_lines;
+  SetImage& image = state.image;
   for (std::uint32_t i = run.first_patch; i < run.end_patch; ++i) {
     const BytePatch& patch = runs.patches[i];
     image[patch.offset] = static_cast<std::uint8_t>((image[patch.offset] & patch.keep) | patch.set);

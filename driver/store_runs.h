@@ -76,15 +76,15 @@ class StoreRunBuilder {
   // byte the two hold as 0 and 0xFF is unchanged, or already in a patch; otherwise the first
   // gives the bits set, the second those kept beside them. A byte goes back to 0 and 0xFF as
   // it is put into a patch.
-  Job zeros_;
-  Job ones_;
+  ScratchApply zeros_;
+  ScratchApply ones_;
   // The bytes changed and not yet in a patch, in the order they were changed.
   std::vector<std::uint16_t> waiting_;
   std::array<bool, kSetFileSize> is_waiting_{};
 };
 
 // The run for the current set file: its messages written and counted, its patch applied.
-void apply_store_run(Job& job, const StoreRuns& runs, const StoreRun& run,
+void apply_store_run(ApplyState& state, const StoreRuns& runs, const StoreRun& run,
                      const std::vector<std::string_view>& messages);
 
 }  // namespace tolvane

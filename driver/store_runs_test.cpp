@@ -180,7 +180,7 @@ void check_number(const OptionGroup&, LineCheck&, const OptionTarget&, std::stri
   checked.valid = true;
   checked.number = static_cast<int>(value.size());
 }
-LineResult apply_set(const OptionGroup&, Job& job, const OptionTarget&,
+LineResult apply_set(const OptionGroup&, ApplyState& job, const OptionTarget&,
                      const CheckedValue& checked) {
   write_byte(job.image, kSetByte + static_cast<std::size_t>(checked.number % 2), checked.number);
   return {};
@@ -188,7 +188,8 @@ LineResult apply_set(const OptionGroup&, Job& job, const OptionTarget&,
 StoredBytes set_bytes(const OptionGroup&, const OptionTarget&, const CheckedValue& checked) {
   return {kSetByte + static_cast<std::size_t>(checked.number % 2), 1};
 }
-LineResult apply_copy(const OptionGroup&, Job& job, const OptionTarget&, const CheckedValue&) {
+LineResult apply_copy(const OptionGroup&, ApplyState& job, const OptionTarget&,
+                      const CheckedValue&) {
   job.image[kSetByte + 2] = job.image[kSetByte];
   return {};
 }

@@ -85,6 +85,8 @@ void check_text(const Job& job, const OptionLanguage& language, CheckedText& che
 
 // The line loop for the current set file: each checked line's messages are written and its
 // option applied to the set image, in the mode the text was checked in.
+void apply_checked_text(ApplyState& state, const CheckedText& checked);
+// The same for the job's set image, with a hot key index of its own.
 void apply_checked_text(Job& job, const CheckedText& checked);
 
 // Drops the fast ways of the checked text, so that applying it takes every line through its

@@ -121,43 +121,43 @@ void write_commands(SetImage& image, int index, const std::array<CursorKeyComman
 // Key#NN when compiling. Every record has its stored letter folded first; any other record that
 // has the combination loses its key words, with a warning each, and keeps its commands and
 // delay. No key takes nothing from anyone. The record's own delay is never written.
-void define_record(Job& job, int record, const CursorKeyDefinition& definition) {
+void define_record(ApplyState& state, int record, const CursorKeyDefinition& definition) {
   const KeyCombination& key = definition.key;
   for (int holder = 0; holder < kCursorKeys; ++holder) {
     // The key code is compared first: most records hold another key.
-    const int stored = fold_stored_key_code(job.image, record_of(holder) + field::kKey);
+    const int stored = fold_stored_key_code(state.image, record_of(holder) + field::kKey);
     if (stored != key.key || holder == record || key.key == kNoKey) continue;
-    if (!record_has_combination(job.image, holder, key)) continue;
-    write_combination(job.image, holder, KeyCombination{});
-    report_line_warning(job, "key#%02d is being replaced by %.*s at key#%02d\n", holder + 1,
+    if (!record_has_combination(state.image, holder, key)) continue;
+    write_combination(state.image, holder, KeyCombination{});
+    report_line_warning(state, "key#%02d is being replaced by %.*s at key#%02d\n", holder + 1,
                         text_length(key.text), key.text.data(), record + 1);
   }
-  write_combination(job.image, record, key);
-  write_commands(job.image, record, definition.commands);
+  write_combination(state.image, record, key);
+  write_commands(state.image, record, definition.commands);
 }
 
 // Cursor_Key when compiling: the commands go into every record that has the combination, whose
 // key words and delay stay. No key (0) is compared like any other, so Undefined reaches every
 // record without a key. When no record has it, the first record whose key code is 0 takes the
 // combination too, even one that holds modifier flags.
-void define_by_combination(Job& job, const CursorKeyDefinition& definition) {
+void define_by_combination(ApplyState& state, const CursorKeyDefinition& definition) {
   const KeyCombination& key = definition.key;
   bool defined = false;
   for (int holder = 0; holder < kCursorKeys; ++holder) {
-    if (fold_stored_key_code(job.image, record_of(holder) + field::kKey) != key.key) continue;
-    if (!record_has_combination(job.image, holder, key)) continue;
-    write_commands(job.image, holder, definition.commands);
+    if (fold_stored_key_code(state.image, record_of(holder) + field::kKey) != key.key) continue;
+    if (!record_has_combination(state.image, holder, key)) continue;
+    write_commands(state.image, holder, definition.commands);
     defined = true;
   }
   if (defined) return;
   for (int free = 0; free < kCursorKeys; ++free) {
-    if (read_word(job.image, record_of(free) + field::kKey) != kNoKey) continue;
-    write_combination(job.image, free, key);
-    write_commands(job.image, free, definition.commands);
+    if (read_word(state.image, record_of(free) + field::kKey) != kNoKey) continue;
+    write_combination(state.image, free, key);
+    write_commands(state.image, free, definition.commands);
     return;
   }
   // Every record has a key of its own: there is nowhere to put this one.
-  report_line_error(job, "%.*s cannot be added: all 46 cursor keys are in use.\n",
+  report_line_error(state, "%.*s cannot be added: all 46 cursor keys are in use.\n",
                     text_length(key.text), key.text.data());
 }
 
@@ -176,28 +176,28 @@ bool record_holds(const SetImage& image, int record, const CursorKeyDefinition& 
 
 // "Key#NN = combination\n": the key number in two digits, the combination as written, up to a
 // NUL as a printed text would stop.
-void log_holder_line(Job& job, int holder, const KeyCombination& key) {
+void log_holder_line(ApplyState& state, int holder, const KeyCombination& key) {
   static_assert(kCursorKeys < 100, "a key number has two digits");
   const int number = holder + 1;
-  std::string& line = job.log.listing;
+  std::string& line = state.log.listing;
   line.assign("Key#");
   line.push_back(static_cast<char>('0' + number / 10));
   line.push_back(static_cast<char>('0' + number % 10));
   line.append(" = ");
   line.append(key.text.substr(0, key.text.find('\0')));
   line.push_back('\n');
-  log_write(job.log, line);
+  log_write(state.log, line);
 }
 
 // Cursor_Key when searching: every record that has the combination counts one match and is
 // written straight into the log under its key number, with no heading for the set file; the
 // commands are not compared, and the line loop lists nothing more.
-void list_holders(Job& job, const KeyCombination& key) {
+void list_holders(ApplyState& state, const KeyCombination& key) {
   for (int holder = 0; holder < kCursorKeys; ++holder) {
-    if (fold_stored_key_code(job.image, record_of(holder) + field::kKey) != key.key) continue;
-    if (!record_has_combination(job.image, holder, key)) continue;
-    ++job.file.match_count;
-    log_holder_line(job, holder, key);
+    if (fold_stored_key_code(state.image, record_of(holder) + field::kKey) != key.key) continue;
+    if (!record_has_combination(state.image, holder, key)) continue;
+    ++state.counts.match_count;
+    log_holder_line(state, holder, key);
   }
 }
 
@@ -338,32 +338,32 @@ void check_cursor_key_line(const OptionGroup&, LineCheck& check, const OptionTar
   check_definition(check, kCursorKeyLine, value, checked);
 }
 
-LineResult apply_definition(Job& job, int record, const CheckedValue& checked) {
+LineResult apply_definition(ApplyState& state, int record, const CheckedValue& checked) {
   const CursorKeyDefinition& definition = *checked.definition;
-  if (job.search_mode) {
+  if (state.search_mode) {
     if (record == kCursorKeyLine) {
-      const int matches_before = job.file.match_count;
-      list_holders(job, definition.key);
-      return {.listed = job.file.match_count != matches_before};
+      const int matches_before = state.counts.match_count;
+      list_holders(state, definition.key);
+      return {.listed = state.counts.match_count != matches_before};
     }
-    if (record_holds(job.image, record, definition)) ++job.file.match_count;
+    if (record_holds(state.image, record, definition)) ++state.counts.match_count;
     return {};
   }
   if (record == kCursorKeyLine)
-    define_by_combination(job, definition);
+    define_by_combination(state, definition);
   else
-    define_record(job, record, definition);
+    define_record(state, record, definition);
   return {};
 }
 
-LineResult apply_cursor_key(const OptionGroup&, Job& job, const OptionTarget& target,
+LineResult apply_cursor_key(const OptionGroup&, ApplyState& state, const OptionTarget& target,
                             const CheckedValue& checked) {
-  return apply_definition(job, target.index, checked);
+  return apply_definition(state, target.index, checked);
 }
 
-LineResult apply_cursor_key_line(const OptionGroup&, Job& job, const OptionTarget&,
+LineResult apply_cursor_key_line(const OptionGroup&, ApplyState& state, const OptionTarget&,
                                  const CheckedValue& checked) {
-  return apply_definition(job, kCursorKeyLine, checked);
+  return apply_definition(state, kCursorKeyLine, checked);
 }
 
 // The three messages of a delay line are written with their prefix in one piece.
@@ -409,9 +409,9 @@ void check_cursor_key_delay(const OptionGroup&, LineCheck& check, const OptionTa
   checked.shown = number_text_as_read(value, 2);
 }
 
-LineResult apply_cursor_key_delay(const OptionGroup&, Job& job, const OptionTarget&,
+LineResult apply_cursor_key_delay(const OptionGroup&, ApplyState& state, const OptionTarget&,
                                   const CheckedValue& checked) {
-  store_or_compare(job, WordField{record_of(checked.argument) + field::kDelay}, checked.number);
+  store_or_compare(state, WordField{record_of(checked.argument) + field::kDelay}, checked.number);
   return {};
 }
 
@@ -577,26 +577,24 @@ bool same_record(const SetImage& a, const SetImage& b, int record) {
 // of the records named but their delays come out as `image` holds them.
 bool lines_give_records(const SetImage& image, const SetImage& fresh,
                         const std::vector<RecordLine>& lines, std::initializer_list<int> records) {
-  DiscardedMessages discarded;
-  Job job;
-  job.log.sink = &discarded;
-  job.image = fresh;
+  ScratchApply scratch;
+  ApplyState& state = scratch.state;
+  state.image = fresh;
   TextStore store;
-  const std::string path;
   for (const RecordLine& line : lines) {
     const std::string& value = line.value;
     OptionTarget target;
     target.index = line.record;
     // The line's name and " = " come first within the characters the line loop reads.
     if (value.size() + std::string_view("Key#01 = ").size() > kValueLimit) return false;
-    LineCheck check{job.log, store, path, 1, false};
+    LineCheck check{state.log, store, state.text_path, 1, false};
     CheckedValue checked;
     kCursorKeyGroup.check(kCursorKeyGroup, check, target, value, checked);
     if (!checked.valid || check.errors != 0) return false;
-    kCursorKeyGroup.apply(kCursorKeyGroup, job, target, checked);
+    kCursorKeyGroup.apply(kCursorKeyGroup, state, target, checked);
   }
   for (int record : records)
-    if (!same_record(job.image, image, record)) return false;
+    if (!same_record(state.image, image, record)) return false;
   return true;
 }
 

@@ -138,9 +138,9 @@ void check_option(LineCheck& check, const OptionLanguage& language, std::string_
   report_not_legal_option(check, name);
 }
 
-LineResult apply_option(Job& job, const CheckedOption& checked) {
+LineResult apply_option(ApplyState& state, const CheckedOption& checked) {
   if (checked.group == nullptr) return {};
-  return checked.group->apply(*checked.group, job, checked.target, checked.value);
+  return checked.group->apply(*checked.group, state, checked.target, checked.value);
 }
 
 }  // namespace tolvane

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/job.h"
+#include "base/apply_state.h"
 #include "base/line_errors.h"
 #include "language/window_names.h"
 #include "values/option_group.h"
@@ -62,7 +62,7 @@ void check_option(LineCheck& check, const OptionLanguage& language, std::string_
                   std::string_view value, CheckedOption& checked);
 
 // Applies a checked option to the job's set image; a line with nothing to apply changes nothing.
-LineResult apply_option(Job& job, const CheckedOption& checked);
+LineResult apply_option(ApplyState& state, const CheckedOption& checked);
 
 // The group and option a plain name (no Key# or Window# form) stands for; null when none.
 const OptionGroup* find_plain_option(const OptionLanguage& language, std::string_view name,

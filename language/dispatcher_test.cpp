@@ -44,7 +44,8 @@ void delay_check(const OptionGroup&, LineCheck&, const OptionTarget& target, std
   calls.push_back("delay " + std::string(target.text) + " " + std::string(value));
 }
 // The values are never valid: nothing is applied.
-LineResult never_applied(const OptionGroup&, Job&, const OptionTarget&, const CheckedValue&) {
+LineResult never_applied(const OptionGroup&, ApplyState&, const OptionTarget&,
+                         const CheckedValue&) {
   ADD_FAILURE() << "an invalid value was applied";
   return {};
 }

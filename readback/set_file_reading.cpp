@@ -12,6 +12,7 @@
 #include "driver/run_job.h"
 #include "driver/text_lines.h"
 #include "keys/cursor_keys.h"
+#include "keys/hot_key_index.h"
 #include "keys/hot_keys.h"
 #include "keys/key_combination.h"
 #include "readback/text_check.h"
@@ -719,17 +720,19 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, const std::string& text_na
   }
 
   const HeldValues values(image);
-  DiscardedMessages discarded;
-  job->log.sink = &discarded;
-  job->image = image;
+  auto scratch = std::make_unique<ScratchApply>(true, job->text_path);
+  HotKeyIndex hot_keys;
+  ApplyState& state = scratch->state;
+  state.image = image;
+  state.hot_keys = &hot_keys;
   for (const CheckedLine& line : checked.lines) {
     if (line.ends_text) break;
     if (!line.option_line || line.option.group == nullptr) continue;
-    job->file.line_number = line.line_number;
-    job->file.match_count = 0;
-    job->line = LineState{};
-    const LineResult result = apply_option(*job, line.option);
-    if (job->file.match_count >= result.matches_needed) continue;
+    state.counts.line_number = line.line_number;
+    state.counts.match_count = 0;
+    state.saved_match_count = 0;
+    const LineResult result = apply_option(state, line.option);
+    if (state.counts.match_count >= result.matches_needed) continue;
     const LineOption option = option_of_line(line.option);
     output.out += job->text_path + ":" + std::to_string(line.line_number) + ": " + option.name +
                   " = " + std::string(line.option.value.shown) +

@@ -11,9 +11,10 @@ void check_rule_option(const OptionGroup& group, LineCheck& check, const OptionT
   if (!checked.valid) report_rule_error(check, rule);
 }
 
-LineResult apply_rule_option(const OptionGroup& group, Job& job, const OptionTarget& target,
-                             const CheckedValue& checked) {
-  apply_rule_value(job, group.rules[static_cast<std::size_t>(target.index)], group.block, checked);
+LineResult apply_rule_option(const OptionGroup& group, ApplyState& state,
+                             const OptionTarget& target, const CheckedValue& checked) {
+  apply_rule_value(state, group.rules[static_cast<std::size_t>(target.index)], group.block,
+                   checked);
   return {};
 }
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "base/job.h"
+#include "base/apply_state.h"
 #include "base/line_errors.h"
 #include "values/checked_value.h"
 #include "values/option_rules.h"
@@ -36,8 +36,8 @@ struct OptionGroup;
 using CheckOption = void (*)(const OptionGroup& group, LineCheck& check, const OptionTarget& target,
                              std::string_view value, CheckedValue& checked);
 // Called only for a valid value.
-using ApplyOption = LineResult (*)(const OptionGroup& group, Job& job, const OptionTarget& target,
-                                   const CheckedValue& checked);
+using ApplyOption = LineResult (*)(const OptionGroup& group, ApplyState& state,
+                                   const OptionTarget& target, const CheckedValue& checked);
 
 // The bytes of the set image that a compile may write for a line of the target.
 struct StoredBytes {
@@ -81,8 +81,8 @@ struct OptionGroup {
 // rule's field of the block.
 void check_rule_option(const OptionGroup& group, LineCheck& check, const OptionTarget& target,
                        std::string_view value, CheckedValue& checked);
-LineResult apply_rule_option(const OptionGroup& group, Job& job, const OptionTarget& target,
-                             const CheckedValue& checked);
+LineResult apply_rule_option(const OptionGroup& group, ApplyState& state,
+                             const OptionTarget& target, const CheckedValue& checked);
 // The option's field.
 StoredBytes rule_option_bytes(const OptionGroup& group, const OptionTarget& target,
                               const CheckedValue& checked);

@@ -251,28 +251,28 @@ bool field_holds_by_storage(const SetImage& image, const FieldValue& field) {
   return false;
 }
 
-void apply_rule_value(Job& job, const OptionRule& rule, std::size_t base,
+void apply_rule_value(ApplyState& state, const OptionRule& rule, std::size_t base,
                       const CheckedValue& checked) {
-  if (job.search_mode) {
-    if (field_holds(job.image, field_value(rule, base, checked))) ++job.file.match_count;
+  if (state.search_mode) {
+    if (field_holds(state.image, field_value(rule, base, checked))) ++state.counts.match_count;
     return;
   }
   const std::size_t offset = base + rule.field;
   switch (rule.storage) {
     case Storage::kWord:
-      store_or_compare(job, WordField{offset}, checked.number);
+      store_or_compare(state, WordField{offset}, checked.number);
       return;
     case Storage::kByte:
-      store_or_compare(job, ByteField{offset}, checked.number);
+      store_or_compare(state, ByteField{offset}, checked.number);
       return;
     case Storage::kBit:
-      store_or_compare(job, FlagBit{offset, rule.mask}, checked.number == 1);
+      store_or_compare(state, FlagBit{offset, rule.mask}, checked.number == 1);
       return;
     case Storage::kText:
-      store_or_compare(job, StringField{offset, rule.max_length}, checked.text);
+      store_or_compare(state, StringField{offset, rule.max_length}, checked.text);
       return;
     case Storage::kExactText:
-      store_or_compare(job, ExactStringField{offset, rule.max_length}, checked.text);
+      store_or_compare(state, ExactStringField{offset, rule.max_length}, checked.text);
       return;
     case Storage::kNone:
       return;

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/job.h"
+#include "base/apply_state.h"
 #include "base/line_errors.h"
 #include "base/text_store.h"
 #include "values/checked_value.h"
@@ -211,7 +211,7 @@ void check_rule_value(const OptionRule& rule, std::string_view value, bool searc
 void report_rule_error(LineCheck& check, const OptionRule& rule);
 
 // Stores (compile mode) or compares (search mode) a valid value at base + the rule's field.
-void apply_rule_value(Job& job, const OptionRule& rule, std::size_t base,
+void apply_rule_value(ApplyState& state, const OptionRule& rule, std::size_t base,
                       const CheckedValue& checked);
 // A valid value with the field it is compared with, in a few bytes, as a long search compares
 // it for every set file.

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/apply_state.h"
 #include "base/ascii.h"
-#include "base/job.h"
 #include "base/line_errors.h"
 #include "values/rule_messages.h"
 
@@ -104,45 +104,45 @@ inline bool field_holds(const SetImage& image, FlagBit field, bool on) {
 
 // The compare-or-store rule. Compiling writes the value into the field; searching compares it
 // with the field and counts one match when the field holds it, never changing the set image.
-inline void store_or_compare(Job& job, WordField field, int value) {
-  if (!job.search_mode) {
-    write_word(job.image, field.offset, value);
+inline void store_or_compare(ApplyState& state, WordField field, int value) {
+  if (!state.search_mode) {
+    write_word(state.image, field.offset, value);
     return;
   }
-  if (field_holds(job.image, field, value)) ++job.file.match_count;
+  if (field_holds(state.image, field, value)) ++state.counts.match_count;
 }
 
-inline void store_or_compare(Job& job, ByteField field, int value) {
-  if (!job.search_mode) {
-    write_byte(job.image, field.offset, value);
+inline void store_or_compare(ApplyState& state, ByteField field, int value) {
+  if (!state.search_mode) {
+    write_byte(state.image, field.offset, value);
     return;
   }
-  if (field_holds(job.image, field, value)) ++job.file.match_count;
+  if (field_holds(state.image, field, value)) ++state.counts.match_count;
 }
 
-inline void store_or_compare(Job& job, StringField field, std::string_view value) {
-  if (!job.search_mode) {
-    write_text(job.image, field.offset, field.width, value);
+inline void store_or_compare(ApplyState& state, StringField field, std::string_view value) {
+  if (!state.search_mode) {
+    write_text(state.image, field.offset, field.width, value);
     return;
   }
-  if (field_holds(job.image, field, value)) ++job.file.match_count;
+  if (field_holds(state.image, field, value)) ++state.counts.match_count;
 }
 
-inline void store_or_compare(Job& job, ExactStringField field, std::string_view value) {
-  if (!job.search_mode) {
-    write_text(job.image, field.offset, field.width, value);
+inline void store_or_compare(ApplyState& state, ExactStringField field, std::string_view value) {
+  if (!state.search_mode) {
+    write_text(state.image, field.offset, field.width, value);
     return;
   }
-  if (field_holds(job.image, field, value)) ++job.file.match_count;
+  if (field_holds(state.image, field, value)) ++state.counts.match_count;
 }
 
-inline void store_or_compare(Job& job, FlagBit field, bool on) {
-  if (!job.search_mode) {
-    const std::uint8_t byte = read_byte(job.image, field.offset);
-    write_byte(job.image, field.offset, on ? (byte | field.mask) : (byte & ~field.mask));
+inline void store_or_compare(ApplyState& state, FlagBit field, bool on) {
+  if (!state.search_mode) {
+    const std::uint8_t byte = read_byte(state.image, field.offset);
+    write_byte(state.image, field.offset, on ? (byte | field.mask) : (byte & ~field.mask));
     return;
   }
-  if (field_holds(job.image, field, on)) ++job.file.match_count;
+  if (field_holds(state.image, field, on)) ++state.counts.match_count;
 }
 
 }  // namespace tolvane

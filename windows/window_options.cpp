@@ -286,21 +286,21 @@ std::string_view listing_lines(TextStore& store, const WindowRange& range,
 // record matched is listed under its own name with the value as written, its line taken from
 // the listing lines, and the line loop lists nothing more for the line.
 template <typename ApplyToRecord>
-LineResult for_each_window(Job& job, const WindowRange& range, std::string_view lines,
+LineResult for_each_window(ApplyState& state, const WindowRange& range, std::string_view lines,
                            ApplyToRecord apply) {
   const Windows windows = windows_of(range);
   // A search finds the line only when every window of its range matched.
   LineResult result{.matches_needed = windows.count() > 0 ? windows.count() : 1};
   std::size_t line_start = 0;
   for (int window = windows.first; window < windows.end; ++window) {
-    const int matches_before = job.file.match_count;
+    const int matches_before = state.counts.match_count;
     apply(record_of(range, window));
-    if (!job.search_mode) continue;
+    if (!state.search_mode) continue;
     // One window's line is all the lines there are.
     const std::size_t line_end =
         windows.count() == 1 ? lines.size() : lines.find('\n', line_start) + 1;
-    if (job.file.match_count != matches_before) {
-      list_match_line(job, lines.substr(line_start, line_end - line_start));
+    if (state.counts.match_count != matches_before) {
+      list_match_line(state, lines.substr(line_start, line_end - line_start));
       result.listed = true;
     }
     line_start = line_end;
@@ -456,29 +456,30 @@ void report_command_error(LineCheck& check, const CheckedCommand& command) {
 
 // Compiling writes the kind and the argument, leaving the command's other places as they are; a
 // search counts one match when the record holds both.
-void store_or_compare_command(Job& job, std::size_t kind_word, int kind, WordField argument,
-                              int number) {
-  if (!job.search_mode) {
-    write_word(job.image, kind_word, kind);
-    write_word(job.image, argument.offset, number);
+void store_or_compare_command(ApplyState& state, std::size_t kind_word, int kind,
+                              WordField argument, int number) {
+  if (!state.search_mode) {
+    write_word(state.image, kind_word, kind);
+    write_word(state.image, argument.offset, number);
     return;
   }
-  if (read_word(job.image, kind_word) == kind && read_word(job.image, argument.offset) == number)
-    ++job.file.match_count;
+  if (read_word(state.image, kind_word) == kind &&
+      read_word(state.image, argument.offset) == number)
+    ++state.counts.match_count;
 }
 
 // A text argument is stored as written with its NUL; a search compares it ignoring case, the
 // stored text read up to its NUL or the end of its field.
-void store_or_compare_command(Job& job, std::size_t kind_word, int kind, StringField argument,
-                              std::string_view text) {
-  if (!job.search_mode) {
-    write_word(job.image, kind_word, kind);
-    write_text(job.image, argument.offset, argument.width, text);
+void store_or_compare_command(ApplyState& state, std::size_t kind_word, int kind,
+                              StringField argument, std::string_view text) {
+  if (!state.search_mode) {
+    write_word(state.image, kind_word, kind);
+    write_text(state.image, argument.offset, argument.width, text);
     return;
   }
-  if (read_word(job.image, kind_word) == kind &&
-      equal_ignoring_case(read_text(job.image, argument.offset, argument.width), text))
-    ++job.file.match_count;
+  if (read_word(state.image, kind_word) == kind &&
+      equal_ignoring_case(read_text(state.image, argument.offset, argument.width), text))
+    ++state.counts.match_count;
 }
 
 // The checked command: its kind, its number argument and its text argument.
@@ -488,41 +489,41 @@ struct AppliedCommand {
   std::string_view argument;
 };
 
-void apply_command(Job& job, const OptionRule& rule, std::size_t record, std::size_t number,
-                   const AppliedCommand& command) {
+void apply_command(ApplyState& state, const OptionRule& rule, std::size_t record,
+                   std::size_t number, const AppliedCommand& command) {
   const std::size_t kind_word = record + rule.field;
   switch (command.kind) {
     case kSpeakWindow:
-      store_or_compare_command(job, kind_word, command.kind,
+      store_or_compare_command(state, kind_word, command.kind,
                                WordField{record + hyperactive::speak_window_argument(number)},
                                command.number);
       return;
     case kSpeakString:
-      store_or_compare_command(job, kind_word, command.kind,
+      store_or_compare_command(state, kind_word, command.kind,
                                StringField{record + hyperactive::speak_string_argument(number),
                                            hyperactive::kSpeakStringWidth},
                                command.argument);
       return;
     case kActivateWindow:
     case kRouteMouseToWindow:
-      store_or_compare_command(job, kind_word, command.kind,
+      store_or_compare_command(state, kind_word, command.kind,
                                WordField{record + hyperactive::window_argument(number)},
                                command.number);
       return;
     case kLoadDiskSet:
       store_or_compare_command(
-          job, kind_word, command.kind,
+          state, kind_word, command.kind,
           StringField{record + hyperactive::set_file_argument(number), hyperactive::kSetFileWidth},
           command.argument);
       return;
     case kExecuteHotKey:
-      store_or_compare_command(job, kind_word, command.kind,
+      store_or_compare_command(state, kind_word, command.kind,
                                WordField{record + hyperactive::hot_key_argument(number)},
                                command.number);
       return;
     default:
       // Undefined, Speak_Light_Bar and Beep: the kind alone.
-      store_or_compare(job, WordField{kind_word}, command.kind);
+      store_or_compare(state, WordField{kind_word}, command.kind);
       return;
   }
 }
@@ -570,18 +571,19 @@ void check_window_option(const OptionGroup&, LineCheck& check, const OptionTarge
 }
 
 // A range whose first window is not below its end applies to nothing.
-LineResult apply_window_option(const OptionGroup&, Job& job, const OptionTarget& target,
+LineResult apply_window_option(const OptionGroup&, ApplyState& state, const OptionTarget& target,
                                const CheckedValue& checked) {
   const OptionRule& rule = window_rule(target);
   if (is_command_option(target.index)) {
     const std::size_t number = static_cast<std::size_t>(target.index - kFirstCommandOption + 1);
     const AppliedCommand command{checked.number, checked.argument, checked.text};
-    return for_each_window(job, target.range, checked.listing, [&](std::size_t record) {
-      apply_command(job, rule, record, number, command);
+    return for_each_window(state, target.range, checked.listing, [&](std::size_t record) {
+      apply_command(state, rule, record, number, command);
     });
   }
-  return for_each_window(job, target.range, checked.listing,
-                         [&](std::size_t record) { apply_rule_value(job, rule, record, checked); });
+  return for_each_window(state, target.range, checked.listing, [&](std::size_t record) {
+    apply_rule_value(state, rule, record, checked);
+  });
 }
 
 // The records of the range's windows, from the first to the end of the last.
@@ -699,12 +701,10 @@ std::string stored_command(const SetImage& image, std::size_t record, std::size_
 // holds them.
 bool lines_give_command(const SetImage& image, const SetImage& fresh, int window, int option,
                         const std::vector<std::string>& values) {
-  DiscardedMessages discarded;
-  Job job;
-  job.log.sink = &discarded;
-  job.image = fresh;
+  ScratchApply scratch;
+  ApplyState& state = scratch.state;
+  state.image = fresh;
   TextStore store;
-  const std::string path;
   OptionTarget target;
   target.index = option;
   target.range.valid = true;
@@ -712,18 +712,18 @@ bool lines_give_command(const SetImage& image, const SetImage& fresh, int window
   target.range.end = window + 1;
   target.range.hyperactive = true;
   for (const std::string& value : values) {
-    LineCheck check{job.log, store, path, 1, false};
+    LineCheck check{state.log, store, state.text_path, 1, false};
     CheckedValue checked;
     kWindowGroup.check(kWindowGroup, check, target, value, checked);
     if (!checked.valid || check.errors != 0) return false;
-    kWindowGroup.apply(kWindowGroup, job, target, checked);
+    kWindowGroup.apply(kWindowGroup, state, target, checked);
   }
   const std::size_t record =
       layout::hyperactive_window_record(static_cast<std::size_t>(window - 'A'));
   const std::size_t number = static_cast<std::size_t>(option - kFirstCommandOption + 1);
-  if (!same_bytes(job.image, image, record + hyperactive::command_kind(number), 2)) return false;
+  if (!same_bytes(state.image, image, record + hyperactive::command_kind(number), 2)) return false;
   for (const ArgumentPlace& place : argument_places(number))
-    if (!same_bytes(job.image, image, record + place.offset, place.width)) return false;
+    if (!same_bytes(state.image, image, record + place.offset, place.width)) return false;
   return true;
 }
 
