@@ -252,15 +252,18 @@ class PendingListings {
   const char* end_ = nullptr;
 };
 
-// A compile takes the stores that depend on the values alone once, as patches.
+// A compile takes the stores that depend on the values alone once, as patches of the bytes
+// their effects change.
 void find_store_runs(CheckedText& checked) {
   StoreRunBuilder builder(checked.stores);
+  std::array<FieldEffect, kMostFieldEffects> effects;
   for (std::size_t i = 0; i < checked.lines.size(); ++i) {
     const CheckedLine& line = checked.lines[i];
     const auto number = static_cast<std::uint32_t>(i);
     if (!line.ends_text && stores_alone(line.option)) {
+      const std::size_t count = effects_of(line.option, effects);
       builder.add_line(number, line.first_message, line.end_message, line.errors, line.warnings,
-                       line.option_line, line.option);
+                       line.option_line, std::span(effects).first(count));
       continue;
     }
     // The line that ends the text ends the stores; a line of a group that does not say which
@@ -274,8 +277,8 @@ void find_store_runs(CheckedText& checked) {
   builder.end_text(static_cast<std::uint32_t>(checked.lines.size()));
 }
 
-// The listing line of each field of a line, one after another: the line's own when it has
-// one field and its group lists nothing itself.
+// The listing line of each match of a line, one after another: the line's own when it has one
+// match and its group lists nothing itself.
 std::string_view next_listing_line(std::string_view& listing) {
   const std::size_t end = listing.find('\n');
   const std::string_view line = listing.substr(0, end == std::string_view::npos ? end : end + 1);
@@ -283,34 +286,37 @@ std::string_view next_listing_line(std::string_view& listing) {
   return line;
 }
 
-// A search takes each line that it compares field by field as a step for each field, every
-// other line as it is.
+// A search takes each line whose effects it compares as a step for each effect, every other
+// line as it is. The effects that count as one match share their listing line.
 void find_search_steps(CheckedText& checked) {
   checked.search_steps.clear();
   checked.search_steps.reserve(checked.lines.size());
-  std::array<FieldValue, kMostComparedFields> fields;
+  std::array<FieldEffect, kMostFieldEffects> effects;
   for (std::size_t i = 0; i < checked.lines.size(); ++i) {
     const CheckedLine& line = checked.lines[i];
     SearchStep step;
     step.line = static_cast<std::uint32_t>(i);
-    const OptionGroup* group = line.option.group;
     const std::size_t count =
-        group != nullptr && group->compared_fields != nullptr &&
-                line.first_message == line.end_message
-            ? group->compared_fields(*group, line.option.target, line.option.value, fields)
-            : 0;
+        line.first_message == line.end_message ? effects_of(line.option, effects) : 0;
     if (count == 0) {
       checked.search_steps.push_back(step);
       continue;
     }
+    std::size_t matches = 0;
+    for (std::size_t effect = 0; effect < count; ++effect)
+      if (!effects[effect].joins_next) ++matches;
     std::string_view listing =
         line.option.value.listing.empty() ? line.listing : line.option.value.listing;
-    for (std::size_t field = 0; field < count; ++field) {
-      step.field = fields[field];
-      const std::string_view shown = count == 1 ? listing : next_listing_line(listing);
+    std::string_view shown;
+    for (std::size_t effect = 0; effect < count; ++effect) {
+      // A match begins: its listing line.
+      if (effect == 0 || !effects[effect - 1].joins_next)
+        shown = matches == 1 ? listing : next_listing_line(listing);
+      step.field = effects[effect].field;
+      step.joins_next = effects[effect].joins_next;
       step.listing = shown.data();
       step.listing_size = static_cast<std::uint32_t>(shown.size());
-      step.line_fields = field + 1 == count ? static_cast<std::uint16_t>(count) : 0;
+      step.line_fields = effect + 1 == count ? static_cast<std::uint16_t>(matches) : 0;
       checked.search_steps.push_back(step);
     }
   }
@@ -360,13 +366,18 @@ void compile_with_runs(ApplyState& state, const CheckedText& checked) {
 void search_with_steps(ApplyState& state, const CheckedText& checked) {
   PendingListings listings(state.log);
   int line_matches = 0;
+  bool held = true;
   for (const SearchStep& step : checked.search_steps) {
     if (step.listing != nullptr) {
-      if (field_holds(state.image, step.field)) {
+      held = held && field_holds(state.image, step.field);
+      // A field that counts as one match with the next.
+      if (step.joins_next) continue;
+      if (held) {
         ++line_matches;
         listings.list_match(state, std::string_view(step.listing, step.listing_size));
       }
-      // The line's last field: found when every field of it matched.
+      held = true;
+      // The line's last match: found when every match of it held.
       if (step.line_fields != 0) {
         if (line_matches >= step.line_fields) ++state.counts.found_line_count;
         line_matches = 0;

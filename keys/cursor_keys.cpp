@@ -13,6 +13,7 @@
 #include "keys/hot_keys.h"
 #include "keys/key_combination.h"
 #include "keys/key_table_defaults.h"
+#include "values/explanation.h"
 #include "values/value_parsers.h"
 #include "values/window_numbers.h"
 
@@ -411,7 +412,7 @@ void check_cursor_key_delay(const OptionGroup&, LineCheck& check, const OptionTa
 
 LineResult apply_cursor_key_delay(const OptionGroup&, ApplyState& state, const OptionTarget&,
                                   const CheckedValue& checked) {
-  store_or_compare(state, WordField{record_of(checked.argument) + field::kDelay}, checked.number);
+  store_or_compare(state, word_value(record_of(checked.argument) + field::kDelay, checked.number));
   return {};
 }
 
@@ -421,15 +422,10 @@ StoredBytes cursor_key_table_bytes(const OptionGroup&, const OptionTarget&, cons
 }
 
 // The delay is one word of the key's record, for a search as for a compile.
-StoredBytes cursor_key_delay_bytes(const OptionGroup&, const OptionTarget&,
-                                   const CheckedValue& checked) {
-  return {record_of(checked.argument) + field::kDelay, 2};
-}
-
-std::size_t cursor_key_delay_field(const OptionGroup&, const OptionTarget&,
-                                   const CheckedValue& checked,
-                                   std::span<FieldValue, kMostComparedFields> fields) {
-  fields[0] = word_value(record_of(checked.argument) + field::kDelay, checked.number);
+std::size_t cursor_key_delay_effects(const OptionGroup&, const OptionTarget&,
+                                     const CheckedValue& checked,
+                                     std::span<FieldEffect, kMostFieldEffects> effects) {
+  effects[0] = {word_value(record_of(checked.argument) + field::kDelay, checked.number)};
   return 1;
 }
 
@@ -475,15 +471,6 @@ static_assert(std::size(kDefaultCursorKeys) <= kCursorKeys);
 constexpr std::string_view kCursorKeyName[] = {"Cursor_Key"};
 
 }  // namespace
-
-constexpr OptionGroup kCursorKeyGroup = {{},      check_cursor_key, apply_cursor_key,      {}, 0,
-                                         nullptr, nullptr,          cursor_key_table_bytes};
-constexpr OptionGroup kCursorKeyLineGroup = {
-    kCursorKeyName, check_cursor_key_line, apply_cursor_key_line, {}, 0, nullptr,
-    nullptr,        cursor_key_table_bytes};
-constexpr OptionGroup kCursorKeyDelayGroup = {
-    {}, check_cursor_key_delay, apply_cursor_key_delay, {},
-    0,  cursor_key_delay_bytes, cursor_key_delay_field};
 
 // ---------------------------------------------------------------------------------------------
 // Reading a record back.
@@ -728,5 +715,180 @@ void write_default_cursor_key_table(std::span<std::uint8_t> table) {
     put_table_word(table, record + field::kKey, entry.key);
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// The group's rows.
+
+std::string cursor_key_name(int record) {
+  std::string name = "Key#00";
+  name[4] = static_cast<char>('0' + (record + 1) / 10 % 10);
+  name[5] = static_cast<char>('0' + (record + 1) % 10);
+  return name;
+}
+
+namespace {
+
+// A cursor key read back as its own lines alone, every one under its own name: none names a
+// neighbour that takes its combination away, and nothing is left unexpressed.
+bool reads_from_its_own_lines(const OptionReading& reading) {
+  if (!reading.held.unexpressed.empty() || !reading.as_new.empty()) return false;
+  for (const std::string& name : reading.held.names)
+    if (!name.empty()) return false;
+  return true;
+}
+
+// Every record as its Key#NN lines, then every delay.
+void read_back_cursor_keys(const OptionGroup& group, GroupReader& reader) {
+  reader.begin_group(group.title);
+  const bool table_unchanged =
+      reader.as_in_new_set_file(layout::kCursorKeyTable, layout::kCursorKeyTableSize);
+  if (reader.sparing() && table_unchanged) return;
+  for (int record = 0; record < kCursorKeys; ++record) {
+    // A record whose own lines give it reads from its own bytes alone; one that lends its
+    // commands to a neighbour depends on the other records too: which combinations they hold.
+    const std::size_t slot = static_cast<std::size_t>(record);
+    const OptionReading* as_new = reader.new_set_file_option(slot);
+    const bool unchanged =
+        table_unchanged ||
+        (reader.sparing() &&
+         reader.as_in_new_set_file(record_of(record), layout::kCursorKeyRecordSize) &&
+         as_new != nullptr && reads_from_its_own_lines(*as_new));
+    auto name = [&] { return cursor_key_name(record); };
+    auto read = [&](const SetImage& from, ReadBack& lines) {
+      read_back_cursor_key(from, reader.fresh(), record, lines);
+    };
+    reader.add(slot, name, unchanged, read);
+  }
+  for (int record = 0; record < kCursorKeys; ++record) {
+    auto name = [&] { return cursor_key_name(record) + "_delay"; };
+    auto read = [&](const SetImage& from, ReadBack& lines) {
+      read_back_cursor_key_delay(from, record, lines);
+    };
+    reader.add(static_cast<std::size_t>(kCursorKeys + record), name,
+               reader.as_in_new_set_file(record_of(record), layout::kCursorKeyRecordSize), read);
+  }
+}
+
+std::string cursor_commands() {
+  std::string out;
+  for (std::size_t number = 0; number < kCursorKeyCommands.size(); ++number) {
+    if (number > 0) out += number + 1 == kCursorKeyCommands.size() ? " or " : ", ";
+    const CursorKeyCommandWord& command = kCursorKeyCommands[number];
+    out += command.word;
+    switch (command.argument) {
+      case CommandArgument::none:
+        break;
+      case CommandArgument::window:
+        out += "_W (a user window 0 to 49 or a hyperactive window A to Z)";
+        break;
+      case CommandArgument::user_window:
+        out += "_W (a user window 0 to 49)";
+        break;
+      case CommandArgument::set_name:
+        out += "_NAME (a set name of at most 15 characters)";
+        break;
+      case CommandArgument::hot_key:
+        out += "_ACTION (a hot key action)";
+        break;
+    }
+  }
+  return out;
+}
+
+void explain_cursor_keys(const OptionGroup& group, const SetImage& fresh, std::string& out) {
+  out += "  Notation: Key#NN = KEY [COMMAND [COMMAND]], NN from 01 to 46; KEY in " +
+         key_notation(kCursorModifierCount) + ", Undefined for no key; each COMMAND one of " +
+         cursor_commands() + "; a command left out is Undefined\n";
+  out += "  ";
+  out += group.names[0];
+  out +=
+      ": the value of a Key#NN line, for every record that has its combination or else the "
+      "first free one; new set file: no record\n";
+  for (int record = 0; record < kCursorKeys; ++record) {
+    ReadBack read_back;
+    read_back_cursor_key(fresh, fresh, record, read_back);
+    option_line(out, cursor_key_name(record), "a key combination and two commands",
+                new_value(read_back));
+  }
+  for (int record = 0; record < kCursorKeys; ++record) {
+    ReadBack read_back;
+    read_back_cursor_key_delay(fresh, record, read_back);
+    option_line(out, cursor_key_name(record) + "_delay", "a number from 0 to 99",
+                new_value(read_back));
+  }
+}
+
+// A Cursor_Key line compares with every record: a set file that none holds says so.
+void name_cursor_key_line(const OptionGroup& group, const OptionTarget&, const CheckedValue&,
+                          LineNames& names) {
+  names.name = std::string(group.names[0]);
+  names.nothing_held = "no key with this combination";
+}
+
+void name_key_line(const OptionGroup&, const OptionTarget& target, const CheckedValue&,
+                   LineNames& names) {
+  names.name = cursor_key_name(target.index);
+  names.held.push_back(names.name);
+}
+
+void name_delay_line(const OptionGroup&, const OptionTarget&, const CheckedValue& checked,
+                     LineNames& names) {
+  names.name = cursor_key_name(checked.argument) + "_delay";
+  names.held.push_back(names.name);
+}
+
+// The table of a new set file: the default keys with their first commands.
+constexpr BlockDefaults kCursorKeyBlocks[] = {
+    {.rules = {},
+     .offset = layout::kCursorKeyTable,
+     .size = layout::kCursorKeyTableSize,
+     .write_table = write_default_cursor_key_table,
+     .piece = "cursor key table"},
+};
+
+// The words of the command lists, in the order of the stored numbers.
+constexpr std::array<std::string_view, kCursorKeyCommands.size()> command_words() {
+  std::array<std::string_view, kCursorKeyCommands.size()> words{};
+  for (std::size_t i = 0; i < words.size(); ++i) words[i] = kCursorKeyCommands[i].word;
+  return words;
+}
+constexpr std::array<std::string_view, kCursorKeyCommands.size()> kCommandWords = command_words();
+
+constexpr WordList kCursorKeyWords[] = {
+    {WordKind::modifier, std::span(kModifierWords).first(kCursorModifierCount)},
+    {WordKind::key, kKeyNames},
+    {WordKind::key, kNamedCharacterNames},
+    {WordKind::command, kCommandWords},
+};
+
+}  // namespace
+
+constexpr OptionGroup kCursorKeyLineGroup = {
+    .title = "Cursor keys",
+    .names = kCursorKeyName,
+    .check = check_cursor_key_line,
+    .apply = apply_cursor_key_line,
+    .blocks = kCursorKeyBlocks,
+    .read_back = read_back_cursor_keys,
+    .explain = explain_cursor_keys,
+    .name_line = name_cursor_key_line,
+    .words = kCursorKeyWords,
+    .touched_bytes = cursor_key_table_bytes,
+};
+constexpr OptionGroup kCursorKeyGroup = {
+    .form = NameForm::cursor_key,
+    .check = check_cursor_key,
+    .apply = apply_cursor_key,
+    .name_line = name_key_line,
+    .words = kCursorKeyWords,
+    .touched_bytes = cursor_key_table_bytes,
+};
+constexpr OptionGroup kCursorKeyDelayGroup = {
+    .form = NameForm::cursor_key_delay,
+    .check = check_cursor_key_delay,
+    .apply = apply_cursor_key_delay,
+    .name_line = name_delay_line,
+    .effects = cursor_key_delay_effects,
+};
 
 }  // namespace tolvane

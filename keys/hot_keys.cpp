@@ -10,6 +10,7 @@
 #include "keys/hot_key_index.h"
 #include "keys/key_combination.h"
 #include "keys/key_table_defaults.h"
+#include "values/explanation.h"
 
 namespace tolvane {
 namespace {
@@ -357,10 +358,98 @@ StoredBytes hot_key_table_bytes(const OptionGroup&, const OptionTarget&, const C
   return {layout::kHotKeyTable, layout::kHotKeyTableSize};
 }
 
+// The flags and key of a hot key record as a "cannot be expressed" line shows them.
+std::string stored_hot_key(const SetImage& image, std::size_t record) {
+  std::string out = "flags";
+  for (std::size_t flag = 0; flag < field::kFlagWords; ++flag)
+    out += (flag == 0 ? " " : ",") + std::to_string(read_word(image, record + field::kFlags[flag]));
+  return out + " key " + std::to_string(read_word(image, record + field::kKey));
+}
+
+void read_hot_key_record(const SetImage& image, int action, ReadBack& read_back) {
+  const std::size_t record = record_of(action);
+  // The record's own action index, which no line writes.
+  if (read_word(image, record + field::kAction) != action)
+    read_back.unexpressed.push_back(
+        {record + field::kAction, 2, std::to_string(read_word(image, record))});
+  std::string text;
+  if (read_back_hot_key(image, action, text))
+    read_back.values.push_back(std::move(text));
+  else
+    read_back.unexpressed.push_back(
+        {record + field::kControl, layout::kHotKeyRecordSize - 2, stored_hot_key(image, record)});
+}
+
+// Every action's record, by the action's name.
+void read_back_hot_keys(const OptionGroup& group, GroupReader& reader) {
+  reader.begin_group(group.title);
+  if (reader.sparing() && reader.as_in_new_set_file(layout::kHotKeyTable, layout::kHotKeyTableSize))
+    return;
+  for (int action = 0; action < kHotKeyActions; ++action) {
+    auto name = [&] { return std::string(group.names[static_cast<std::size_t>(action)]); };
+    auto read = [&](const SetImage& from, ReadBack& lines) {
+      read_hot_key_record(from, action, lines);
+    };
+    reader.add(static_cast<std::size_t>(action), name,
+               reader.as_in_new_set_file(record_of(action), layout::kHotKeyRecordSize), read);
+  }
+}
+
+void explain_hot_keys(const OptionGroup& group, const SetImage& fresh, std::string& out) {
+  out += "  Notation: " + key_notation(kModifierCount) +
+         "; Undefined for no key. Compiling takes the combination from any other action of the "
+         "same group (Next_Link to Refresh_Toggle, or all the others) that holds it\n";
+  for (int action = 0; action < kHotKeyActions; ++action) {
+    std::string held;
+    read_back_hot_key(fresh, action, held);
+    option_line(out, group.names[static_cast<std::size_t>(action)], "a key combination", held);
+  }
+  out += "  ";
+  out += group.names[kAnyHotKey];
+  out +=
+      ": a key combination, in a search only: lists every action that holds it; new set file: "
+      "no record\n";
+}
+
+// Any_Hot_Key compares with every record: a set file that none holds says so.
+void name_hot_key_line(const OptionGroup& group, const OptionTarget& target, const CheckedValue&,
+                       LineNames& names) {
+  names.name = std::string(group.names[static_cast<std::size_t>(target.index)]);
+  if (target.index == kAnyHotKey)
+    names.nothing_held = "no action with this combination";
+  else
+    names.held.push_back(names.name);
+}
+
+// The table of a new set file: each record's action index, and the default combinations.
+constexpr BlockDefaults kHotKeyBlocks[] = {
+    {.rules = {},
+     .offset = layout::kHotKeyTable,
+     .size = layout::kHotKeyTableSize,
+     .write_table = write_default_hot_key_table,
+     .piece = "hot key table"},
+};
+
+constexpr WordList kHotKeyWords[] = {
+    {WordKind::modifier, kModifierWords},
+    {WordKind::key, kKeyNames},
+    {WordKind::key, kNamedCharacterNames},
+};
+
 }  // namespace
 
 constexpr OptionGroup kHotKeyGroup = {
-    kHotKeyActionNames, check_hot_key, apply_hot_key, {}, 0, nullptr, nullptr, hot_key_table_bytes};
+    .title = "Hot keys",
+    .names = kHotKeyActionNames,
+    .check = check_hot_key,
+    .apply = apply_hot_key,
+    .blocks = kHotKeyBlocks,
+    .read_back = read_back_hot_keys,
+    .explain = explain_hot_keys,
+    .name_line = name_hot_key_line,
+    .words = kHotKeyWords,
+    .touched_bytes = hot_key_table_bytes,
+};
 
 void write_default_hot_key_table(std::span<std::uint8_t> table) {
   for (std::size_t action = 0; action < layout::kHotKeyRecords; ++action) {

@@ -234,6 +234,14 @@ static_assert(kSetFileSize <= 0xFFFF, "a field offset is 16 bits");
 FieldValue field_value(const OptionRule& rule, std::size_t base, const CheckedValue& checked);
 // A word of the image with the number it is compared with.
 FieldValue word_value(std::size_t offset, int number);
+// A text field of `width` bytes with the text stored into it, compared ignoring case.
+FieldValue text_value(std::size_t offset, std::size_t width, std::string_view text);
+
+// Stores the value into its field, as a compile does.
+void store_field(SetImage& image, const FieldValue& field);
+// The compare-or-store rule. Compiling writes the value into the field; searching compares it
+// with the field and counts one match when the field holds it, never changing the set image.
+void store_or_compare(ApplyState& state, const FieldValue& field);
 
 // Whether the field holds the value, as a search compares it, by its storage.
 bool field_holds_by_storage(const SetImage& image, const FieldValue& field);

@@ -19,7 +19,6 @@ constexpr std::size_t kFlags = 1000;
 
 TEST(OptionRulesFlag, OnSetsAndOffClearsOnlyItsBits) {
   Job job = make_job(false);
-  ApplyState state = apply_state(job, nullptr);
   write_byte(job.image, kFlags, 0x81);
   const OptionRule bold = flag_rule("Bold", 0, 0x08, 0);
   const OptionRule highlight = flag_rule("Highlight", 0, 0x80, 0);
@@ -40,7 +39,6 @@ TEST(OptionRulesFlag, SearchMatchesBySetOrClearBit) {
   const Case cases[] = {{0x04, "Off", 1}, {0x80, "Off", 0}, {0x80, "On", 1}, {0x04, "On", 0}};
   for (const Case& c : cases) {
     Job job = make_job(true);
-    ApplyState state = apply_state(job, nullptr);
     write_byte(job.image, kFlags, 0x80);
     std::string value = c.value;
     testing::apply_rule_line(job, flag_rule("Flag", 0, c.mask, 0), kFlags, value);
@@ -52,7 +50,6 @@ TEST(OptionRulesFlag, SearchMatchesBySetOrClearBit) {
 TEST(OptionRulesFlag, OtherWordsAreReportedOnlyWithAMessage) {
   for (bool search_mode : {false, true}) {
     Job job = make_job(search_mode);
-    ApplyState state = apply_state(job, nullptr);
     write_byte(job.image, kFlags, 0x08);
     std::string value = "Yes";
     testing::apply_rule_line(job, flag_rule("Bold", 0, 0x08, 0), kFlags, value);
@@ -101,7 +98,6 @@ TEST(OptionRulesMessages, AGivenMessageReplacesTheUsualOne) {
   };
   for (const Case& c : cases) {
     Job job = make_job(false);
-    ApplyState state = apply_state(job, nullptr);
     const SetImage before = job.image;
     std::string value = c.value;
     testing::apply_rule_line(job, c.rule, 0, value);
@@ -171,7 +167,6 @@ TEST(OptionRulesNoneOrNumber, NoneAndALeadingFFStandForMinusOne) {
     }
   }
   Job job = make_job(false);
-  ApplyState state = apply_state(job, nullptr);
   TextStore store;
   LineCheck check = testing::line_check(job, store);
   report_rule_error(check, rule);
@@ -192,7 +187,6 @@ TEST(OptionRulesText, CompilingCutsToTheFieldSearchingComparesTheWhole) {
     EXPECT_EQ(checked.shown, "Abcdefgh");
   }
   Job job = make_job(false);
-  ApplyState state = apply_state(job, nullptr);
   job.image.fill(0x41);
   std::string value = "xy";
   testing::apply_rule_line(job, rule, 100, value);
@@ -272,7 +266,6 @@ TEST(OptionRulesMessages, TheWindowRulesHaveTheirUsualMessages) {
   };
   for (const Case& c : cases) {
     Job job = make_job(false);
-    ApplyState state = apply_state(job, nullptr);
     const SetImage before = job.image;
     std::string value = c.value;
     testing::apply_rule_line(job, c.rule, 0, value);
@@ -286,7 +279,6 @@ TEST(OptionRulesMessages, TheWindowRulesHaveTheirUsualMessages) {
 TEST(OptionRulesNoField, NeverTouchesTheImageOrTheCounts) {
   for (bool search_mode : {false, true}) {
     Job job = make_job(search_mode);
-    ApplyState state = apply_state(job, nullptr);
     const SetImage before = job.image;
     std::string value = "0";
     testing::apply_rule_line(job, no_field_rule("Nothing"), 100, value);
@@ -300,7 +292,6 @@ TEST(OptionRulesApply, ByteNumbersAndExactStringsUseTheirOwnFields) {
   const OptionRule red = byte_number_rule("Red", 1, 0, 0, 255, 3);
   const OptionRule label = string_rule("Label", 4, 6);
   Job job = make_job(false);
-  ApplyState state = apply_state(job, nullptr);
   job.image.fill(0xAA);
   std::string red_value = "200", label_value = "Ab";
   testing::apply_rule_line(job, red, 1000, red_value);

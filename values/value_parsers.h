@@ -102,47 +102,4 @@ inline bool field_holds(const SetImage& image, FlagBit field, bool on) {
   return ((read_byte(image, field.offset) & field.mask) != 0) == on;
 }
 
-// The compare-or-store rule. Compiling writes the value into the field; searching compares it
-// with the field and counts one match when the field holds it, never changing the set image.
-inline void store_or_compare(ApplyState& state, WordField field, int value) {
-  if (!state.search_mode) {
-    write_word(state.image, field.offset, value);
-    return;
-  }
-  if (field_holds(state.image, field, value)) ++state.counts.match_count;
-}
-
-inline void store_or_compare(ApplyState& state, ByteField field, int value) {
-  if (!state.search_mode) {
-    write_byte(state.image, field.offset, value);
-    return;
-  }
-  if (field_holds(state.image, field, value)) ++state.counts.match_count;
-}
-
-inline void store_or_compare(ApplyState& state, StringField field, std::string_view value) {
-  if (!state.search_mode) {
-    write_text(state.image, field.offset, field.width, value);
-    return;
-  }
-  if (field_holds(state.image, field, value)) ++state.counts.match_count;
-}
-
-inline void store_or_compare(ApplyState& state, ExactStringField field, std::string_view value) {
-  if (!state.search_mode) {
-    write_text(state.image, field.offset, field.width, value);
-    return;
-  }
-  if (field_holds(state.image, field, value)) ++state.counts.match_count;
-}
-
-inline void store_or_compare(ApplyState& state, FlagBit field, bool on) {
-  if (!state.search_mode) {
-    const std::uint8_t byte = read_byte(state.image, field.offset);
-    write_byte(state.image, field.offset, on ? (byte | field.mask) : (byte & ~field.mask));
-    return;
-  }
-  if (field_holds(state.image, field, on)) ++state.counts.match_count;
-}
-
 }  // namespace tolvane

@@ -8,6 +8,7 @@
 
 #include "testing/checked_lines.h"
 #include "testing/test_support.h"
+#include "values/option_rules.h"
 
 namespace tolvane {
 namespace {
@@ -212,7 +213,6 @@ TEST(ValueParsersReport, KeywordListErrorForms) {
   };
   for (const Case& c : cases) {
     Job job = make_job(false);
-    ApplyState state = apply_state(job, nullptr);
     TextStore store;
     LineCheck check = testing::line_check(job, store);
     report_keyword_list_error(check, c.name, c.list, *c.form);
@@ -225,7 +225,6 @@ TEST(ValueParsersReport, KeywordListErrorIsAppendedWordByWord) {
   // Each piece is an append of its own: a full log keeps the pieces that still fit.
   constexpr std::array<std::string_view, 3> repeats = {"Off", "Say_Repeats", "Ignore"};
   Job job = make_job(false);
-  ApplyState state = apply_state(job, nullptr);
   const std::string fits = "Error: /t/app.t00 7: Value for Repeat_Filter must be Off, ";
   job.log.text.assign(Log::kCapacity - fits.size() - 3, 'x');
   TextStore store;
@@ -233,6 +232,28 @@ TEST(ValueParsersReport, KeywordListErrorIsAppendedWordByWord) {
   report_keyword_list_error(check, "Repeat_Filter", repeats, kMustBeList);
   EXPECT_EQ(job.log.text.substr(Log::kCapacity - fits.size() - 3), fits);
   EXPECT_EQ(check.errors, 1);
+}
+
+// The fields of the other storages, as a rule's field value gives them.
+FieldValue byte_field(std::size_t offset, int value) {
+  FieldValue field;
+  field.offset = static_cast<std::uint16_t>(offset);
+  field.storage = Storage::kByte;
+  field.number = value;
+  return field;
+}
+FieldValue flag_field(std::size_t offset, std::uint8_t mask, bool on) {
+  FieldValue field;
+  field.offset = static_cast<std::uint16_t>(offset);
+  field.storage = Storage::kBit;
+  field.mask = mask;
+  field.number = on ? 1 : 0;
+  return field;
+}
+FieldValue exact_text_field(std::size_t offset, std::size_t width, std::string_view text) {
+  FieldValue field = text_value(offset, width, text);
+  field.storage = Storage::kExactText;
+  return field;
 }
 
 SetImage patterned_image() {
@@ -247,25 +268,25 @@ TEST(ValueParsersStoreOrCompare, CompileWritesEachFieldKindAndCountsNothing) {
   job.image = patterned_image();
   SetImage expected = job.image;
 
-  store_or_compare(state, WordField{100}, -1);
+  store_or_compare(state, word_value(100, -1));
   expected[100] = 0xFF;
   expected[101] = 0xFF;
-  store_or_compare(state, WordField{200}, 0x1234);
+  store_or_compare(state, word_value(200, 0x1234));
   expected[200] = 0x34;
   expected[201] = 0x12;
-  store_or_compare(state, ByteField{300}, 0x5A);
+  store_or_compare(state, byte_field(300, 0x5A));
   expected[300] = 0x5A;
-  store_or_compare(state, StringField{400, 6}, "abc");
+  store_or_compare(state, text_value(400, 6, "abc"));
   expected[400] = 'a';
   expected[401] = 'b';
   expected[402] = 'c';
   expected[403] = 0;  // bytes 404 and 405 keep what they held
   job.image[500] = 0x81;
   expected[500] = 0x81 | 0x04;
-  store_or_compare(state, FlagBit{500, 0x04}, true);
+  store_or_compare(state, flag_field(500, 0x04, true));
   job.image[501] = 0xFF;
   expected[501] = 0x7F;
-  store_or_compare(state, FlagBit{501, 0x80}, false);
+  store_or_compare(state, flag_field(501, 0x80, false));
 
   EXPECT_EQ(job.image, expected);
   EXPECT_EQ(job.file.match_count, 0);
@@ -289,48 +310,27 @@ TEST(ValueParsersStoreOrCompare, SearchCountsEqualFieldsAndNeverWrites) {
     bool matches;
   };
   const Case cases[] = {
-      {"word -1", [](ApplyState& j) { store_or_compare(j, WordField{100}, -1); }, true},
-      {"word 0xFFFF as 16 bits", [](ApplyState& j) { store_or_compare(j, WordField{100}, 0xFFFF); },
+      {"word -1", [](ApplyState& j) { store_or_compare(j, word_value(100, -1)); }, true},
+      {"word 0xFFFF as 16 bits",
+       [](ApplyState& j) { store_or_compare(j, word_value(100, 0xFFFF)); }, true},
+      {"word 73", [](ApplyState& j) { store_or_compare(j, word_value(200, 73)); }, true},
+      {"word 74", [](ApplyState& j) { store_or_compare(j, word_value(200, 74)); }, false},
+      {"byte equal", [](ApplyState& j) { store_or_compare(j, byte_field(300, 0x5A)); }, true},
+      {"byte unequal", [](ApplyState& j) { store_or_compare(j, byte_field(300, 0x5B)); }, false},
+      {"string other case", [](ApplyState& j) { store_or_compare(j, text_value(400, 6, "XYZ")); },
        true},
-      {"word 73", [](ApplyState& j) { store_or_compare(j, WordField{200}, 73); }, true},
-      {"word 74", [](ApplyState& j) { store_or_compare(j, WordField{200}, 74); }, false},
-      {"byte equal", [](ApplyState& j) { store_or_compare(j, ByteField{300}, 0x5A); }, true},
-      {"byte unequal", [](ApplyState& j) { store_or_compare(j, ByteField{300}, 0x5B); }, false},
-      {"string other case",
-       [](ApplyState& j) {
-         store_or_compare(j, StringField{400, 6}, "XYZ");
-       },
-       true},
-      {"string longer",
-       [](ApplyState& j) {
-         store_or_compare(j, StringField{400, 6}, "xyzw");
-       },
+      {"string longer", [](ApplyState& j) { store_or_compare(j, text_value(400, 6, "xyzw")); },
        false},
-      {"string shorter",
-       [](ApplyState& j) {
-         store_or_compare(j, StringField{400, 6}, "xy");
-       },
+      {"string shorter", [](ApplyState& j) { store_or_compare(j, text_value(400, 6, "xy")); },
        false},
-      {"flag on, bit set",
-       [](ApplyState& j) {
-         store_or_compare(j, FlagBit{500, 0x80}, true);
-       },
+      {"flag on, bit set", [](ApplyState& j) { store_or_compare(j, flag_field(500, 0x80, true)); },
        true},
       {"flag off, bit set",
-       [](ApplyState& j) {
-         store_or_compare(j, FlagBit{500, 0x80}, false);
-       },
-       false},
+       [](ApplyState& j) { store_or_compare(j, flag_field(500, 0x80, false)); }, false},
       {"flag off, bit clear",
-       [](ApplyState& j) {
-         store_or_compare(j, FlagBit{500, 0x04}, false);
-       },
-       true},
+       [](ApplyState& j) { store_or_compare(j, flag_field(500, 0x04, false)); }, true},
       {"flag on, bit clear",
-       [](ApplyState& j) {
-         store_or_compare(j, FlagBit{500, 0x04}, true);
-       },
-       false},
+       [](ApplyState& j) { store_or_compare(j, flag_field(500, 0x04, true)); }, false},
   };
   for (const Case& c : cases) {
     job.file.match_count = 0;
@@ -347,7 +347,7 @@ TEST(ValueParsersStoreOrCompare, AnExactStringIsStoredAsWritten) {
   ApplyState state = apply_state(job, nullptr);
   job.image = patterned_image();
   SetImage expected = job.image;
-  store_or_compare(state, ExactStringField{400, 6}, "AbC");
+  store_or_compare(state, exact_text_field(400, 6, "AbC"));
   expected[400] = 'A';
   expected[401] = 'b';
   expected[402] = 'C';
@@ -383,7 +383,7 @@ TEST(ValueParsersStoreOrCompare, AnExactStringMatchesOnlyTheSameBytesAndItsNul) 
     for (std::size_t i = 0; i < c.stored.size(); ++i) job.image[400 + i] = c.stored[i];
     job.image[406] = 0;  // a NUL just past the field is not the field's
     const SetImage before = job.image;
-    store_or_compare(state, ExactStringField{400, 6}, c.value);
+    store_or_compare(state, exact_text_field(400, 6, c.value));
     EXPECT_EQ(job.file.match_count, c.matches ? 1 : 0) << c.value;
     EXPECT_EQ(job.image, before) << c.value;
   }
