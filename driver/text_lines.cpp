@@ -1,6 +1,7 @@
 #include "driver/text_lines.h"
 
 #include <array>
+#include <cassert>
 #include <new>
 
 #include "base/ascii.h"
@@ -412,6 +413,11 @@ void check_text(const Job& job, const OptionLanguage& language, CheckedText& che
 }
 
 void apply_checked_text(ApplyState& state, const CheckedText& checked) {
+#ifndef NDEBUG
+  // A debug build holds every line to what its group declares it changes.
+  for (const CheckedLine& line : checked.lines)
+    if (line.option_line && !line.ends_text) assert(stray_byte_of(line.option, state.image) < 0);
+#endif
   state.counts.match_count = 0;
   state.saved_match_count = 0;
   if (state.search_mode)
