@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/apply_state.h"
+#include "base/set_image.h"
 #include "base/ascii.h"
 #include "base/line_errors.h"
 #include "values/rule_messages.h"
