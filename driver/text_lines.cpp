@@ -406,6 +406,11 @@ void check_text(const Job& job, const OptionLanguage& language, CheckedText& che
   Log messages;
   messages.sink = &recorder;
   TextChecker{job, language, checked, messages}.check_all();
+#ifndef NDEBUG
+  // A debug build holds every line, once per job, to what its group declares it changes.
+  for (const CheckedLine& line : checked.lines)
+    if (line.option_line && !line.ends_text) assert(stray_byte_of(line.option, job.image) < 0);
+#endif
   if (job.search_mode)
     find_search_steps(checked);
   else
@@ -413,11 +418,6 @@ void check_text(const Job& job, const OptionLanguage& language, CheckedText& che
 }
 
 void apply_checked_text(ApplyState& state, const CheckedText& checked) {
-#ifndef NDEBUG
-  // A debug build holds every line to what its group declares it changes.
-  for (const CheckedLine& line : checked.lines)
-    if (line.option_line && !line.ends_text) assert(stray_byte_of(line.option, state.image) < 0);
-#endif
   state.counts.match_count = 0;
   state.saved_match_count = 0;
   if (state.search_mode)
