@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "base/job.h"
 #include "base/log.h"
@@ -140,9 +142,26 @@ bool can_share_range(const OptionReading& a, const OptionReading& b) {
          a.differs == b.differs && a.held.values == b.held.values;
 }
 
+// The lines an option's reading wrote last under another option's name (a cursor key that
+// takes a combination away and is then given its own lines again), by that name.
+using LinesLent = std::map<std::string, std::vector<std::string>, std::less<>>;
+
+// Whether an option's own lines were written last already, within an earlier option's lines.
+bool written_already(const LinesLent& lent, std::string_view name, const ReadBack& held) {
+  const auto it = lent.find(name);
+  if (it == lent.end() || held.values.empty()) return false;
+  for (const std::string& other : held.names)
+    if (!other.empty()) return false;
+  const std::vector<std::string>& written = it->second;
+  return written.size() >= held.values.size() &&
+         std::equal(held.values.begin(), held.values.end(),
+                    written.end() - static_cast<std::ptrdiff_t>(held.values.size()));
+}
+
 void write_group(std::string& out, std::string_view title,
                  const std::vector<const OptionReading*>& options, bool all, int& unexpressed) {
   std::string lines;
+  LinesLent lent;
   for (std::size_t i = 0; i < options.size(); ++i) {
     const OptionReading& reading = *options[i];
     if (!all && !reading.differs) continue;
@@ -156,9 +175,16 @@ void write_group(std::string& out, std::string_view title,
                                  reading.window_option);
     const std::string_view name = reading.window_option == 0 ? reading.name : range_name;
     const ReadBack& held = reading.held;
-    for (std::size_t k = 0; k < held.values.size(); ++k)
-      write_line(lines, k < held.names.size() && !held.names[k].empty() ? held.names[k] : name,
-                 held.values[k]);
+    const bool own_lines_written = written_already(lent, name, held);
+    std::set<std::string_view> lending;
+    for (std::size_t k = 0; k < held.values.size() && !own_lines_written; ++k) {
+      const bool lent_name = k < held.names.size() && !held.names[k].empty();
+      write_line(lines, lent_name ? held.names[k] : name, held.values[k]);
+      if (!lent_name) continue;
+      std::vector<std::string>& written = lent[held.names[k]];
+      if (lending.insert(held.names[k]).second) written.clear();
+      written.push_back(held.values[k]);
+    }
     for (const Unexpressed& value : reading.held.unexpressed) {
       write_unexpressed(lines, name, value);
       ++unexpressed;
@@ -203,11 +229,15 @@ void write_bytes_not_given(std::string& out, const SetImage& image, const SetIma
 
   // Only an option read from the image itself names values: one as in a new set file has none.
   std::vector<std::uint8_t> named(kSetFileSize, 0);
+  const auto name = [&](std::size_t offset, std::size_t size) {
+    if (offset < kSetFileSize)
+      std::memset(named.data() + offset, 1, std::min(size, kSetFileSize - offset));
+  };
   for (const OptionReading& option : reading.read)
-    for (const Unexpressed& value : option.held.unexpressed)
-      if (value.offset < kSetFileSize)
-        std::memset(named.data() + value.offset, 1,
-                    std::min(value.size, kSetFileSize - value.offset));
+    for (const Unexpressed& value : option.held.unexpressed) {
+      name(value.offset, value.size);
+      for (const auto& [offset, size] : value.also) name(offset, size);
+    }
 
   std::string lines;
   for (std::size_t offset = 0; offset < kSetFileSize;) {
@@ -265,6 +295,7 @@ void read_changed_options(const SetImage& image, SetImageReading& reading) {
 
 std::string_view shown_value(const OptionReading& reading) {
   const ReadBack& held = reading.held;
+  if (!held.shown.empty()) return held.shown;
   for (std::size_t k = held.values.size(); k-- > 0;)
     if (k >= held.names.size() || held.names[k].empty()) return held.values[k];
   if (!reading.held.unexpressed.empty()) return reading.held.unexpressed.front().value;

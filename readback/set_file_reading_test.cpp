@@ -376,11 +376,11 @@ TEST(Dump, ANewSetFileDumpsNothingButEveryOptionWithAll) {
   EXPECT_EQ(unexpressed, 0);
   const std::string all = dump_set_image(new_set_image(), true, unexpressed);
   EXPECT_EQ(unexpressed, 0);
-  for (std::string_view line : {"; Screen options\nScreen_Voice = ", "\nScreen_Rate = 30\n",
-                                "\nCharacter = Control-Numpad-Left_Arrow\n",
-                                "\nKey#01 = Left_Arrow Character_After Undefined\n",
-                                "\nKey#46_delay = 0\n", "\nWindow#0-49_Left = 0\n",
-                                "\nWindow#A-Z_Status = Off\n", "\nActive_Standard_Window_ID = 0\n"})
+  for (std::string_view line :
+       {"; Screen options\nScreen_Voice = ", "\nScreen_Rate = 30\n",
+        "\nCharacter = Control-Numpad-Left_Arrow\n", "\nKey#01 = Left_Arrow Character_After\n",
+        "\nKey#46_delay = 0\n", "\nWindow#0-49_Left = 0\n", "\nWindow#A-Z_Status = Off\n",
+        "\nActive_Standard_Window_ID = 0\n"})
     EXPECT_NE(all.find(line), std::string::npos) << line;
 }
 
@@ -418,6 +418,124 @@ TEST(Dump, ValuesNoLineGivesAreCommentsCountedAndTheRestCompilesBack) {
   EXPECT_EQ(output.out, dump);
   EXPECT_EQ(output.err, "tolvane: warning: 5 values of " + native_path("/work/odd.000") +
                             " cannot be expressed by any line; the dump names them in comments\n");
+}
+
+// A text compiled into a new set file, then one byte of it put in place of another.
+SetImage with_byte(const std::string& text, std::size_t offset, std::uint8_t byte) {
+  SetImage image = compiled(text);
+  image[offset] = byte;
+  return image;
+}
+
+// A byte that the line reader cuts a line at, or trims off its value, is never written into a
+// line: the value is a comment that shows the byte, and the dump compiles without an error.
+TEST(Dump, BytesALineCannotKeepAreCommentsNeverRawLines) {
+  const std::size_t window_b = layout::hyperactive_window_record(1);
+  const std::size_t speak = window_b + layout::hyperactive_window::speak_string_argument(2);
+  const std::size_t set_file = window_b + layout::hyperactive_window::set_file_argument(2);
+  const std::size_t set_name =
+      layout::cursor_key_record(19) + layout::cursor_key::kCommands[0].set_name;
+  struct Case {
+    const char* what;
+    SetImage image;
+    std::string comment;  // the start of the one comment
+  };
+  const Case cases[] = {
+      {"CR in Speak_String",
+       with_byte("Window#B_Second_Command = Speak_String abXcd\r\n", speak + 2, '\r'),
+       "; cannot be expressed: Window#B_Second_Command (offset " +
+           std::to_string(window_b + layout::hyperactive_window::command_kind(2)) +
+           "): kind 2, Execute_Hot_Key 0, Speak_Window 0, Speak_String \"ab\\x0Dcd\", "
+           "Activate_Window 0, Load_Disk_Set \"\"\n"},
+      {"LF in Load_Disk_Set",
+       with_byte("Window#B_Second_Command = Load_Disk_Set a.000\r\n", set_file + 1, '\n'),
+       "; cannot be expressed: Window#B_Second_Command (offset "},
+      {"LF behind the NUL of Speak_String",
+       with_byte("Window#B_Second_Command = Speak_String a longer text\r\n"
+                 "Window#B_Second_Command = Speak_String ab\r\n",
+                 speak + 5, '\n'),
+       "; cannot be expressed: Window#B_Second_Command (offset "},
+      {"CR in a cursor key's set name",
+       with_byte("Key#20 = F5 Load_Set_abXd\r\n", set_name + 2, '\r'),
+       "; cannot be expressed: Key#20 (offset " + std::to_string(layout::cursor_key_record(19)) +
+           "): flags 0,0,0 key "},
+      {"CR behind the NUL of a set name",
+       with_byte("Key#20 = F5 Load_Set_longer.000\r\nKey#20 = F5 Load_Set_ab\r\n", set_name + 4,
+                 '\r'),
+       "; cannot be expressed: Key#20 (offset "},
+      {"LF in a comment line",
+       with_byte("Window#3_Comment_Line = abXd\r\n",
+                 layout::user_window_record(3) + layout::user_window::kCommentLine + 2, '\n'),
+       "; cannot be expressed: Window#3_Comment_Line (offset "},
+      {"a leading blank in a dictionary file name",
+       with_byte("Exception_Dictionary_File = xabc\r\n", layout::kDictionaryNames, ' '),
+       "; cannot be expressed: Exception_Dictionary_File (offset 20780): \" abc\"\n"},
+      {"a trailing blank in a short dictionary file name",
+       with_byte("Exception_Dictionary_File = abcx\r\n", layout::kDictionaryNames + 3, ' '),
+       "; cannot be expressed: Exception_Dictionary_File (offset 20780): \"abc \"\n"},
+  };
+  for (const Case& c : cases) {
+    for (bool all : {false, true}) {
+      int unexpressed = -1;
+      const std::string dump = dump_set_image(c.image, all, unexpressed);
+      EXPECT_EQ(unexpressed, 1) << c.what << "\n" << dump;
+      EXPECT_EQ(dump.find('\r'), std::string::npos) << c.what << "\n" << dump;
+      EXPECT_NE(dump.find(c.comment), std::string::npos) << c.what << "\n" << dump;
+      int errors = -1;
+      compiled(dump, &errors);
+      EXPECT_EQ(errors, 0) << c.what << "\n" << dump;
+    }
+  }
+}
+
+// What one line can give is written as that line, with no comment.
+TEST(Dump, WhatOneLineGivesIsNoFalseAlarm) {
+  for (const std::string text : {
+           // Cut to 14 characters, the name ends in a blank.
+           "Exception_Dictionary_File = abcdefghijklm nop\r\n",
+           // Cut to 15 characters, the set name of the second command ends in a blank.
+           "Key#20 = F5 Line Load_Set_abcdefghijklmn pq\r\n",
+           // Two records left without a key, each with its command.
+           "Key#01 = Up_Arrow\r\nKey#46 = Down_Arrow Word\r\n",
+       })
+    expect_round_trip(compiled(text), text);
+}
+
+// A cursor key line leaves out the commands at its end that say nothing; a record whose key
+// another took comes back through the other's own line where that gives it, and through a
+// made-up combination only where nothing else does.
+TEST(Dump, CursorKeysAsFewPlainLinesAsGiveThem) {
+  struct Case {
+    std::string text;
+    std::string dump;
+  };
+  const Case cases[] = {
+      {"Key#02 = Left_Arrow\r\n", "; Cursor keys\nKey#02 = Left_Arrow\n"},
+      {"Key#01 = Up_Arrow\r\nKey#46 = Down_Arrow Word\r\n",
+       "; Cursor keys\nKey#01 = Up_Arrow\nKey#46 = Down_Arrow Word\n"},
+      {"Key#20 = F7 Sentence\r\nKey#21 = F7 Line\r\n",
+       "; Cursor keys\nKey#20 = F7 Sentence\nKey#21 = F7 Line\n"},
+      {"Key#20 = F7 Undefined Line\r\n", "; Cursor keys\nKey#20 = F7 Undefined Line\n"},
+      {"Key#45 = F7 Sentence\r\nKey#03 = F7 Line\r\n",
+       "; Cursor keys\nKey#03 = F7 Line\nKey#45 = Control-Alt-Shift-Application Sentence\n"
+       "Key#46 = Control-Alt-Shift-Application\nKey#46 = Undefined\n"},
+  };
+  for (const Case& c : cases) {
+    const SetImage image = compiled(c.text);
+    int unexpressed = -1;
+    EXPECT_EQ(dump_set_image(image, false, unexpressed), c.dump) << c.text;
+    // Every option: no line twice.
+    const std::string all = dump_set_image(image, true, unexpressed);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at < all.size(); at = end + 1) {
+      end = all.find('\n', at);
+      const std::string line = all.substr(at, end - at);
+      if (line.empty() || line[0] == ';') continue;
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 0) << line << "\n" << all;
+      lines.push_back(line);
+    }
+    expect_round_trip(image, c.text);
+  }
 }
 
 TEST(Dump, AFileThatIsNoSetFileGetsTheFormatMessageAndStatus2) {
@@ -527,7 +645,7 @@ TEST(Diff, ATextAgainstASetFileNamesTheLinesASearchWouldNotFind) {
                             "Window#4_Left = 7, Window#5_Left = 0)\n" +
                             text +
                             ":7: Key#03 = Control-Left_Arrow Line (set file holds: "
-                            "Control-Left_Arrow Word Undefined)\n");
+                            "Control-Left_Arrow Word)\n");
   EXPECT_EQ(output.status, 1);
   // Either order; a text that agrees gives nothing.
   EXPECT_EQ(run_diff(fs, native_path("/work/a.000"), text).out, output.out);
