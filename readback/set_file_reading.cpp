@@ -146,16 +146,22 @@ bool can_share_range(const OptionReading& a, const OptionReading& b) {
 // takes a combination away and is then given its own lines again), by that name.
 using LinesLent = std::map<std::string, std::vector<std::string>, std::less<>>;
 
-// Whether an option's own lines were written last already, within an earlier option's lines.
-bool written_already(const LinesLent& lent, std::string_view name, const ReadBack& held) {
-  const auto it = lent.find(name);
-  if (it == lent.end() || held.values.empty()) return false;
-  for (const std::string& other : held.names)
-    if (!other.empty()) return false;
-  const std::vector<std::string>& written = it->second;
-  return written.size() >= held.values.size() &&
-         std::equal(held.values.begin(), held.values.end(),
-                    written.end() - static_cast<std::ptrdiff_t>(held.values.size()));
+// Whether an option's lines were all written last already, within an earlier option's lines:
+// under each name its reading writes, its lines are the last that were written under it.
+bool written_already(const LinesLent& lent, std::string_view own, const ReadBack& held) {
+  if (held.values.empty()) return false;
+  std::map<std::string_view, std::vector<std::string>> by_name;
+  for (std::size_t k = 0; k < held.values.size(); ++k)
+    by_name[k < held.names.size() && !held.names[k].empty() ? std::string_view(held.names[k]) : own]
+        .push_back(held.values[k]);
+  for (const auto& [name, values] : by_name) {
+    const auto it = lent.find(name);
+    if (it == lent.end() || it->second.size() < values.size() ||
+        !std::equal(values.begin(), values.end(),
+                    it->second.end() - static_cast<std::ptrdiff_t>(values.size())))
+      return false;
+  }
+  return true;
 }
 
 void write_group(std::string& out, std::string_view title,
@@ -581,6 +587,11 @@ CommandOutput run_diff(FileSystem& fs, const std::string& first, const std::stri
 }
 
 SetImage compile_into_new_image(const std::string& text, int& errors) {
+  int warnings = 0;
+  return compile_into_new_image(text, errors, warnings);
+}
+
+SetImage compile_into_new_image(const std::string& text, int& errors, int& warnings) {
   DiscardedMessages discarded;
   auto job = std::make_unique<Job>();
   job->log.sink = &discarded;
@@ -591,6 +602,7 @@ SetImage compile_into_new_image(const std::string& text, int& errors) {
   check_text(*job, orvanex_language(), checked);
   apply_checked_text(*job, checked);
   errors = job->file.error_count;
+  warnings = job->file.warning_count;
   return job->image;
 }
 

@@ -240,6 +240,76 @@ TEST(Dump, RandomTextsOverEveryGroupCompileBackToTheSameBytes) {
   }
 }
 
+// The bytes a dump's comments name: the fields of the values no line gives, and the runs of
+// bytes under "Bytes that no line gives", each as long as its quoted bytes.
+std::vector<bool> bytes_named(const SetImage& image, const std::string& dump) {
+  std::vector<bool> named(kSetFileSize, false);
+  const auto name = [&](std::size_t offset, std::size_t size) {
+    for (std::size_t i = offset; i < offset + size && i < kSetFileSize; ++i) named[i] = true;
+  };
+  SetImageReading reading;
+  read_changed_options(image, reading);
+  for (const OptionReading& option : reading.read)
+    for (const Unexpressed& value : option.held.unexpressed) {
+      name(value.offset, value.size);
+      for (const auto& [offset, size] : value.also) name(offset, size);
+    }
+  const std::size_t section = dump.find("; Bytes that no line gives\n");
+  if (section == std::string::npos) return named;
+  for (std::size_t at = dump.find("(offset ", section); at != std::string::npos;
+       at = dump.find("(offset ", at + 1)) {
+    const std::size_t offset = std::stoul(dump.substr(at + 8));
+    std::size_t quote = dump.find('"', at) + 1;
+    std::size_t size = 0;
+    for (; dump[quote] != '"'; ++size) quote += dump[quote] == '\\' ? 4 : 1;
+    name(offset, size);
+  }
+  return named;
+}
+
+// Random valid texts of every group compiled, then the same set files with random bytes
+// changed after the header: every dump compiles without an error, the hot keys of a compiled
+// text without a warning either, and every byte that comes out otherwise is named by a comment.
+TEST(Dump, EveryDumpCompilesCleanlyAndNamesEveryByteItDoesNotGive) {
+  std::mt19937 random(2025);
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    const std::string text = TextMaker(seed).text(10 + static_cast<int>(seed % 30));
+    SetImage image = compiled(text);
+    for (bool damaged : {false, true}) {
+      if (damaged)
+        for (unsigned flips = 1 + random() % 6; flips-- > 0;)
+          image[layout::kHeaderSize + random() % (kSetFileSize - layout::kHeaderSize)] ^=
+              static_cast<std::uint8_t>(1 + random() % 255);
+      for (bool all : {false, true}) {
+        int unexpressed = -1;
+        const std::string dump = dump_set_image(image, all, unexpressed);
+        int errors = -1;
+        int warnings = -1;
+        const SetImage again = compile_into_new_image(dump, errors, warnings);
+        const std::string what = "seed " + std::to_string(seed) + (damaged ? " damaged" : "") +
+                                 (all ? " --all" : "") + "\n" + dump;
+        EXPECT_EQ(errors, 0) << what;
+        // The hot keys in an order in which none takes another's combination. (A cursor key
+        // left without its key by another, as the text's own compile warned, comes back only
+        // through the same warning.)
+        if (!damaged) {
+          const std::size_t hot_keys = dump.find("; Hot keys\n");
+          if (hot_keys != std::string::npos) {
+            compile_into_new_image(dump.substr(hot_keys, dump.find("\n\n", hot_keys) - hot_keys),
+                                   errors, warnings);
+            EXPECT_EQ(warnings, 0) << what;
+          }
+        }
+        const std::vector<bool> named = bytes_named(image, dump);
+        for (std::size_t offset = 0; offset < kSetFileSize; ++offset)
+          EXPECT_TRUE(again[offset] == image[offset] || named[offset])
+              << "offset " << offset << " " << what;
+        if (::testing::Test::HasFailure()) return;
+      }
+    }
+  }
+}
+
 void expect_same_reading(const OptionReading& spared, const OptionReading& read,
                          const std::string& what) {
   EXPECT_EQ(spared.name, read.name) << what;
