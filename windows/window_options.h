@@ -45,6 +45,10 @@ const OptionRule& window_option_rule(bool user_windows, int option);
 void read_back_window_option(const SetImage& image, const SetImage& fresh, bool user_windows,
                              int window, int option, ReadBack& read_back);
 
+// Whether a hyperactive window's Execute_Hot_Key may name the action (by its index): a few
+// actions are not for a window to execute.
+bool hyperactive_window_may_execute(int action);
+
 // Active_Standard_Window_ID, the one option of the window block outside the records: a user
 // window number.
 extern const OptionGroup kWindowBlockGroup;
