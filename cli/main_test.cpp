@@ -223,9 +223,10 @@ TEST(ConsoleProgramTest, DumpDiffCheckAndOptionsEndAsTheirOutcome) {
   const Finished check = run_program(dir, {"--check", "bad"});
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(check.out, "");
-  EXPECT_EQ(check.err, dir.file("bad.t00") +
-                           ":1: error: 'screen_rat' is not a legal Orvanex option.\n" +
-                           dir.file("bad.t00") + ":1: note: did you mean 'Screen_Rate'?\n");
+  EXPECT_EQ(check.err,
+            "bad.t00:1:1: error: 'screen_rat' is not a legal Orvanex option.\n"
+            "bad.t00:1:1: note: did you mean 'Screen_Rate'?\n"
+            "1 error and 0 warnings.\n");
   EXPECT_EQ(run_program(dir, {"--check", "app"}).status, 0);
 
   const Finished options = run_program(dir, {"--options", "Screen_Rate"});
