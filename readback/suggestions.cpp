@@ -118,20 +118,42 @@ WordIndex::WordIndex(std::span<const std::string_view> words) : words_(words.beg
     by_length_[lowered.size()].push_back(id);
     for_each_triple(lowered, [&](std::uint32_t triple) { pairs.emplace_back(triple, id); });
   }
-  std::sort(pairs.begin(), pairs.end());
+  // Each run's words by their length, so that a lookup passes over those too short or too long.
+  std::sort(pairs.begin(), pairs.end(), [&](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    if (lowered_[a.second].size() != lowered_[b.second].size())
+      return lowered_[a.second].size() < lowered_[b.second].size();
+    return a.second < b.second;
+  });
   for (const auto& [pair, id] : pairs) {
     if (pairs_.empty() || pairs_.back() != pair) {
       pairs_.push_back(pair);
       starts_.push_back(static_cast<std::uint32_t>(ids_.size()));
     }
     ids_.push_back(id);
+    lengths_.push_back(static_cast<std::uint8_t>(lowered_[id].size()));
   }
   starts_.push_back(static_cast<std::uint32_t>(ids_.size()));
+  // Each run's place among the runs, found by its hash: at most half of the slots are taken.
+  std::size_t slots = 16;
+  while (slots < 2 * pairs_.size()) slots *= 2;
+  slot_runs_.assign(slots, 0);
+  slot_places_.assign(slots, 0);
+  for (std::uint32_t place = 0; place < pairs_.size(); ++place) {
+    std::size_t slot = slot_of(pairs_[place]);
+    while (slot_runs_[slot] != 0) slot = (slot + 1) & (slots - 1);
+    slot_runs_[slot] = pairs_[place];
+    slot_places_[slot] = place;
+  }
   for (std::uint32_t id = 0; id < words_.size(); ++id) sorted_.push_back(id);
   std::sort(sorted_.begin(), sorted_.end(),
             [&](std::uint32_t a, std::uint32_t b) { return lowered_[a] < lowered_[b]; });
   shared_.assign(words_.size(), 0);
   touched_.reserve(words_.size());
+}
+
+std::size_t WordIndex::slot_of(std::uint32_t run) const {
+  return static_cast<std::size_t>((run * 2654435761u) >> 8) & (slot_runs_.size() - 1);
 }
 
 Suggestions WordIndex::nearest(std::string_view word) const {
@@ -158,11 +180,18 @@ Suggestions WordIndex::measure(std::string_view word, std::string_view lowered) 
   // Each letter that differs spoils at most three runs, so a word within `most` letters of
   // `word` shares at least (runs of the longer) - 3 * most of them.
   touched_.clear();
-  for_each_triple(lowered, [&](std::uint32_t pair) {
-    const auto at = std::lower_bound(pairs_.begin(), pairs_.end(), pair);
-    if (at == pairs_.end() || *at != pair) return;
-    const std::size_t index = static_cast<std::size_t>(at - pairs_.begin());
+  const std::size_t shortest_length = word.size() > most ? word.size() - most : 0;
+  const std::size_t longest_length = word.size() + most;
+  for_each_triple(lowered, [&](std::uint32_t run) {
+    std::size_t slot = slot_of(run);
+    while (slot_runs_[slot] != run) {
+      if (slot_runs_[slot] == 0) return;
+      slot = (slot + 1) & (slot_runs_.size() - 1);
+    }
+    const std::size_t index = slot_places_[slot];
     for (std::uint32_t i = starts_[index]; i < starts_[index + 1]; ++i) {
+      if (lengths_[i] < shortest_length) continue;
+      if (lengths_[i] > longest_length) break;
       const std::uint32_t id = ids_[i];
       if (shared_[id] == 0) touched_.push_back(id);
       if (shared_[id] < 255) ++shared_[id];

@@ -51,7 +51,12 @@ class WordIndex {
   // the distinct runs in ascending order, where each one's words begin in ids_, and the words.
   std::vector<std::uint32_t> pairs_;
   std::vector<std::uint32_t> starts_;
-  std::vector<std::uint32_t> ids_;
+  std::vector<std::uint32_t> ids_;     // each run's words by length, then in table order
+  std::vector<std::uint8_t> lengths_;  // the length of each of those words
+  // Each run's place in pairs_ by its hash; a run of 0 marks a free slot (no run is 0).
+  std::vector<std::uint32_t> slot_runs_;
+  std::vector<std::uint32_t> slot_places_;
+  std::size_t slot_of(std::uint32_t run) const;
   // The words of each length.
   std::vector<std::vector<std::uint32_t>> by_length_;
   // The words in the order of their lowered letters, for those that begin with a word.
