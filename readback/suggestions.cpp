@@ -42,6 +42,41 @@ void for_each_triple(std::string_view lowered, Visit visit) {
   }
 }
 
+// The hash of a lowered word with one letter left out (none when `left_out` is its length),
+// from the hashes of its beginnings and endings, so that every such word of a word of n letters
+// is hashed in n steps: the same letters hash alike, whichever word they were left out of.
+constexpr std::uint64_t kHashBase = 1099511628211ull;
+
+struct WordHashes {
+  explicit WordHashes(std::string_view lowered) : length(lowered.size()) {
+    begins[0] = 0;
+    for (std::size_t i = 0; i < length; ++i)
+      begins[i + 1] = begins[i] * kHashBase + static_cast<unsigned char>(lowered[i]) + 1;
+    ends[length] = 0;
+    powers[0] = 1;
+    for (std::size_t i = length; i > 0; --i) {
+      powers[length - i + 1] = powers[length - i] * kHashBase;
+      ends[i - 1] = (static_cast<unsigned char>(lowered[i - 1]) + 1) * powers[length - i] + ends[i];
+    }
+  }
+  // The word without the letter at `left_out`; the whole word for left_out == length.
+  std::uint64_t without(std::size_t left_out) const {
+    if (left_out >= length) return mixed(begins[length] * 31 + length);
+    const std::size_t after = length - left_out - 1;
+    return mixed((begins[left_out] * powers[after] + ends[left_out + 1]) * 31 + (length - 1));
+  }
+  // Every bit of the hash stirred into every other, so that its high bits tell words apart.
+  static std::uint64_t mixed(std::uint64_t hash) {
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    return hash ^ (hash >> 33);
+  }
+  std::size_t length;
+  std::array<std::uint64_t, 66> begins, ends, powers;
+};
+
 // How many letters may differ for a word to be a slip of another: a third of its letters, at
 // least one and at most three.
 std::size_t near_enough(std::size_t length) {
@@ -145,6 +180,25 @@ WordIndex::WordIndex(std::span<const std::string_view> words) : words_(words.beg
     slot_runs_[slot] = pairs_[place];
     slot_places_[slot] = place;
   }
+  // Every word, and every word with one letter left out, by its hash.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> shortened;
+  for (std::uint32_t id = 0; id < words_.size(); ++id) {
+    const std::string& lowered = lowered_[id];
+    if (lowered.size() > kLongestWord) continue;
+    const WordHashes hashes(lowered);
+    for (std::size_t left_out = 0; left_out <= lowered.size(); ++left_out)
+      shortened.emplace_back(hashes.without(left_out), id);
+  }
+  std::size_t shortened_slots = 16;
+  while (shortened_slots < 2 * shortened.size()) shortened_slots *= 2;
+  shortened_hashes_.assign(shortened_slots, 0);
+  shortened_ids_.assign(shortened_slots, 0);
+  for (const auto& [hash, id] : shortened) {
+    std::size_t slot = static_cast<std::size_t>(hash >> 20) & (shortened_slots - 1);
+    while (shortened_hashes_[slot] != 0) slot = (slot + 1) & (shortened_slots - 1);
+    shortened_hashes_[slot] = hash | 1;  // never 0, the mark of a free slot
+    shortened_ids_[slot] = id;
+  }
   for (std::uint32_t id = 0; id < words_.size(); ++id) sorted_.push_back(id);
   std::sort(sorted_.begin(), sorted_.end(),
             [&](std::uint32_t a, std::uint32_t b) { return lowered_[a] < lowered_[b]; });
@@ -173,9 +227,45 @@ Suggestions WordIndex::nearest(std::string_view word) const {
   return memo.answer;
 }
 
+bool WordIndex::one_letter_apart(std::string_view lowered, Suggestions& found) const {
+  // A word one letter apart from `lowered` is the same as it once a letter is left out of either
+  // or of both at the same place: those words and shortened words are looked up by their hashes,
+  // and what they give is measured.
+  const WordHashes hashes(lowered);
+  std::array<std::uint32_t, 64> near{};
+  std::size_t count = 0;
+  const std::size_t mask = shortened_hashes_.size() - 1;
+  const Distance distance(lowered, letters_);
+  for (std::size_t left_out = 0; left_out <= lowered.size(); ++left_out) {
+    const std::uint64_t hash = hashes.without(left_out) | 1;
+    for (std::size_t slot = static_cast<std::size_t>(hash >> 20) & mask;
+         shortened_hashes_[slot] != 0; slot = (slot + 1) & mask) {
+      if (shortened_hashes_[slot] != hash) continue;
+      const std::uint32_t id = shortened_ids_[slot];
+      if (std::find(near.begin(), near.begin() + count, id) != near.begin() + count) continue;
+      const std::size_t apart = distance.to(lowered_[id]);
+      // A word of the list is no slip: what is wrong lies elsewhere.
+      if (apart == 0) {
+        found.count = 0;
+        return true;
+      }
+      if (apart == 1 && count < near.size()) near[count++] = id;
+    }
+  }
+  if (count == 0) return false;
+  std::sort(near.begin(), near.begin() + count);
+  found.count = std::min(count, found.words.size());
+  for (std::size_t i = 0; i < found.count; ++i) found.words[i] = words_[near[i]];
+  return true;
+}
+
 Suggestions WordIndex::measure(std::string_view word, std::string_view lowered) const {
   Suggestions found;
   const std::size_t most = near_enough(word.size());
+  // The nearest can be no nearer than one letter: when some word is that near, the rest need
+  // not be measured, and when none is and one letter is all a slip may be, there is none.
+  if (one_letter_apart(lowered, found)) return found;
+  if (most == 1) return prefixed(lowered);
 
   // Each letter that differs spoils at most three runs, so a word within `most` letters of
   // `word` shares at least (runs of the longer) - 3 * most of them.
@@ -247,19 +337,24 @@ Suggestions WordIndex::measure(std::string_view word, std::string_view lowered) 
     if (found.count == nearest.size()) break;
     nearest[found.count++] = id;
   }
-  if (found.count == 0) {
-    // The word is the first part of a name: the names that go on from it after an underscore.
-    const auto after = std::lower_bound(
-        sorted_.begin(), sorted_.end(), lowered,
-        [&](std::uint32_t id, std::string_view key) { return lowered_[id] < key; });
-    for (auto it = after; it != sorted_.end() && lowered_[*it].starts_with(lowered); ++it) {
-      if (lowered_[*it].size() <= lowered.size() || lowered_[*it][lowered.size()] != '_') continue;
-      if (found.count == nearest.size()) break;
-      nearest[found.count++] = *it;
-    }
+  if (found.count == 0) return prefixed(lowered);
+  for (std::size_t i = 0; i < found.count; ++i) found.words[i] = words_[nearest[i]];
+  return found;
+}
+
+Suggestions WordIndex::prefixed(std::string_view lowered) const {
+  // The word is the first part of a name: the names that go on from it after an underscore.
+  Suggestions found;
+  std::array<std::uint32_t, 3> nearest{};
+  const auto after =
+      std::lower_bound(sorted_.begin(), sorted_.end(), lowered,
+                       [&](std::uint32_t id, std::string_view key) { return lowered_[id] < key; });
+  for (auto it = after; it != sorted_.end() && lowered_[*it].starts_with(lowered); ++it) {
+    if (lowered_[*it].size() <= lowered.size() || lowered_[*it][lowered.size()] != '_') continue;
+    if (found.count == nearest.size()) break;
+    nearest[found.count++] = *it;
   }
-  // Table order: the short words taken first, and the names that go on from the word, may stand
-  // after the others in the table.
+  // In table order.
   for (std::size_t i = 1; i < found.count; ++i)
     for (std::size_t j = i; j > 0 && nearest[j] < nearest[j - 1]; --j)
       std::swap(nearest[j], nearest[j - 1]);

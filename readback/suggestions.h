@@ -37,13 +37,18 @@ class WordIndex {
 
  private:
   Suggestions measure(std::string_view word, std::string_view lowered) const;
+  // The words one letter apart from `lowered`, in `found`: false when there is none (and no
+  // word of the list is `lowered` itself).
+  bool one_letter_apart(std::string_view lowered, Suggestions& found) const;
+  // The words that go on from `lowered` after an underscore.
+  Suggestions prefixed(std::string_view lowered) const;
 
   struct Memo {
     std::array<char, 64> word;
     std::size_t length = 0;  // 0: no word yet
     Suggestions answer;
   };
-  static constexpr std::size_t kMemoSlots = 4096;
+  static constexpr std::size_t kMemoSlots = 512;
 
   std::vector<std::string_view> words_;
   std::vector<std::string> lowered_;
@@ -69,6 +74,10 @@ class WordIndex {
   // nearest found.
   mutable std::array<std::vector<std::uint32_t>, 5> by_bound_;
   mutable std::vector<Memo> memo_;
+  // Every word, and every word with one letter left out, by a hash of its letters (free slots
+  // hold 0), with the word's index.
+  std::vector<std::uint64_t> shortened_hashes_;
+  std::vector<std::uint32_t> shortened_ids_;
 };
 
 // The words that the piece a fault blames should have been one of, nearest first; none when
