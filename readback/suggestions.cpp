@@ -324,7 +324,7 @@ Suggestions WordIndex::measure(std::string_view word, std::string_view lowered) 
       const std::size_t apart = distance.to(lowered_[id]);
       // A word of the list is no slip: what is wrong lies elsewhere.
       if (apart == 0) return found;
-      if (apart > best) continue;
+      if (apart > best || apart > most) continue;
       if (apart < best) nearest_all.clear();
       best = apart;
       nearest_all.push_back(id);
