@@ -27,9 +27,11 @@ namespace {
 // of the system's own command line.
 #ifdef _WIN32
 #define TOLVANE_QUOTE "\""
+#define TOLVANE_QUOTING "quote a name with spaces: \"My Sets\\APP.0*\""
 #define TOLVANE_STOPPED "  130  Ctrl+C or Ctrl+Break stopped the job between two set files\n"
 #else
 #define TOLVANE_QUOTE "'"
+#define TOLVANE_QUOTING "quote a pattern: 'APP.0*'"
 #define TOLVANE_STOPPED \
   "  128 + the signal's number  a signal (SIGINT, SIGTERM, SIGHUP...) stopped it\n"
 #endif
@@ -39,8 +41,8 @@ constexpr const char* kUsage =
     "Compiles the settings text file INPUT into Orvanex set files, or searches them.\n"
     "arguments:\n"
     "  INPUT   the settings text file; \".t00\" when it has no extension\n"
-    "  OUTPUT  the set file or wildcard pattern to compile into or search\n"
-    "  pattern  * any run, ? one character; quote it: " TOLVANE_QUOTE "APP.0*" TOLVANE_QUOTE
+    "  OUTPUT  a set file or pattern (* any run, ? a character) to compile or search\n"
+    "  quoting  " TOLVANE_QUOTING
     "\n"
     "  no OUTPUT  every INPUT.0*; INPUT.000 is made from the defaults when missing\n"
     "switches, the words after OUTPUT, in either case:\n"

@@ -47,7 +47,8 @@ TEST(ConsoleProgramTest, UsageHelpAndVersion) {
 }
 
 // The usage gives one item to a line, so that a screen reader reads each whole and alone: a
-// line is a heading or one item, never the continuation of one, and never two options.
+// line is a heading or one item, never the continuation of one, never two options, and never
+// more than 79 columns.
 TEST(ConsoleProgramTest, TheUsageGivesOneItemToALine) {
   TempDir dir;
   const std::string help = run_program(dir, {"--help"}).out;
@@ -59,6 +60,8 @@ TEST(ConsoleProgramTest, TheUsageGivesOneItemToALine) {
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
     EXPECT_FALSE(line.empty());
+    // What an 80-cell terminal or braille display shows whole.
+    EXPECT_LE(line.size(), 79u);
     EXPECT_NE(line.rfind("   ", 0), 0u) << "the continuation of an item";
     int options = 0;
     for (const char* option : {"--search", "--quiet", "--help", "--version"})

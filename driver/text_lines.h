@@ -87,9 +87,9 @@ void check_text(const Job& job, const OptionLanguage& language, CheckedText& che
 // A line of the text as read, without its line end, and where its name and value lie in it
 // (each trimmed; empty when the line has none).
 struct LineText {
-  std::string_view line;
-  std::string_view name;
-  std::string_view value;
+  std::string_view line = {};
+  std::string_view name = {};
+  std::string_view value = {};
 };
 
 // A line error or warning as a check of the text shows it: where its message begins, what it
