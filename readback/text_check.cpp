@@ -387,7 +387,14 @@ CommandOutput run_check(FileSystem& fs, const CheckInput& input, LogSink* err) {
     }
   } else {
     if (!load_text(*job, fs, input.name)) {
+      // Named as given here too, with the extension a name without one is given.
+      std::string given = input.name;
+      if (split_path(given).extension.empty()) given += ".t00";
       output.err = log_console_text(job->log);
+      const std::string& path = job->text_path;
+      for (std::size_t at = path.empty() ? std::string::npos : output.err.find(path);
+           at != std::string::npos; at = output.err.find(path, at + given.size()))
+        output.err.replace(at, path.size(), given);
       output.status = 2;
       return output;
     }

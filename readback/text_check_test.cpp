@@ -168,7 +168,10 @@ TEST(Check, ATextThatCannotBeHadEndsWithStatus2AndBinaryDataIsAnError) {
   MemoryFileSystem fs;
   const CommandOutput missing = run_check(fs, {"none"});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "Error: File " + native_path("/work/none.t00") + " could not be found.\n");
+  EXPECT_EQ(missing.err, "Error: File none.t00 could not be found.\n");
+  const CommandOutput wildcard = run_check(fs, {"a*"});
+  EXPECT_EQ(wildcard.status, 2);
+  EXPECT_EQ(wildcard.err, "Error: Input file name must be specified.\n");
   fs.write(native_path("/work/bin.t00"), std::string("Screen_Rate = 4\r\nab\0zz", 21));
   const CommandOutput binary = run_check(fs, {"bin"});
   EXPECT_EQ(binary.err,
