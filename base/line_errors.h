@@ -16,7 +16,7 @@
 
 namespace tolvane {
 
-struct Job;
+struct ApplyState;
 struct Log;
 
 // What a line error or warning is, as a report of the text names it.
@@ -37,7 +37,7 @@ class LineReports {
 
 // The kind of word that a name or value at fault should have been, so that a check of the text
 // can offer the nearest words of that kind.
-enum class WordKind : std::uint8_t {
+enum class MeantWord : std::uint8_t {
   none,
   option_name,          // a plain option
   window_option,        // what follows Window#W_
@@ -63,7 +63,7 @@ enum class FaultNote : std::uint8_t {
 // message leaves out. Checking sets it before it reports; only a check of the text reads it.
 struct LineFault {
   std::string_view at;
-  WordKind words = WordKind::none;
+  MeantWord words = MeantWord::none;
   std::span<const std::string_view> keywords = {};
   FaultNote note = FaultNote::none;
   std::string_view option = {};
@@ -86,7 +86,7 @@ struct LineCheck {
 };
 
 // The next message blames `at`, a word that should have been one of the kind.
-inline void blame(LineCheck& check, std::string_view at, WordKind words = WordKind::none) {
+inline void blame(LineCheck& check, std::string_view at, MeantWord words = MeantWord::none) {
   check.fault = LineFault{at, words};
 }
 
@@ -105,12 +105,14 @@ void write_line_only_error_prefix(LineCheck& check);
 // The error prefix, then the formatted message, as two appends; counts one error.
 void report_line_error(LineCheck& check, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
-void report_line_error(Job& job, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void report_line_error(ApplyState& state, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 // The warning prefix, then the formatted message, as two appends; counts one warning.
 void report_line_warning(LineCheck& check, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
-void report_line_warning(Job& job, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void report_line_warning(ApplyState& state, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 // The error prefix and the formatted message written as one append; counts one error.
 void report_line_error_in_one_piece(LineCheck& check, const char* format, ...)

@@ -4,14 +4,12 @@
 
 #include "base/ascii.h"
 #include "base/line_errors.h"
+#include "values/explanation.h"
 #include "values/value_parsers.h"
 
 namespace tolvane {
 
 namespace {
-
-// The cursor key form knows the first three modifiers only: Control, Alt and Shift.
-constexpr std::size_t kCursorModifierCount = 3;
 
 // Five keys are written by name but stored as the code of the character they type.
 struct NamedCharacter {
@@ -52,7 +50,7 @@ std::optional<KeyCombination> parse_hot_key_form(LineCheck& check, std::string_v
     if (rest == "-" || hyphen == std::string_view::npos) break;
     const int modifier = lookup_keyword(kModifierWords, rest.substr(0, hyphen));
     if (modifier < 0) {
-      blame(check, rest.substr(0, hyphen), WordKind::modifier);
+      blame(check, rest.substr(0, hyphen), MeantWord::modifier);
       report_line_error(check, "%.*s is not a valid hot key.\n\n", text_length(text), text.data());
       return std::nullopt;
     }
@@ -85,7 +83,7 @@ std::optional<KeyCombination> parse_hot_key_form(LineCheck& check, std::string_v
     combination.key = kNoKey;
     return combination;
   }
-  blame(check, rest, WordKind::key_name);
+  blame(check, rest, MeantWord::key_name);
   report_line_error(check, "%.*s is not a legal hot key.\n\n", text_length(text), text.data());
   return std::nullopt;
 }
@@ -106,7 +104,7 @@ std::optional<KeyCombination> parse_cursor_key_form(LineCheck& check, std::strin
     if (hyphen == std::string_view::npos || hyphen == 0) break;
     const int modifier = lookup_keyword(modifiers, rest.substr(0, hyphen));
     if (modifier < 0) {
-      blame(check, rest.substr(0, hyphen), WordKind::cursor_key_modifier);
+      blame(check, rest.substr(0, hyphen), MeantWord::cursor_key_modifier);
       report_line_error(check, "%.*s is not a valid cursor keys.\n\n", text_length(text),
                         text.data());
       return std::nullopt;
@@ -129,7 +127,7 @@ std::optional<KeyCombination> parse_cursor_key_form(LineCheck& check, std::strin
     combination.key = rest.empty() ? kNoKey : single_character_code(rest[0]);
     return combination;
   }
-  blame(check, rest, WordKind::key_name);
+  blame(check, rest, MeantWord::key_name);
   report_line_error(check, "%.*s is not a valid cursor key .\n\n", text_length(text), text.data());
   return std::nullopt;
 }
@@ -181,6 +179,12 @@ bool write_key_combination(const KeyCombination& combination, KeyForm form, std:
   // part, or "Undefined" when there is nothing else.
   if (form == KeyForm::hot_key || text.empty()) text.append("Undefined");
   return true;
+}
+
+std::string key_notation(std::size_t modifiers) {
+  return "modifiers (" + joined(std::span(kModifierWords).first(modifiers), " and ") +
+         ") joined to a key by hyphens; the key a character, one of " +
+         joined(std::span(kKeyNames), ", ") + ", " + joined(kNamedCharacterNames, " or ");
 }
 
 }  // namespace tolvane

@@ -52,7 +52,7 @@ void check_window_name(LineCheck& check, const OptionLanguage& language, std::st
       report_line_error(check, "Window is out of range.\n");
       return;
     case WindowNameError::kNotAWindowOption:
-      blame(check, window.option_text, WordKind::window_option);
+      blame(check, window.option_text, MeantWord::window_option);
       report_line_error(check, "%.*s is not a user window option.\n",
                         static_cast<int>(window.option_text.size()), window.option_text.data());
       return;
@@ -144,13 +144,46 @@ void check_option(LineCheck& check, const OptionLanguage& language, std::string_
     blame(check, value);
     return check_in_group(check, group, target, value, checked);
   }
-  blame(check, name, WordKind::option_name);
+  blame(check, name, MeantWord::option_name);
   report_not_legal_option(check, name);
 }
 
-LineResult apply_option(Job& job, const CheckedOption& checked) {
+std::vector<const OptionGroup*> plain_rows(std::span<const OptionGroup* const> rows) {
+  std::vector<const OptionGroup*> plain;
+  for (const OptionGroup* row : rows)
+    if (row->form == NameForm::plain) plain.push_back(row);
+  return plain;
+}
+
+OptionLanguage language_of_rows(std::span<const OptionGroup* const> rows,
+                                std::span<const OptionGroup* const> plain,
+                                const OptionNameIndex* name_index) {
+  OptionLanguage language;
+  language.rows = rows;
+  language.groups = plain;
+  language.name_index = name_index;
+  for (const OptionGroup* row : rows) {
+    switch (row->form) {
+      case NameForm::plain:
+        break;
+      case NameForm::window:
+        language.window = row;
+        language.window_options = row->names;
+        break;
+      case NameForm::cursor_key:
+        language.cursor_key = row;
+        break;
+      case NameForm::cursor_key_delay:
+        language.cursor_key_delay = row;
+        break;
+    }
+  }
+  return language;
+}
+
+LineResult apply_option(ApplyState& state, const CheckedOption& checked) {
   if (checked.group == nullptr) return {};
-  return checked.group->apply(*checked.group, job, checked.target, checked.value);
+  return checked.group->apply(*checked.group, state, checked.target, checked.value);
 }
 
 }  // namespace tolvane

@@ -365,49 +365,49 @@ Suggestions WordIndex::prefixed(std::string_view lowered) const {
 namespace {
 
 // The words of each kind, from the tables that own them.
-std::vector<std::string_view> words_of(WordKind kind) {
+std::vector<std::string_view> words_of(MeantWord kind) {
   std::vector<std::string_view> words;
   switch (kind) {
-    case WordKind::option_name:
+    case MeantWord::option_name:
       for (const OptionGroup* group : orvanex_language().groups)
         words.insert(words.end(), group->names.begin(), group->names.end());
       break;
-    case WordKind::window_option:
+    case MeantWord::window_option:
       // Position 0 is no window option.
       words.assign(kWindowOptionNames.begin() + 1, kWindowOptionNames.end());
       break;
-    case WordKind::modifier:
+    case MeantWord::modifier:
       words.assign(kModifierWords.begin(), kModifierWords.end());
       break;
-    case WordKind::cursor_key_modifier:
+    case MeantWord::cursor_key_modifier:
       words.assign(kModifierWords.begin(), kModifierWords.begin() + 3);
       break;
-    case WordKind::key_name:
+    case MeantWord::key_name:
       words.assign(kKeyNames.begin(), kKeyNames.end());
       for (const NamedCharacter& named : kNamedCharacters) words.push_back(named.name);
       words.push_back("Undefined");
       break;
-    case WordKind::cursor_key_command:
+    case MeantWord::cursor_key_command:
       for (const CursorKeyCommandWord& command : kCursorKeyCommands) words.push_back(command.word);
       break;
-    case WordKind::hot_key_action:
+    case MeantWord::hot_key_action:
       // Any_Hot_Key names no action to execute.
       words.assign(kHotKeyActionNames.begin(), kHotKeyActionNames.begin() + kHotKeyActions);
       break;
-    case WordKind::executable_action:
+    case MeantWord::executable_action:
       for (int action = 0; action < kHotKeyActions; ++action)
         if (hyperactive_window_may_execute(action))
           words.push_back(kHotKeyActionNames[static_cast<std::size_t>(action)]);
       break;
-    case WordKind::none:
-    case WordKind::keyword:
+    case MeantWord::none:
+    case MeantWord::keyword:
       break;
   }
   return words;
 }
 
-const WordIndex& index_of(WordKind kind) {
-  static std::array<std::unique_ptr<WordIndex>, static_cast<std::size_t>(WordKind::keyword) + 1>
+const WordIndex& index_of(MeantWord kind) {
+  static std::array<std::unique_ptr<WordIndex>, static_cast<std::size_t>(MeantWord::keyword) + 1>
       indexes;
   std::unique_ptr<WordIndex>& index = indexes[static_cast<std::size_t>(kind)];
   if (!index) {
@@ -429,10 +429,10 @@ const WordIndex& index_of(std::span<const std::string_view> keywords) {
 
 }  // namespace
 
-Suggestions nearest_words(WordKind kind, std::string_view word,
+Suggestions nearest_words(MeantWord kind, std::string_view word,
                           std::span<const std::string_view> keywords) {
-  if (kind == WordKind::none) return {};
-  if (kind == WordKind::keyword)
+  if (kind == MeantWord::none) return {};
+  if (kind == MeantWord::keyword)
     return keywords.empty() ? Suggestions{} : index_of(keywords).nearest(word);
   return index_of(kind).nearest(word);
 }

@@ -84,8 +84,8 @@ class WordIndex {
 // the fault names no kind of word.
 Suggestions suggestions_for(const LineFault& fault);
 
-// The same for a word of a kind; `keywords` for WordKind::keyword.
-Suggestions nearest_words(WordKind kind, std::string_view word,
+// The same for a word of a kind; `keywords` for MeantWord::keyword.
+Suggestions nearest_words(MeantWord kind, std::string_view word,
                           std::span<const std::string_view> keywords = {});
 
 }  // namespace tolvane

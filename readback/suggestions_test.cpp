@@ -24,35 +24,35 @@ using Words = std::vector<std::string_view>;
 TEST(Suggestions, EachKindOfWordFromItsOwnTable) {
   static constexpr std::string_view kPitch[] = {"Off", "Say_Caps", "Pitch"};
   struct Case {
-    WordKind kind;
+    MeantWord kind;
     std::string_view word;
     Words nearest;
   };
   const Case cases[] = {
-      {WordKind::option_name, "SCREEN_VOISE", {"Screen_Voice"}},
+      {MeantWord::option_name, "SCREEN_VOISE", {"Screen_Voice"}},
       // The hot key actions are options of their own.
-      {WordKind::option_name, "prior_wrd", {"Prior_Word"}},
-      {WordKind::window_option, "lefft", {"Left"}},
-      {WordKind::window_option, "Trigger_Onn", {"Trigger_On"}},
-      {WordKind::modifier, "Contrl", {"Control"}},
-      {WordKind::modifier, "Windws", {"Windows"}},
+      {MeantWord::option_name, "prior_wrd", {"Prior_Word"}},
+      {MeantWord::window_option, "lefft", {"Left"}},
+      {MeantWord::window_option, "Trigger_Onn", {"Trigger_On"}},
+      {MeantWord::modifier, "Contrl", {"Control"}},
+      {MeantWord::modifier, "Windws", {"Windows"}},
       // A cursor key knows Control, Alt and Shift alone.
-      {WordKind::cursor_key_modifier, "Windws", {}},
-      {WordKind::key_name, "Left", {"Left_Arrow"}},
-      {WordKind::key_name, "Page", {"Page_Up", "Page_Down"}},
-      {WordKind::key_name, "Escap", {"Escape"}},
-      {WordKind::key_name, "F25", {"F2", "F5", "F15"}},
-      {WordKind::cursor_key_command, "Wurd", {"Word"}},
-      {WordKind::hot_key_action, "Read_Too_End", {"Read_To_End"}},
+      {MeantWord::cursor_key_modifier, "Windws", {}},
+      {MeantWord::key_name, "Left", {"Left_Arrow"}},
+      {MeantWord::key_name, "Page", {"Page_Up", "Page_Down"}},
+      {MeantWord::key_name, "Escap", {"Escape"}},
+      {MeantWord::key_name, "F25", {"F2", "F5", "F15"}},
+      {MeantWord::cursor_key_command, "Wurd", {"Word"}},
+      {MeantWord::hot_key_action, "Read_Too_End", {"Read_To_End"}},
       // Any_Hot_Key is no action to execute, and Menu none for a window.
-      {WordKind::hot_key_action, "Any_Hot_Kez", {}},
-      {WordKind::executable_action, "Menus", {}},
-      {WordKind::executable_action, "Prior_Wrd", {"Prior_Word"}},
-      {WordKind::keyword, "Pich", {"Pitch"}},
+      {MeantWord::hot_key_action, "Any_Hot_Kez", {}},
+      {MeantWord::executable_action, "Menus", {}},
+      {MeantWord::executable_action, "Prior_Wrd", {"Prior_Word"}},
+      {MeantWord::keyword, "Pich", {"Pitch"}},
       // The word itself is no suggestion, nor is a word too far to be a slip.
-      {WordKind::keyword, "PITCH", {}},
-      {WordKind::option_name, "Nosuch_Option", {}},
-      {WordKind::none, "Screen_Voise", {}},
+      {MeantWord::keyword, "PITCH", {}},
+      {MeantWord::option_name, "Nosuch_Option", {}},
+      {MeantWord::none, "Screen_Voise", {}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(listed(nearest_words(c.kind, c.word, kPitch)), c.nearest) << c.word;

@@ -11,6 +11,7 @@
 #include "driver/option_language.h"
 #include "driver/run_job.h"
 #include "keys/cursor_keys.h"
+#include "keys/hot_key_index.h"
 #include "readback/suggestions.h"
 
 namespace tolvane {
@@ -43,10 +44,10 @@ std::string cleaned_message(std::string_view text, std::size_t prefix_length) {
 // Keeps the messages that applying the text to a set image writes, each under the line it blames.
 class AppliedReports : public LogSink, public LineReports {
  public:
-  explicit AppliedReports(const Job& job) : job_(job) {}
+  explicit AppliedReports(const ApplyState& state) : state_(state) {}
 
   void begin_report(ReportKind kind, std::size_t prefix_length, std::string_view name) override {
-    reports_.push_back({job_.file.line_number, kind, {}, name});
+    reports_.push_back({state_.counts.line_number, kind, {}, name});
     raw_.emplace_back();
     prefixes_.push_back(prefix_length);
   }
@@ -60,7 +61,7 @@ class AppliedReports : public LogSink, public LineReports {
   }
 
  private:
-  const Job& job_;
+  const ApplyState& state_;
   std::vector<TextReport> reports_;
   std::vector<std::string> raw_;
   std::vector<std::size_t> prefixes_;
@@ -101,11 +102,11 @@ class CheckPrinter : public CheckedLineVisitor {
  public:
   CheckPrinter(const Job& job, const std::string& name, LogSink* err, std::string& kept)
       : job_(job), name_(name), err_(err), out_(err != nullptr ? own_ : kept) {
-    applied_ = std::make_unique<Job>();
-    applied_->text_path = job.text_path;
+    applied_ = std::make_unique<ScratchApply>(false, job.text_path);
     applied_->image = new_set_image();
     applied_->log.sink = &applied_messages_;
-    applied_->reports = &applied_messages_;
+    applied_->state.reports = &applied_messages_;
+    applied_->state.hot_keys = &hot_keys_;
     if (err_ != nullptr) own_.reserve(kPiece + 4096);
   }
 
@@ -139,9 +140,9 @@ class CheckPrinter : public CheckedLineVisitor {
   // What the set file's bytes give: the line applied to the scratch image; its messages blame
   // the value, the key combination that another holds.
   void apply(const CheckedLine& line, const LineText& where) {
-    applied_->file.line_number = line.line_number;
+    applied_->counts.line_number = line.line_number;
     applied_messages_.clear();
-    apply_option(*applied_, line.option);
+    apply_option(applied_->state, line.option);
     const std::uint32_t column =
         where.value.empty()
             ? 1
@@ -283,7 +284,8 @@ class CheckPrinter : public CheckedLineVisitor {
   std::string own_;
   std::string& out_;
   std::size_t passed_at_ = 0;
-  std::unique_ptr<Job> applied_;
+  std::unique_ptr<ScratchApply> applied_;
+  HotKeyIndex hot_keys_;
   AppliedMessages applied_messages_;
   std::string message_;
   std::string report_;
@@ -297,17 +299,18 @@ std::vector<TextReport> text_reports(const Job& job, const CheckedText& text,
                                      const SetImage& image) {
   // What the set file's bytes give: the text applied to the image, its own messages not written
   // again.
-  auto applied = std::make_unique<Job>();
-  applied->search_mode = job.search_mode;
-  applied->text_path = job.text_path;
-  applied->image = image;
-  AppliedReports recorder(*applied);
-  applied->log.sink = &recorder;
-  applied->reports = &recorder;
+  auto scratch = std::make_unique<ScratchApply>(job.search_mode, job.text_path);
+  HotKeyIndex hot_keys;
+  ApplyState& applied = scratch->state;
+  applied.image = image;
+  applied.hot_keys = &hot_keys;
+  AppliedReports recorder(applied);
+  scratch->log.sink = &recorder;
+  applied.reports = &recorder;
   for (const CheckedLine& line : text.lines) {
-    applied->file.line_number = line.line_number;
+    applied.counts.line_number = line.line_number;
     if (line.ends_text) break;
-    if (line.option_line) apply_option(*applied, line.option);
+    if (line.option_line) apply_option(applied, line.option);
   }
   const std::vector<TextReport> from_image = recorder.take();
 
@@ -334,7 +337,7 @@ std::vector<std::string_view> nearest_option_names(const OptionLanguage& languag
                                                    std::string_view name) {
   Suggestions nearest;
   if (&language == &orvanex_language()) {
-    nearest = nearest_words(WordKind::option_name, name);
+    nearest = nearest_words(MeantWord::option_name, name);
   } else {
     std::vector<std::string_view> names;
     for (const OptionGroup* group : language.groups)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "values/block_defaults.h"
@@ -48,6 +49,10 @@ void read_back_window_option(const SetImage& image, const SetImage& fresh, bool 
 // Whether a hyperactive window's Execute_Hot_Key may name the action (by its index): a few
 // actions are not for a window to execute.
 bool hyperactive_window_may_execute(int action);
+
+// "Window#FIRST_OPTION", or "Window#FIRST-LAST_OPTION" for a range: a user window by its
+// number, a hyperactive window by the code of its letter.
+std::string window_option_name(bool user, int first, int last, int option);
 
 // Active_Standard_Window_ID, the one option of the window block outside the records: a user
 // window number.
