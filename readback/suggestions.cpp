@@ -7,9 +7,7 @@
 
 #include "base/ascii.h"
 #include "driver/option_language.h"
-#include "keys/cursor_keys.h"
 #include "keys/hot_keys.h"
-#include "keys/key_combination.h"
 #include "windows/window_options.h"
 
 namespace tolvane {
@@ -364,41 +362,60 @@ Suggestions WordIndex::prefixed(std::string_view lowered) const {
 
 namespace {
 
-// The words of each kind, from the tables that own them.
+// The words of a kind that a row's values take, every list of the kind one after another.
+std::vector<std::string_view> row_words(const OptionGroup* row, WordKind kind) {
+  std::vector<std::string_view> words;
+  if (row == nullptr) return words;
+  for (const WordList& list : row->words)
+    if (list.kind == kind) words.insert(words.end(), list.words.begin(), list.words.end());
+  return words;
+}
+
+// The words of each kind, from the rows of the language: the names of its plain rows and of the
+// window row, and the words the rows' values take. A hot key line takes every modifier and key
+// of the notation; a cursor key line its commands; a window line the actions.
 std::vector<std::string_view> words_of(MeantWord kind) {
+  const OptionLanguage& language = orvanex_language();
+  // The hot key row: the one whose values take the most modifiers, all of the notation.
+  const OptionGroup* hot_keys = nullptr;
+  for (const OptionGroup* row : language.rows)
+    if (row_words(row, WordKind::modifier).size() > row_words(hot_keys, WordKind::modifier).size())
+      hot_keys = row;
   std::vector<std::string_view> words;
   switch (kind) {
     case MeantWord::option_name:
-      for (const OptionGroup* group : orvanex_language().groups)
+      for (const OptionGroup* group : language.groups)
         words.insert(words.end(), group->names.begin(), group->names.end());
       break;
     case MeantWord::window_option:
       // Position 0 is no window option.
-      words.assign(kWindowOptionNames.begin() + 1, kWindowOptionNames.end());
+      if (!language.window_options.empty())
+        words.assign(language.window_options.begin() + 1, language.window_options.end());
       break;
     case MeantWord::modifier:
-      words.assign(kModifierWords.begin(), kModifierWords.end());
+      words = row_words(hot_keys, WordKind::modifier);
       break;
     case MeantWord::cursor_key_modifier:
-      words.assign(kModifierWords.begin(), kModifierWords.begin() + 3);
+      words = row_words(language.cursor_key, WordKind::modifier);
       break;
     case MeantWord::key_name:
-      words.assign(kKeyNames.begin(), kKeyNames.end());
-      for (const NamedCharacter& named : kNamedCharacters) words.push_back(named.name);
+      words = row_words(hot_keys, WordKind::key);
+      // No key, a word of the notation itself.
       words.push_back("Undefined");
       break;
     case MeantWord::cursor_key_command:
-      for (const CursorKeyCommandWord& command : kCursorKeyCommands) words.push_back(command.word);
+      words = row_words(language.cursor_key, WordKind::command);
       break;
     case MeantWord::hot_key_action:
-      // Any_Hot_Key names no action to execute.
-      words.assign(kHotKeyActionNames.begin(), kHotKeyActionNames.begin() + kHotKeyActions);
+    case MeantWord::executable_action: {
+      const std::vector<std::string_view> actions = row_words(language.window, WordKind::action);
+      // Any_Hot_Key, the last, names no action to execute.
+      for (std::size_t action = 0; action < actions.size() && action < kHotKeyActions; ++action)
+        if (kind == MeantWord::hot_key_action ||
+            hyperactive_window_may_execute(static_cast<int>(action)))
+          words.push_back(actions[action]);
       break;
-    case MeantWord::executable_action:
-      for (int action = 0; action < kHotKeyActions; ++action)
-        if (hyperactive_window_may_execute(action))
-          words.push_back(kHotKeyActionNames[static_cast<std::size_t>(action)]);
-      break;
+    }
     case MeantWord::none:
     case MeantWord::keyword:
       break;

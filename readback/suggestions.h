@@ -1,7 +1,8 @@
 // Did-you-mean for a name or value at fault: the words of its kind nearest to it. The words of
-// each kind come from the tables of the groups that own them, gathered here and nowhere else,
-// and each kind is indexed once, the first time a word of it is wanted, so that a text of
-// thousands of misspelt names costs little more than one of good ones.
+// each kind come from the rows of the language (their names, their rules' keywords and the
+// words their values take), gathered here and nowhere else, and each kind is indexed once, the
+// first time a word of it is wanted, so that a text of thousands of misspelt names costs little
+// more than one of good ones.
 #pragma once
 
 #include <array>
