@@ -234,8 +234,15 @@ bool WordIndex::one_letter_apart(std::string_view lowered, Suggestions& found) c
   std::size_t count = 0;
   const std::size_t mask = shortened_hashes_.size() - 1;
   const Distance distance(lowered, letters_);
+  // The hashes first, and their slots asked for from memory at once, so that the waits for
+  // them overlap.
+  std::array<std::uint64_t, kLongestWord + 1> wanted;
   for (std::size_t left_out = 0; left_out <= lowered.size(); ++left_out) {
-    const std::uint64_t hash = hashes.without(left_out) | 1;
+    wanted[left_out] = hashes.without(left_out) | 1;
+    __builtin_prefetch(&shortened_hashes_[static_cast<std::size_t>(wanted[left_out] >> 20) & mask]);
+  }
+  for (std::size_t left_out = 0; left_out <= lowered.size(); ++left_out) {
+    const std::uint64_t hash = wanted[left_out];
     for (std::size_t slot = static_cast<std::size_t>(hash >> 20) & mask;
          shortened_hashes_[slot] != 0; slot = (slot + 1) & mask) {
       if (shortened_hashes_[slot] != hash) continue;
