@@ -1,5 +1,6 @@
 // The messages of --check as editors read them: Vim's quickfix with its default errorformat and
-// Emacs's compilation mode each jump from every message to the line and column it blames. A
+// Emacs's compilation mode each jump from every message to the line and column it blames, and
+// VS Code's gcc problem matcher takes every error and warning. A
 // machine without the editor skips its test; CI installs both. Standard input and names with a
 // directory are read as a user at a shell gives them.
 #ifndef _WIN32
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 #include "testing/console_program.h"
@@ -119,6 +121,30 @@ TEST(CheckInEditors, EmacsJumpsToEachLineAndColumn) {
   std::string screen_columns = kJumps;
   screen_columns.replace(screen_columns.find("app.t00 4 16"), 12, "app.t00 4 9");
   EXPECT_EQ(testing::read_file(dir.file("jumps.txt")), screen_columns);
+}
+
+// VS Code's gcc problem matcher ($gcc) takes every error and warning, with its file, line and
+// column, and leaves the notes and the closing count alone.
+TEST(CheckInEditors, TheGccProblemMatcherReadsEveryErrorAndWarning) {
+  TempDir dir;
+  check_into_errors_file(dir);
+  const std::regex gcc(R"(^(.*?):(\d+):(\d*):?\s+(?:fatal\s+)?(warning|error):\s+(.*)$)");
+  const std::string errors = testing::read_file(dir.file("errors.txt"));
+  std::string places;
+  for (std::size_t start = 0, end; start < errors.size(); start = end + 1) {
+    end = errors.find('\n', start);
+    const std::string line = errors.substr(start, end - start);
+    std::smatch match;
+    if (std::regex_match(line, match, gcc))
+      places += match[1].str() + " " + match[2].str() + " " + match[3].str() + " " +
+                match[4].str() + "\n";
+  }
+  EXPECT_EQ(places,
+            "app.t00 2 1 error\n"
+            "app.t00 3 12 error\n"
+            "app.t00 4 16 error\n"
+            "app.t00 5 29 error\n"
+            "app.t00 6 22 error\n");
 }
 
 // "-" reads the text from a pipe, and a name with a directory is shown as typed.
