@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cassert>
+#include <functional>
 #include <new>
 
 #include "base/ascii.h"
@@ -69,10 +70,45 @@ struct TextChecker : LineReports {
   const OptionLanguage& language;
   CheckedText& text;
   Log& messages;
+  // A check that shows each line as it comes: told of every line, which is forgotten then.
+  CheckedLineVisitor* visitor = nullptr;
+
+  // The line being checked, and what its check blames; the name lower-cased.
+  LineText where;
+  LineCheck* check = nullptr;
+  std::array<char, kLineLimit + 1> name_copy;
+  std::vector<BlamedReport> blamed;
+  // What the message of the line that ends the text blames: the NUL byte, or the byte order mark.
+  LineFault end_of_text;
 
   void begin_report(ReportKind kind, std::size_t prefix_length, std::string_view name) override {
     text.reports.push_back({static_cast<std::uint32_t>(text.messages.size()), kind,
                             static_cast<std::uint32_t>(prefix_length), text.store.keep(name)});
+    if (visitor == nullptr) return;
+    const LineFault fault = check != nullptr ? check->fault : end_of_text;
+    blamed.push_back({kind, static_cast<std::uint32_t>(text.messages.size()),
+                      static_cast<std::uint32_t>(prefix_length), fault, column_of(fault.at)});
+  }
+
+  // Where a piece of the line, or of its lower-cased name, begins in the line as read; a piece
+  // that lies in neither (a text of the tables) stands for the value, or else the line.
+  std::uint32_t column_of(std::string_view piece) const {
+    const auto inside = [&](std::string_view whole) {
+      const std::less_equal<const char*> before;
+      return piece.data() != nullptr && before(whole.data(), piece.data()) &&
+             before(piece.data(), whole.data() + whole.size());
+    };
+    std::size_t offset = 0;
+    if (inside(where.line)) {
+      offset = static_cast<std::size_t>(piece.data() - where.line.data());
+    } else if (inside(std::string_view(name_copy.data(), where.name.size()))) {
+      offset = static_cast<std::size_t>(where.name.data() - where.line.data()) +
+               static_cast<std::size_t>(piece.data() - name_copy.data());
+    } else {
+      const std::string_view fallback = where.value.empty() ? where.name : where.value;
+      if (!fallback.empty()) offset = static_cast<std::size_t>(fallback.data() - where.line.data());
+    }
+    return static_cast<std::uint32_t>(offset + 1);
   }
 
   // The file-level message that a line of binary data, or a text that is none, gives.
@@ -84,11 +120,14 @@ struct TextChecker : LineReports {
   // One line of the text, its line end already cut off. Gives false when nothing of the line
   // is kept: no message and no option.
   bool check_line(std::string_view line, CheckedLine& checked) {
-    LineCheck check{messages, text.store, job.text_path, checked.line_number, job.search_mode};
-    check.reports = this;
-    check_line_text(check, line, checked);
-    checked.errors = check.errors;
-    checked.warnings = check.warnings;
+    LineCheck line_check{messages, text.store, job.text_path, checked.line_number, job.search_mode};
+    line_check.reports = this;
+    where = LineText{line};
+    check = &line_check;
+    check_line_text(line_check, line, checked);
+    check = nullptr;
+    checked.errors = line_check.errors;
+    checked.warnings = line_check.warnings;
     return checked.option_line || checked.errors != 0 || checked.warnings != 0;
   }
 
@@ -98,11 +137,14 @@ struct TextChecker : LineReports {
 
     // Only the first 99 characters are read; what a longer line holds beyond them is not lost
     // without a word.
-    if (line.size() > kLineLimit && !only_blanks(line.substr(kLineLimit)))
+    if (line.size() > kLineLimit && !only_blanks(line.substr(kLineLimit))) {
+      blame(check, line.substr(kLineLimit));
       report_line_warning(check, "Line is longer than 99 characters; the rest of it is ignored.\n");
+    }
 
     std::size_t equals = copy.find('=');
     if (equals == std::string_view::npos) {
+      blame(check, trim_blanks(copy));
       tolvane::begin_report(check, ReportKind::error, std::string_view("Error: ").size());
       log_file_message(messages, kMessageNotAnOption, std::string(copy));
       ++check.errors;
@@ -110,12 +152,13 @@ struct TextChecker : LineReports {
     }
 
     std::string_view name_text = trim_blanks(copy.substr(0, equals));
-    std::array<char, kLineLimit + 1> name_copy;
     for (std::size_t i = 0; i < name_text.size(); ++i) name_copy[i] = to_lower_ascii(name_text[i]);
     std::string_view name(name_copy.data(), name_text.size());
+    where.name = name_text;
 
     if (equals + 1 == copy.size() && !takes_empty_value(language, name)) return;
     const std::string_view value = trim_blanks(copy.substr(equals + 1));
+    where.value = value;
     if (name.empty()) return;
 
     check_option(check, language, name, value, checked.option);
@@ -129,7 +172,10 @@ struct TextChecker : LineReports {
 
   // The line that ends the text: binary data, or a text that is no settings text. Its one
   // message, one error for every set file, and nothing from here on is read.
-  void end_text_at(int line_number) {
+  // `line`: as read up to the NUL byte that ends it, or the byte order mark of a text that is none.
+  void end_text_at(int line_number, std::string_view line, std::string_view at) {
+    where = LineText{line};
+    end_of_text = LineFault{at};
     CheckedLine checked;
     checked.line_number = line_number;
     checked.first_message = static_cast<std::uint32_t>(text.messages.size());
@@ -144,7 +190,15 @@ struct TextChecker : LineReports {
   void keep_line(CheckedLine& checked) {
     checked.end_message = static_cast<std::uint32_t>(text.messages.size());
     checked.end_report = static_cast<std::uint32_t>(text.reports.size());
-    text.lines.push_back(checked);
+    if (visitor == nullptr) {
+      text.lines.push_back(checked);
+      return;
+    }
+    visitor->visit(text, checked, where, blamed);
+    text.messages.clear();
+    text.reports.clear();
+    text.store.reuse();
+    blamed.clear();
   }
 
   // Room for as many checked lines as the text has line ends, taken at once: the lines are not
@@ -157,8 +211,8 @@ struct TextChecker : LineReports {
 
   void check_all() {
     const std::string_view bytes = job.text_bytes;
-    if (has_utf16_byte_order_mark(bytes)) return end_text_at(1);
-    make_room(bytes);
+    if (has_utf16_byte_order_mark(bytes)) return end_text_at(1, bytes.substr(0, 2), bytes);
+    if (visitor == nullptr) make_room(bytes);
     int line_number = 1;
     std::size_t position = 0;
     while (position < bytes.size()) {
@@ -166,7 +220,9 @@ struct TextChecker : LineReports {
       while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n' && bytes[end] != '\0')
         ++end;
       // Binary data is no settings text.
-      if (end < bytes.size() && bytes[end] == '\0') return end_text_at(line_number);
+      if (end < bytes.size() && bytes[end] == '\0')
+        return end_text_at(line_number, bytes.substr(position, end - position + 1),
+                           bytes.substr(end));
       CheckedLine checked;
       checked.line_number = line_number;
       checked.first_message = static_cast<std::uint32_t>(text.messages.size());
@@ -416,6 +472,16 @@ void check_text(const Job& job, const OptionLanguage& language, CheckedText& che
     find_search_steps(checked);
   else
     find_store_runs(checked);
+}
+
+void check_text_lines(const Job& job, const OptionLanguage& language, CheckedLineVisitor& visitor) {
+  CheckedText checked;
+  MessageRecorder recorder(checked);
+  Log messages;
+  messages.sink = &recorder;
+  TextChecker checker{job, language, checked, messages};
+  checker.visitor = &visitor;
+  checker.check_all();
 }
 
 void apply_checked_text(ApplyState& state, const CheckedText& checked) {

@@ -6,7 +6,8 @@
 
 namespace tolvane {
 
-CommandOutput run_console_command(FileSystem& fs, const ConsoleCommandLine& console) {
+CommandOutput run_console_command(FileSystem& fs, const ConsoleCommandLine& console,
+                                  const ConsoleStreams& streams) {
   const std::vector<std::string>& operands = console.operands;
   const auto operand = [&](std::size_t i) {
     return i < operands.size() ? operands[i] : std::string();
@@ -17,7 +18,8 @@ CommandOutput run_console_command(FileSystem& fs, const ConsoleCommandLine& cons
     case ConsoleRequest::diff:
       return run_diff(fs, operand(0), operand(1));
     case ConsoleRequest::check:
-      return run_check(fs, operand(0), console.werror);
+      return run_check(fs, {operand(0), console.werror, streams.standard_input, console.stdin_name},
+                       streams.err);
     case ConsoleRequest::options:
       return run_options(operand(0));
     default:

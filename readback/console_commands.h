@@ -2,12 +2,21 @@
 #pragma once
 
 #include "base/file_system.h"
+#include "base/log.h"
 #include "driver/command_line.h"
 #include "readback/command_output.h"
 
 namespace tolvane {
 
+// What the console gives a command beside the file system: where its messages go as they come
+// (null: into the output's `err`), and standard input, which "-" names.
+struct ConsoleStreams {
+  LogSink* err = nullptr;
+  OpenFile* standard_input = nullptr;
+};
+
 // Runs the command the console command line asks for (dump, diff, check or options).
-CommandOutput run_console_command(FileSystem& fs, const ConsoleCommandLine& console);
+CommandOutput run_console_command(FileSystem& fs, const ConsoleCommandLine& console,
+                                  const ConsoleStreams& streams = {});
 
 }  // namespace tolvane

@@ -345,6 +345,14 @@ constexpr std::array<bool, kHotKeyActions> executable_actions() {
 }
 constexpr std::array<bool, kHotKeyActions> kExecutable = executable_actions();
 
+}  // namespace
+
+bool hyperactive_window_may_execute(int action) {
+  return action >= 0 && action < kHotKeyActions && kExecutable[static_cast<std::size_t>(action)];
+}
+
+namespace {
+
 // The index of the action the name stands for when a hyperactive window may execute it, else -1.
 // Any_Hot_Key is no action with a record and is never executed.
 int lookup_executable_action(std::string_view name) {
@@ -413,6 +421,34 @@ CheckedCommand check_command(const OptionRule& rule, std::string_view value, boo
 
 int text_length(std::string_view text) {
   return static_cast<int>(text.size());
+}
+
+// What the error of a command blames: the word, or the argument of its kind, with the width
+// that the messages of a text argument leave out.
+void blame_command(LineCheck& check, const OptionRule& rule, const CheckedCommand& command) {
+  blame(check, command.argument);
+  switch (command.kind) {
+    case kSpeakString:
+    case kLoadDiskSet:
+      check.fault.note = FaultNote::text_width;
+      check.fault.option = kCommandWords[static_cast<std::size_t>(command.kind)];
+      check.fault.most =
+          static_cast<int>(command.kind == kSpeakString ? hyperactive::kSpeakStringWidth
+                                                        : hyperactive::kSetFileWidth) -
+          1;
+      return;
+    case kExecuteHotKey:
+      check.fault.words = MeantWord::executable_action;
+      return;
+    case kSpeakWindow:
+    case kActivateWindow:
+    case kRouteMouseToWindow:
+      return;
+    default:
+      blame(check, command.word, MeantWord::keyword);
+      check.fault.keywords = rule.keywords;
+      return;
+  }
 }
 
 // The error of the command's kind, written once for each window it is reported for.
@@ -521,6 +557,7 @@ void check_window_option(const OptionGroup&, LineCheck& check, const OptionTarge
   if (is_command_option(target.index)) {
     const CheckedCommand command = check_command(rule, value, check.search_mode);
     if (!command.valid) {
+      blame_command(check, rule, command);
       for (int window = 0; window < windows; ++window) report_command_error(check, command);
       return;
     }
