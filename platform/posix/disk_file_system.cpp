@@ -211,14 +211,96 @@ std::string DiskFileSystem::recovery_directory() {
 // A new name is kept only once the directory that holds it is on the disk too.
 static void sync_directory_of(const std::string& path);
 
-std::unique_ptr<OpenFile> DiskFileSystem::create_private(const std::string& path) {
-  if (!make_private_directories(std::filesystem::path(path).parent_path().string())) return nullptr;
+namespace {
+
+// Whether the directory of recovery files is the user's own: a directory itself, not a link to
+// one, owned by the user and written by no one else. Another user who could put files there
+// could have a job put any bytes into the user's set files.
+bool trusted_private_directory(const std::string& directory, std::string& distrust) {
+  struct stat info;
+  if (::lstat(directory.c_str(), &info) != 0) return false;
+  if (S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 022) == 0) return true;
+  distrust = "the recovery directory " + directory +
+             " is not a directory of the user's own that only the user may write";
+  return false;
+}
+
+// Whether the open recovery file is one that a job of this user made: a regular file of the
+// user's own, with mode 0600 and one link.
+std::string untrusted_file(const std::string& path) {
+  return "the recovery file " + path +
+         " is not a regular file of the user's own with mode 0600 and one link";
+}
+
+bool trusted_private_file(int fd, const std::string& path, std::string& distrust) {
+  struct stat info;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+      (info.st_mode & 07777) == 0600 && info.st_nlink == 1)
+    return true;
+  distrust = untrusted_file(path);
+  return false;
+}
+
+// Opens a recovery file without following a link and without waiting (a FIFO there would wait
+// for a reader or a writer for good), then goes on with it as an ordinary file once it is known
+// to be one.
+int open_private_file(const std::string& path, int flags, std::string& distrust) {
   int fd;
   do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    // A symbolic link at the name, or a FIFO that no one reads.
+    if (errno == ELOOP || errno == ENXIO) distrust = untrusted_file(path);
+    return -1;
+  }
+  if (!trusted_private_file(fd, path, distrust) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<OpenFile> DiskFileSystem::create_private(const std::string& path,
+                                                         std::string& distrust) {
+  const std::string directory = std::filesystem::path(path).parent_path().string();
+  if (!make_private_directories(directory) || !trusted_private_directory(directory, distrust))
+    return nullptr;
+  // Made afresh where there is none, for the user alone whatever the umask; one there is emptied
+  // only once it is known to be the user's own recovery file, never through a link to another.
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) {
+    if (::fchmod(fd, 0600) != 0) {
+      ::close(fd);
+      ::unlink(path.c_str());
+      return nullptr;
+    }
+  } else if (errno == EEXIST) {
+    fd = open_private_file(path, O_WRONLY, distrust);
+    if (fd < 0) return nullptr;
+    if (::ftruncate(fd, 0) != 0) {
+      ::close(fd);
+      return nullptr;
+    }
+  } else {
+    return nullptr;
+  }
   sync_directory_of(path);
+  return std::make_unique<DiskFile>(fd);
+}
+
+std::unique_ptr<OpenFile> DiskFileSystem::open_private(const std::string& path,
+                                                       std::string& distrust) {
+  const std::string directory = std::filesystem::path(path).parent_path().string();
+  if (!trusted_private_directory(directory, distrust)) return nullptr;
+  const int fd = open_private_file(path, O_RDONLY, distrust);
+  if (fd < 0) return nullptr;
   return std::make_unique<DiskFile>(fd);
 }
 
@@ -250,10 +332,10 @@ class DiskFileLock : public FileLock {
 // it fails the host hears once that the job waits. The wait looks at the host between short
 // sleeps, which a signal cuts short, so that a stopped job does not go on waiting. 0 when the
 // lock was granted, otherwise -1 with errno; EINTR when the host is closing.
-int wait_for_lock(int fd, const std::string& path, Host& host, bool& told) {
+int wait_for_lock(int fd, int operation, const std::string& path, Host& host, bool& told) {
   long pause_ns = 1000000;
   for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (::flock(fd, operation | LOCK_NB) == 0) return 0;
     if (errno != EWOULDBLOCK && errno != EINTR) return -1;
     if (!told) {
       host.notice(waiting_notice(path));
@@ -274,16 +356,15 @@ int wait_for_lock(int fd, const std::string& path, Host& host, bool& told) {
   }
 }
 
-}  // namespace
-
-std::unique_ptr<FileLock> DiskFileSystem::lock(const std::string& path, Host& host) {
-  // A job that held the file may have renamed a new one over the name while this one waited:
-  // then the file held is no longer the set file, and the new one is taken instead.
+// Takes the hold of `operation` (LOCK_EX or LOCK_SH) on the file that `path` names. A job that
+// held the file may have renamed a new one over the name while this one waited: then the file
+// held is no longer the set file, and the new one is taken instead.
+std::unique_ptr<FileLock> hold_file(const std::string& path, int operation, Host& host) {
   bool told = false;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const int fd = open_regular(path, O_RDONLY);
     if (fd < 0) return nullptr;
-    const int locked = wait_for_lock(fd, path, host, told);
+    const int locked = wait_for_lock(fd, operation, path, host, told);
     if (locked != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) {
       ::close(fd);
       return nullptr;
@@ -296,6 +377,16 @@ std::unique_ptr<FileLock> DiskFileSystem::lock(const std::string& path, Host& ho
     ::close(fd);
   }
   return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<FileLock> DiskFileSystem::lock(const std::string& path, Host& host) {
+  return hold_file(path, LOCK_EX, host);
+}
+
+std::unique_ptr<FileLock> DiskFileSystem::lock_shared(const std::string& path, Host& host) {
+  return hold_file(path, LOCK_SH, host);
 }
 
 std::string DiskFileSystem::resolve_links(const std::string& path) {
