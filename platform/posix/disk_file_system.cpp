@@ -19,7 +19,9 @@ namespace {
 
 class DiskFile : public OpenFile {
  public:
-  explicit DiskFile(int fd) : fd_(fd) {}
+  explicit DiskFile(int fd = -1) : fd_(fd) {}
+  // Takes the file made or opened after this was: memory that runs out leaves no file open.
+  void adopt(int fd) { fd_ = fd; }
   ~DiskFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -83,24 +85,37 @@ FileFailure failure_of(int error) {
 }  // namespace
 
 std::string DiskFileSystem::current_directory() {
-  std::error_code error;
-  std::string cwd = std::filesystem::current_path(error).string();
-  return error ? std::string(".") : cwd;
+  // Memory that runs out here comes out as std::bad_alloc, as anywhere in a job: the standard
+  // library's directory services end the program instead on some paths.
+  std::string cwd(256, '\0');
+  for (;;) {
+    if (::getcwd(cwd.data(), cwd.size()) != nullptr) {
+      cwd.resize(std::char_traits<char>::length(cwd.c_str()));
+      return cwd;
+    }
+    if (errno != ERANGE) return ".";
+    cwd.resize(cwd.size() * 2);
+  }
 }
 
 std::vector<FoundFile> DiskFileSystem::find_files(const std::string& directory,
                                                   const std::string& pattern) {
   std::vector<FoundFile> found;
-  std::error_code error;
-  std::filesystem::directory_iterator it(directory.empty() ? "." : directory, error);
-  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    std::string name = it->path().filename().string();
+  DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) return found;
+  // The listing is closed however the search ends, memory that runs out included.
+  struct Closer {
+    DIR* listing;
+    ~Closer() { ::closedir(listing); }
+  } closer{listing};
+  while (const struct dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
     if (name.empty() || name[0] == '.' || !search_finds(pattern, name)) continue;
-    std::error_code entry_error;
-    if (!std::filesystem::is_regular_file(it->status(entry_error)) || entry_error) continue;
-    std::uintmax_t size = std::filesystem::file_size(it->path(), entry_error);
-    if (entry_error) continue;
-    found.push_back({name, size});
+    // Links followed: a link to a set file is that set file.
+    struct stat info;
+    if (::fstatat(::dirfd(listing), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
+      continue;
+    found.push_back({std::string(name), static_cast<std::uint64_t>(info.st_size)});
   }
   sort_in_search_order(found);
   keep_named_file(pattern, found);
@@ -125,15 +140,19 @@ static int open_regular(const std::string& path, int flags) {
 }
 
 std::unique_ptr<OpenFile> DiskFileSystem::open(const std::string& path, OpenMode mode) {
+  auto file = std::make_unique<DiskFile>();
   const int fd = open_regular(path, mode == OpenMode::read ? O_RDONLY : O_RDWR);
   if (fd < 0) return nullptr;
-  return std::make_unique<DiskFile>(fd);
+  file->adopt(fd);
+  return file;
 }
 
 std::unique_ptr<OpenFile> DiskFileSystem::create_temporary(const std::string& directory,
                                                            std::string& path,
                                                            FileFailure& failure) {
   failure = FileFailure::failed;
+  // Made before the file: memory that runs out leaves no file behind.
+  auto file = std::make_unique<DiskFile>();
   for (int attempt = 0; attempt < 100; ++attempt) {
     path = directory + temporary_names_.next();
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -145,14 +164,12 @@ std::unique_ptr<OpenFile> DiskFileSystem::create_temporary(const std::string& di
     // The lock tells other jobs that a living job writes this file. Another job that looks for
     // files left behind may have taken the name away before the lock was granted: then a fresh
     // name is tried.
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && names_open_file(path, fd)) {
+    if ((::flock(fd, LOCK_EX | LOCK_NB) == 0 && names_open_file(path, fd)) ||
+        // A file system that keeps no locks: the file is made without one.
+        errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) {
       failure = FileFailure::none;
-      return std::make_unique<DiskFile>(fd);
-    }
-    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) {
-      // A file system that keeps no locks: the file is made without one.
-      failure = FileFailure::none;
-      return std::make_unique<DiskFile>(fd);
+      file->adopt(fd);
+      return file;
     }
     ::close(fd);
   }
@@ -269,6 +286,7 @@ std::unique_ptr<OpenFile> DiskFileSystem::create_private(const std::string& path
   const std::string directory = std::filesystem::path(path).parent_path().string();
   if (!make_private_directories(directory) || !trusted_private_directory(directory, distrust))
     return nullptr;
+  auto file = std::make_unique<DiskFile>();
   // Made afresh where there is none, for the user alone whatever the umask; one there is emptied
   // only once it is known to be the user's own recovery file, never through a link to another.
   int fd;
@@ -291,17 +309,20 @@ std::unique_ptr<OpenFile> DiskFileSystem::create_private(const std::string& path
   } else {
     return nullptr;
   }
+  file->adopt(fd);
   sync_directory_of(path);
-  return std::make_unique<DiskFile>(fd);
+  return file;
 }
 
 std::unique_ptr<OpenFile> DiskFileSystem::open_private(const std::string& path,
                                                        std::string& distrust) {
   const std::string directory = std::filesystem::path(path).parent_path().string();
   if (!trusted_private_directory(directory, distrust)) return nullptr;
+  auto file = std::make_unique<DiskFile>();
   const int fd = open_private_file(path, O_RDONLY, distrust);
   if (fd < 0) return nullptr;
-  return std::make_unique<DiskFile>(fd);
+  file->adopt(fd);
+  return file;
 }
 
 EntryKind DiskFileSystem::entry_kind(const std::string& path) {
