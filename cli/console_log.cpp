@@ -24,8 +24,8 @@ void ConsoleLog::write(std::string_view message) {
 }
 
 void ConsoleLog::flush() {
-  std::size_t written = 0;
 #ifndef _WIN32
+  std::size_t written = 0;
   // Written by the system call itself, so that a write that a signal cuts short is seen: a
   // reader that does not read keeps the write waiting, and the signal that asks the program to
   // close ends the wait there. A write cut short otherwise goes on.

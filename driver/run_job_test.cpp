@@ -346,17 +346,21 @@ TEST_F(RunJobTest, TheNextJobPutsBackOnlyATornMixOfWhatTheRecoveryFileHolds) {
       {"written since", later, old_bytes, later, written_since},
       {"a longer file", big, old_bytes, big, written_since},
       {"old bytes that are no set file", torn, zeros, torn,
-       "tolvane: the recovery file " + recovery_of(p("app.000")) + " of " + p("app.000") +
+       "tolvane: the recovery file RECOVERY of " + p("app.000") +
            " holds no set file; it was removed and " + p("app.000") + " is left as it is\n"},
   };
   for (const Case& c : cases) {
     for (RunMode mode : {RunMode::derived, RunMode::search}) {
       SCOPED_TRACE(std::string(c.what) + (mode == RunMode::search ? ", searching" : ""));
       fs.write(p("app.000"), c.file);
-      fs.write(recovery_of(p("app.000")), p("app.000") + '\0' + c.journal_old + new_bytes);
+      const std::string recovery = recovery_of(p("app.000"));
+      fs.write(recovery, p("app.000") + '\0' + c.journal_old + new_bytes);
+      std::string notices = c.notices;
+      if (notices.find("RECOVERY") != std::string::npos)
+        notices.replace(notices.find("RECOVERY"), 8, recovery);
       // A search that may write the file mends it; the search itself writes nothing.
       JobRun run = run_test_job(fs, mode, kText, mode == RunMode::search ? p("app.000") : "");
-      EXPECT_EQ(run.notices, c.notices);
+      EXPECT_EQ(run.notices, notices);
       EXPECT_EQ(fs.listing(fs.recovery), std::vector<std::string>{});
       if (mode == RunMode::search) EXPECT_EQ(fs.read(p("app.000")), c.after);
     }

@@ -386,6 +386,12 @@ std::unique_ptr<FileLock> DiskFileSystem::lock(const std::string& path, Host& ho
   return nullptr;
 }
 
+// Windows has no shared hold that lets a set file be replaced meanwhile: a reader takes the same
+// mutex as a writer, and readers take turns with each other too.
+std::unique_ptr<FileLock> DiskFileSystem::lock_shared(const std::string& path, Host& host) {
+  return lock(path, host);
+}
+
 std::string DiskFileSystem::resolve_links(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
