@@ -230,20 +230,27 @@ static void sync_directory_of(const std::string& path);
 
 namespace {
 
-// Whether the directory of recovery files is the user's own: a directory itself, not a link to
-// one, owned by the user and written by no one else. Another user who could put files there
-// could have a job put any bytes into the user's set files.
-bool trusted_private_directory(const std::string& directory, std::string& distrust) {
+// Opens the directory of recovery files when it is the user's own: a directory itself, not a
+// link to one, owned by the user and written by no one else. Another user who could put files
+// there could have a job write any bytes into the user's set files. The files in it are then
+// opened through this descriptor, so that what was checked is what is used. -1 when it is not
+// there, or not to be trusted (`distrust` says why).
+int open_private_directory(const std::string& directory, std::string& distrust) {
+  int fd;
+  do {
+    fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
   struct stat info;
-  if (::lstat(directory.c_str(), &info) != 0) return false;
-  if (S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 022) == 0) return true;
-  distrust = "the recovery directory " + directory +
-             " is not a directory of the user's own that only the user may write";
-  return false;
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+      (info.st_mode & 022) == 0)
+    return fd;
+  if (fd >= 0 || errno == ELOOP || errno == ENOTDIR)
+    distrust = "the recovery directory " + directory +
+               " is not a directory of the user's own that only the user may write";
+  if (fd >= 0) ::close(fd);
+  return -1;
 }
 
-// Whether the open recovery file is one that a job of this user made: a regular file of the
-// user's own, with mode 0600 and one link.
 std::string untrusted_file(const std::string& path) {
   return "the recovery file " + path +
          " is not a regular file of the user's own with mode 0600 and one link";
@@ -258,13 +265,14 @@ bool trusted_private_file(int fd, const std::string& path, std::string& distrust
   return false;
 }
 
-// Opens a recovery file without following a link and without waiting (a FIFO there would wait
-// for a reader or a writer for good), then goes on with it as an ordinary file once it is known
-// to be one.
-int open_private_file(const std::string& path, int flags, std::string& distrust) {
+// Opens a recovery file in the open directory without following a link and without waiting (a
+// FIFO there would wait for a reader or a writer for good), then goes on with it as an ordinary
+// file once it is known to be one.
+int open_private_file(int directory, const std::string& path, int flags, std::string& distrust) {
+  const std::string name = std::filesystem::path(path).filename().string();
   int fd;
   do {
-    fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    fd = ::openat(directory, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     // A symbolic link at the name, or a FIFO that no one reads.
@@ -279,28 +287,39 @@ int open_private_file(const std::string& path, int flags, std::string& distrust)
   return fd;
 }
 
+// A descriptor closed when it goes.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 }  // namespace
 
 std::unique_ptr<OpenFile> DiskFileSystem::create_private(const std::string& path,
                                                          std::string& distrust) {
   const std::string directory = std::filesystem::path(path).parent_path().string();
-  if (!make_private_directories(directory) || !trusted_private_directory(directory, distrust))
-    return nullptr;
+  if (!make_private_directories(directory)) return nullptr;
   auto file = std::make_unique<DiskFile>();
+  const Descriptor held{open_private_directory(directory, distrust)};
+  if (held.fd < 0) return nullptr;
   // Made afresh where there is none, for the user alone whatever the umask; one there is emptied
   // only once it is known to be the user's own recovery file, never through a link to another.
+  const std::string name = std::filesystem::path(path).filename().string();
   int fd;
   do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd =
+        ::openat(held.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   } while (fd < 0 && errno == EINTR);
   if (fd >= 0) {
     if (::fchmod(fd, 0600) != 0) {
       ::close(fd);
-      ::unlink(path.c_str());
+      ::unlinkat(held.fd, name.c_str(), 0);
       return nullptr;
     }
   } else if (errno == EEXIST) {
-    fd = open_private_file(path, O_WRONLY, distrust);
+    fd = open_private_file(held.fd, path, O_WRONLY, distrust);
     if (fd < 0) return nullptr;
     if (::ftruncate(fd, 0) != 0) {
       ::close(fd);
@@ -310,16 +329,18 @@ std::unique_ptr<OpenFile> DiskFileSystem::create_private(const std::string& path
     return nullptr;
   }
   file->adopt(fd);
-  sync_directory_of(path);
+  // A new name is kept only once the directory that holds it is on the disk too.
+  ::fsync(held.fd);
   return file;
 }
 
 std::unique_ptr<OpenFile> DiskFileSystem::open_private(const std::string& path,
                                                        std::string& distrust) {
   const std::string directory = std::filesystem::path(path).parent_path().string();
-  if (!trusted_private_directory(directory, distrust)) return nullptr;
   auto file = std::make_unique<DiskFile>();
-  const int fd = open_private_file(path, O_RDONLY, distrust);
+  const Descriptor held{open_private_directory(directory, distrust)};
+  if (held.fd < 0) return nullptr;
+  const int fd = open_private_file(held.fd, path, O_RDONLY, distrust);
   if (fd < 0) return nullptr;
   file->adopt(fd);
   return file;
