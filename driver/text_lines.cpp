@@ -416,7 +416,8 @@ void check_text(const Job& job, const OptionLanguage& language, CheckedText& che
 #ifndef NDEBUG
   // A debug build holds every line, once per job, to what its group declares it changes.
   for (const CheckedLine& line : checked.lines)
-    if (line.option_line && !line.ends_text) assert(stray_byte_of(line.option, job.image) < 0);
+    if (line.option_line && !line.ends_text)
+      assert(stray_byte_of(line.option, job.image, job.search_mode) < 0);
 #endif
   if (job.search_mode)
     find_search_steps(checked);
