@@ -155,6 +155,10 @@ TEST_F(ConsoleProgramWin32Test, UsageHelpAndVersionEndTheirLinesInCrLf) {
   Finished help = run({"--help"});
   EXPECT_EQ(help.status, 0u);
   EXPECT_EQ(help.out, none.err);
+  for (std::size_t start = 0, end; start < help.out.size(); start = end + 2) {
+    end = help.out.find("\r\n", start);
+    EXPECT_LE(end - start, 79u) << help.out.substr(start, end - start);
+  }
   Finished version = run({"--version"});
   EXPECT_EQ(version.status, 0u);
   EXPECT_EQ(
