@@ -135,6 +135,36 @@ void write_unexpressed(std::string& out, std::string_view name, const Unexpresse
   out.push_back('\n');
 }
 
+// The options of a group in the order a dump writes them: window options window by window, the
+// options of each in table order, so that a window's settings stand together; any other option
+// in its place. Beside each option, the position of the same option of the next window, or the
+// count of options where there is none.
+struct WritingOrder {
+  std::vector<std::size_t> order;
+  std::vector<std::size_t> next;
+};
+
+WritingOrder writing_order(const std::vector<const OptionReading*>& options) {
+  WritingOrder order;
+  order.order.resize(options.size());
+  order.next.assign(options.size(), options.size());
+  for (std::size_t i = 0; i < options.size(); ++i) order.order[i] = i;
+  bool windows = !options.empty();
+  for (const OptionReading* reading : options) windows = windows && reading->window_option != 0;
+  if (!windows) return order;
+  std::stable_sort(order.order.begin(), order.order.end(), [&](std::size_t a, std::size_t b) {
+    return options[a]->window < options[b]->window;
+  });
+  std::map<std::pair<int, int>, std::size_t> by_place;
+  for (std::size_t i = 0; i < options.size(); ++i)
+    by_place[{options[i]->window_option, options[i]->window}] = i;
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    const auto next = by_place.find({options[i]->window_option, options[i]->window + 1});
+    if (next != by_place.end()) order.next[i] = next->second;
+  }
+  return order;
+}
+
 bool can_share_range(const OptionReading& a, const OptionReading& b) {
   return a.window_option != 0 && a.window_option == b.window_option &&
          a.user_window == b.user_window && b.window == a.window + 1 && a.held.unexpressed.empty() &&
@@ -169,11 +199,19 @@ void write_group(std::string& out, std::string_view title,
                  const std::vector<const OptionReading*>& options, bool all, int& unexpressed) {
   std::string lines;
   LinesLent lent;
-  for (std::size_t i = 0; i < options.size(); ++i) {
+  const WritingOrder order = writing_order(options);
+  std::vector<bool> written(options.size(), false);
+  for (const std::size_t i : order.order) {
     const OptionReading& reading = *options[i];
-    if (!all && !reading.differs) continue;
+    if (written[i] || (!all && !reading.differs)) continue;
     std::size_t last = i;
-    while (last + 1 < options.size() && can_share_range(*options[last], *options[last + 1])) ++last;
+    written[i] = true;
+    for (std::size_t next = order.next[i];
+         next < options.size() && can_share_range(*options[last], *options[next]);
+         next = order.next[next]) {
+      last = next;
+      written[next] = true;
+    }
     // A window option is named for the range of windows that share its lines.
     const std::string range_name =
         reading.window_option == 0
@@ -202,7 +240,6 @@ void write_group(std::string& out, std::string_view title,
           .append(": ")
           .append(value.value)
           .append(", as in a new set file\n");
-    i = last;
   }
   if (lines.empty() && !all) return;
   if (!out.empty()) out.push_back('\n');

@@ -609,6 +609,20 @@ TEST(Dump, CursorKeysAsFewPlainLinesAsGiveThem) {
   }
 }
 
+// Windows come window by window, a range line where neighbouring windows agree standing at its
+// first window.
+TEST(Dump, WindowsWindowByWindowWithRanges) {
+  const std::string text =
+      "Window#3_Left = 5\r\nWindow#3_Right = 9\r\nWindow#4_Left = 5\r\nWindow#2_Right = 1\r\n"
+      "Window#*s_Top = 2\r\nWindow#B-C_Status = Hyperactive\r\n";
+  const SetImage image = compiled(text);
+  int unexpressed = -1;
+  EXPECT_EQ(dump_set_image(image, false, unexpressed),
+            "; User windows\nWindow#0-49_Top = 2\nWindow#2_Right = 1\nWindow#3-4_Left = 5\n"
+            "Window#3_Right = 9\n\n; Hyperactive windows\nWindow#B-C_Status = Hyperactive\n");
+  expect_round_trip(image, text);
+}
+
 TEST(Dump, AFileThatIsNoSetFileGetsTheFormatMessageAndStatus2) {
   const std::string bytes = set_file_bytes(new_set_image());
   struct Case {
