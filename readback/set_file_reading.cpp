@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "base/ascii.h"
 #include "base/job.h"
 #include "base/log.h"
 #include "base/paths.h"
@@ -152,8 +153,10 @@ WritingOrder writing_order(const std::vector<const OptionReading*>& options) {
   bool windows = !options.empty();
   for (const OptionReading* reading : options) windows = windows && reading->window_option != 0;
   if (!windows) return order;
-  std::stable_sort(order.order.begin(), order.order.end(), [&](std::size_t a, std::size_t b) {
-    return options[a]->window < options[b]->window;
+  // Sorted in place, with no room taken that could fail unseen: by window, then as read.
+  std::sort(order.order.begin(), order.order.end(), [&](std::size_t a, std::size_t b) {
+    return options[a]->window != options[b]->window ? options[a]->window < options[b]->window
+                                                    : a < b;
   });
   std::map<std::pair<int, int>, std::size_t> by_place;
   for (std::size_t i = 0; i < options.size(); ++i)
@@ -645,15 +648,25 @@ std::string held_text(const HeldValues& values, const LineNames& line) {
   return out;
 }
 
-CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::string& text_name,
+// The text's name as the user gave it: its directory as written, not made absolute, and the
+// file's own name as the search found it, with the ".t00" a name without an extension is given.
+std::string typed_text_name(const std::string& given, const Job& job) {
+  std::size_t piece = drive_length(given);
+  const std::size_t separator = given.find_last_of("/\\");
+  if (separator != std::string::npos && separator + 1 > piece) piece = separator + 1;
+  return given.substr(0, piece) + job.text.name + job.text.extension;
+}
+
+CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::string& given,
                                       const SetImage& image) {
   CommandOutput output;
   auto job = std::make_unique<Job>();
-  if (!load_text(*job, fs, text_name)) {
+  if (!load_text(*job, fs, given)) {
     output.err = log_console_text(job->log);
     output.status = 2;
     return output;
   }
+  const std::string text_name = typed_text_name(given, *job);
   job->search_mode = true;
   CheckedText checked;
   check_text(*job, orvanex_language(), checked);
@@ -661,7 +674,7 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::str
   int errors = 0;
   for (const TextReport& report : text_reports(*job, checked, image)) {
     if (report.kind == ReportKind::warning) continue;
-    write_gnu_report(output.err, job->text_path, report);
+    write_gnu_report(output.err, text_name, report);
     ++errors;
   }
   if (errors > 0) {
@@ -689,8 +702,8 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::str
     const LineResult result = apply_option(state, line.option);
     if (state.counts.match_count >= result.matches_needed) continue;
     const LineNames option = names_of_line(line.option);
-    output.out += job->text_path + ":" + std::to_string(line.line_number) + ": " + option.name +
-                  " = " + std::string(line.option.value.shown) +
+    output.out += text_name + ":" + std::to_string(line.line_number) + ": " + option.name + " = " +
+                  std::string(line.option.value.shown) +
                   " (set file holds: " + held_text(values, option) + ")\n";
   }
   output.status = output.out.empty() ? 0 : 1;
@@ -699,12 +712,79 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::str
 
 }  // namespace
 
+namespace {
+
+// Whether the file holds a text to compare with a set file: it does not begin as a set file
+// does, holds no NUL byte before its first line that is neither empty nor a comment, and holds
+// such a line. An empty or comment-only file holds none, and is read as a set file.
+bool holds_text(FileSystem& fs, const std::string& path) {
+  if (fs.entry_kind(path) != EntryKind::regular_file) return false;
+  std::unique_ptr<OpenFile> file = fs.open(path, OpenMode::read);
+  if (!file) return false;
+  std::vector<char> piece(1 << 16);
+  bool first_piece = true;
+  int line_start = -1;  // the first character of the line in hand; -1 at a line's start
+  for (;;) {
+    const std::ptrdiff_t got = read_fully(*file, piece.data(), piece.size());
+    if (got <= 0) return false;
+    std::string_view bytes(piece.data(), static_cast<std::size_t>(got));
+    if (first_piece) {
+      if (bytes.starts_with(layout::kSignatureText)) return false;
+      if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // a byte order mark
+      first_piece = false;
+    }
+    for (const char c : bytes) {
+      if (c == '\0') return false;
+      if (c == '\r' || c == '\n') {
+        line_start = -1;
+        continue;
+      }
+      if (line_start < 0) line_start = static_cast<unsigned char>(c);
+      if (!is_blank(c) && line_start != ';') return true;
+    }
+  }
+}
+
+// The size of the file in bytes, read whole; -1 when it cannot be read.
+long long size_of_file(FileSystem& fs, const std::string& path) {
+  std::unique_ptr<OpenFile> file = fs.open(path, OpenMode::read);
+  if (!file) return -1;
+  std::vector<char> piece(1 << 16);
+  long long size = 0;
+  for (;;) {
+    const std::ptrdiff_t got = read_fully(*file, piece.data(), piece.size());
+    if (got < 0) return -1;
+    if (got == 0) return size;
+    size += got;
+  }
+}
+
+// What a comparison says of a file that is neither a set file nor a text: its size beside a
+// set file's.
+std::string neither_set_file_nor_text(FileSystem& fs, const std::string& path) {
+  const long long size = size_of_file(fs, path);
+  if (size < 0) return {};
+  const std::string set_file_size = std::to_string(kSetFileSize);
+  if (size == static_cast<long long>(kSetFileSize))
+    return "tolvane: " + path + " holds " + set_file_size +
+           " bytes, as a set file does, but not a set file's signature and version\n";
+  return "tolvane: " + path + " is neither a set file nor a text: it holds " +
+         std::to_string(size) + (size == 1 ? " byte" : " bytes") + ", where a set file holds " +
+         set_file_size + "\n";
+}
+
+}  // namespace
+
 CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
                        const std::string& second) {
-  const bool first_is_set_file = looks_like_set_file(fs, first);
-  const bool second_is_set_file = looks_like_set_file(fs, second);
-  // A text goes with a set file, in either place; when neither file begins as a set file, the
-  // second is the set file that cannot be read.
+  // A name that no file has as it stands names a text, completed as a compile completes it.
+  const auto is_set_file = [&](const std::string& name) {
+    return fs.entry_kind(name) != EntryKind::none && !holds_text(fs, name);
+  };
+  const bool first_is_set_file = is_set_file(first);
+  const bool second_is_set_file = is_set_file(second);
+  // A text goes with a set file, in either place; when both hold a text, the second is the set
+  // file that cannot be read.
   const std::string& set_file_a = first_is_set_file ? first : second;
   const std::string& other = first_is_set_file ? second : first;
   auto image_a = std::make_unique<SetImage>();
@@ -714,6 +794,7 @@ CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
     output.stopped = host.closing();
     if (result == SetFileRead::ok) return true;
     output.err = set_file_read_message(result, path);
+    if (result == SetFileRead::wrong_format) output.err += neither_set_file_nor_text(fs, path);
     output.status = 2;
     return false;
   };

@@ -877,12 +877,48 @@ TEST(Diff, ErrorsEndWithStatus2) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err, native_path("/work/bad.t00") +
                          ":1: error: Value for Screen_Rate must be between 1 and 100.\n");
-  fs.write(native_path("/work/short.000"), "Orvanex Set File");
-  const CommandOutput truncated =
-      run_diff(fs, native_path("/work/a.000"), native_path("/work/short.000"));
-  EXPECT_EQ(truncated.status, 2);
-  EXPECT_EQ(truncated.err, "Error: File " + native_path("/work/short.000") +
-                               " does not match Orvanex version 4.5 format.\n");
+}
+
+// A file that holds no text is read as a set file, in either place: one that is none, or an
+// empty or comment-only file, is an error that gives its size beside a set file's.
+TEST(Diff, AFileThatIsNeitherASetFileNorATextIsAnErrorThatGivesItsSize) {
+  const std::string bytes = set_file_bytes(new_set_image());
+  std::string wrong_version = bytes;
+  wrong_version[layout::kVersion] = 35;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"empty", "",
+       "is neither a set file nor a text: it holds 0 bytes, where a set file holds 20855"},
+      {"comment-only", "; nothing here\r\n\r\n",
+       "is neither a set file nor a text: it holds 18 bytes, where a set file holds 20855"},
+      {"truncated", bytes.substr(0, 20000),
+       "is neither a set file nor a text: it holds 20000 bytes, where a set file holds 20855"},
+      {"signature only", "Orvanex Set File",
+       "is neither a set file nor a text: it holds 16 bytes, where a set file holds 20855"},
+      {"longer", bytes + "x",
+       "is neither a set file nor a text: it holds 20856 bytes, where a set file holds 20855"},
+      {"wrong version", wrong_version,
+       "holds 20855 bytes, as a set file does, but not a set file's signature and version"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    const std::string base = native_path("/work/base.000");
+    const std::string app = native_path("/work/APP.000");
+    fs.write(base, bytes);
+    fs.write(app, c.bytes);
+    for (const auto& [first, second] : {std::pair{base, app}, std::pair{app, base}}) {
+      const CommandOutput output = run_diff(fs, first, second);
+      EXPECT_EQ(output.status, 2) << c.what;
+      EXPECT_EQ(output.out, "") << c.what;
+      EXPECT_EQ(output.err, "Error: File " + app + " does not match Orvanex version 4.5 format.\n" +
+                                "tolvane: " + app + " " + c.says + "\n")
+          << c.what;
+    }
+  }
 }
 
 }  // namespace
