@@ -604,14 +604,33 @@ CommandOutput diff_set_files(const SetImage& first, const SetImage& second) {
   read_changed_options(second, b);
   for (std::size_t group = 0; group < a.groups.size(); ++group) {
     if (a.groups[group] == b.groups[group]) continue;
-    for (std::size_t i = 0; i < a.groups[group].size(); ++i) {
-      // The same reading, that of a new set file, where neither file differs from one.
-      if (a.groups[group][i] == b.groups[group][i]) continue;
-      const OptionReading& in_a = *a.groups[group][i];
-      const OptionReading& in_b = *b.groups[group][i];
-      if (shown_value(in_a) == shown_value(in_b)) continue;
-      output.out += in_a.name + ": " + compared(shown_value(in_a)) + " -> " +
-                    compared(shown_value(in_b)) + "\n";
+    const std::vector<const OptionReading*>& in_a = a.groups[group];
+    const std::vector<const OptionReading*>& in_b = b.groups[group];
+    // The same reading, that of a new set file, where neither file differs from one.
+    const auto differs = [&](std::size_t i) {
+      return in_a[i] != in_b[i] && shown_value(*in_a[i]) != shown_value(*in_b[i]);
+    };
+    // In the order of a dump, neighbouring windows that differ alike on one line.
+    const WritingOrder order = writing_order(in_a);
+    std::vector<bool> shown(in_a.size(), false);
+    for (const std::size_t i : order.order) {
+      if (shown[i] || !differs(i)) continue;
+      std::size_t last = i;
+      for (std::size_t next = order.next[i]; next < in_a.size() && differs(next) &&
+                                             shown_value(*in_a[next]) == shown_value(*in_a[i]) &&
+                                             shown_value(*in_b[next]) == shown_value(*in_b[i]);
+           next = order.next[next]) {
+        last = next;
+        shown[next] = true;
+      }
+      const OptionReading& reading = *in_a[i];
+      const std::string name =
+          reading.window_option == 0
+              ? reading.name
+              : window_option_name(reading.user_window, reading.window, in_a[last]->window,
+                                   reading.window_option);
+      output.out += name + ": " + compared(shown_value(reading)) + " -> " +
+                    compared(shown_value(*in_b[i])) + "\n";
     }
   }
   output.status = output.out.empty() ? 0 : 1;
@@ -632,20 +651,51 @@ LineNames names_of_line(const CheckedOption& option) {
   return names;
 }
 
-// The held values of the line's options: one value, or each window's when they differ.
-std::string held_text(const HeldValues& values, const LineNames& line) {
+// The held values of the line's options: one value where every option the set file holds for
+// it holds the same; else those of the windows whose option does not hold what the line wants,
+// neighbouring windows that hold the same value as one range.
+std::string held_text(const HeldValues& values, const LineNames& line,
+                      const std::vector<bool>& differing, const OptionTarget& target) {
   if (line.held.empty()) return std::string(line.nothing_held);
   const std::string first = compared(values.value_of(line.held.front()));
   bool alike = true;
   for (const std::string& name : line.held)
     alike = alike && compared(values.value_of(name)) == first;
-  if (alike) return first;
+  if (alike || differing.size() != line.held.size()) return first;
   std::string out;
-  for (const std::string& name : line.held) {
+  for (std::size_t i = 0; i < line.held.size(); ++i) {
+    if (!differing[i]) continue;
+    const std::string value = compared(values.value_of(line.held[i]));
+    std::size_t last = i;
+    while (last + 1 < line.held.size() && differing[last + 1] &&
+           compared(values.value_of(line.held[last + 1])) == value)
+      ++last;
     if (!out.empty()) out += ", ";
-    out += name + " = " + compared(values.value_of(name));
+    const WindowRange& range = target.range;
+    out += window_option_name(range.user, range.first + static_cast<int>(i),
+                              range.first + static_cast<int>(last), target.index) +
+           " = " + value;
+    i = last;
   }
   return out;
+}
+
+// For a line over a range of windows, whether each window's option does not hold what the line
+// wants, the line searched window by window; empty for any other line.
+std::vector<bool> differing_windows(ApplyState& state, const CheckedOption& option) {
+  std::vector<bool> differing;
+  const WindowRange& range = option.target.range;
+  if (!range.valid || range.end - range.first < 2) return differing;
+  for (int window = range.first; window < range.end; ++window) {
+    CheckedOption one = option;
+    one.target.range.first = window;
+    one.target.range.end = window + 1;
+    state.counts.match_count = 0;
+    state.saved_match_count = 0;
+    const LineResult result = apply_option(state, one);
+    differing.push_back(state.counts.match_count < result.matches_needed);
+  }
+  return differing;
 }
 
 // The text's name as the user gave it: its directory as written, not made absolute, and the
@@ -702,9 +752,11 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::str
     const LineResult result = apply_option(state, line.option);
     if (state.counts.match_count >= result.matches_needed) continue;
     const LineNames option = names_of_line(line.option);
+    const std::vector<bool> differing = differing_windows(state, line.option);
     output.out += text_name + ":" + std::to_string(line.line_number) + ": " + option.name + " = " +
                   std::string(line.option.value.shown) +
-                  " (set file holds: " + held_text(values, option) + ")\n";
+                  " (set file holds: " + held_text(values, option, differing, line.option.target) +
+                  ")\n";
   }
   output.status = output.out.empty() ? 0 : 1;
   return output;

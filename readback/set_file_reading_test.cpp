@@ -822,9 +822,17 @@ TEST(Diff, AfterOneCompiledLineExactlyThatOption) {
       {"Screen_Rate = 77", "Screen_Rate: 50 -> 77\n"},
       {"Prior_Word = Alt-F1", "Prior_Word: Undefined -> Alt-F1\n"},
       {"Key#15_delay = 9", "Key#15_delay: 5 -> 9\n"},
-      {"Window#C_Comment_Line = hello", "Window#C_Comment_Line: \"\" -> hello\n"},
+      {"Window#C_Comment_Line = hello", "Window#C_Comment_Line: \"\" -> \"hello\"\n"},
+      // A text is quoted, so that an arrow inside it reads as what it is.
+      {"Window#C_Comment_Line = \"\" -> a", "Window#C_Comment_Line: \"\" -> \"\\x22\\x22 -> a\"\n"},
+      // Neighbouring windows that differ alike come as one range.
+      {"Window#*s_Top = 4",
+       "Window#0-2_Top: 0 -> 4\nWindow#3_Top: 20 -> 4\nWindow#4-49_Top: 0 -> 4\n"},
+      {"Window#2-4_Top = 4\r\nWindow#3_Top = 5",
+       "Window#2_Top: 0 -> 4\nWindow#3_Top: 20 -> 5\n"
+       "Window#4_Top: 0 -> 4\n"},
       {"Exception_Dictionary_File = other.dic",
-       "Exception_Dictionary_File: browser.dic -> other.dic\n"},
+       "Exception_Dictionary_File: \"browser.dic\" -> \"other.dic\"\n"},
   };
   const std::string base_text = testing::read_file(std::string(TOLVANE_EXAMPLES) + "/browser.t00");
   for (const Case& c : cases) {
@@ -849,16 +857,20 @@ TEST(Diff, ATextAgainstASetFileNamesTheLinesASearchWouldNotFind) {
            "Window#2-4_Left = 7\r\n"
            "Window#3-5_Left = 7\r\n"
            "Word = Alt-w\r\n"
-           "Key#03 = Control-Left_Arrow Line\r\n");
+           "Key#03 = Control-Left_Arrow Line\r\n"
+           "Window#*s_Left = 7\r\n"
+           "Window#3_Comment_Line = hi\r\n");
   const CommandOutput output =
       run_diff(fs, native_path("/work/want.t00"), native_path("/work/a.000"));
   const std::string text = native_path("/work/want.t00");
   EXPECT_EQ(output.out, text + ":3: Screen_Pitch = 9 (set file holds: 3)\n" + text +
-                            ":5: Window#3-5_Left = 7 (set file holds: Window#3_Left = 7, "
-                            "Window#4_Left = 7, Window#5_Left = 0)\n" +
-                            text +
+                            ":5: Window#3-5_Left = 7 (set file holds: Window#5_Left = 0)\n" + text +
                             ":7: Key#03 = Control-Left_Arrow Line (set file holds: "
-                            "Control-Left_Arrow Word)\n");
+                            "Control-Left_Arrow Word)\n" +
+                            text +
+                            ":8: Window#0-49_Left = 7 (set file holds: Window#0-1_Left = 0, "
+                            "Window#5-49_Left = 0)\n" +
+                            text + ":9: Window#3_Comment_Line = hi (set file holds: \"\")\n");
   EXPECT_EQ(output.status, 1);
   // Either order; a text that agrees gives nothing.
   EXPECT_EQ(run_diff(fs, native_path("/work/a.000"), text).out, output.out);

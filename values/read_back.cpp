@@ -137,6 +137,9 @@ void read_back_rule_lines(const OptionRule& rule, const SetImage& image, const S
          stored_value(rule, image, offset) + (shown == rule.max_length ? " without its NUL" : "")});
     return;
   }
+  // A comparison shows a text in quotes, as a comment does, so that an empty text, blanks and
+  // " -> " inside one read as what they are.
+  read_back.shown = quoted_bytes(image, offset, read_text(image, offset, rule.max_length).size());
   std::vector<std::string> texts;
   bool tail_given = text_field_writes(image, fresh, offset, rule.max_length, kFiller, texts);
   for (std::size_t i = 0; tail_given && i + 1 < texts.size(); ++i) {

@@ -35,8 +35,8 @@ struct ReadBack {
   // Where a line is one of another option (a cursor key that takes a combination away), its
   // name, at the line's position; empty, or an empty name: the option's own.
   std::vector<std::string> names;
-  // The value as a comparison shows it, where no line of the option's own gives it (a cursor key
-  // whose combination another took away); empty: the value of its last own line.
+  // The value as a comparison shows it, where that is not the value of the option's last own
+  // line: a text in quotes, a cursor key whose combination another took away; empty: that value.
   std::string shown;
 };
 
