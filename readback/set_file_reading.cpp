@@ -624,11 +624,10 @@ CommandOutput diff_set_files(const SetImage& first, const SetImage& second) {
         shown[next] = true;
       }
       const OptionReading& reading = *in_a[i];
-      const std::string name =
-          reading.window_option == 0
-              ? reading.name
-              : window_option_name(reading.user_window, reading.window, in_a[last]->window,
-                                   reading.window_option);
+      const std::string name = reading.window_option == 0
+                                   ? reading.name
+                                   : window_option_name(reading.user_window, reading.window,
+                                                        in_a[last]->window, reading.window_option);
       output.out += name + ": " + compared(shown_value(reading)) + " -> " +
                     compared(shown_value(*in_b[i])) + "\n";
     }
