@@ -1,12 +1,12 @@
 // The state of one job: what it runs, on which files, its counters and flags, the set image and
 // the log. One record, passed by reference to everything that needs it. Its counters are
-// grouped by how long they live: the whole job, the set file being processed, the current line;
-// each group is reset in one place by assigning it afresh.
+// grouped by how long they live: the whole job and the set file being processed; each group is
+// reset in one place by assigning it afresh.
 #pragma once
 
 #include <string>
 
-#include "base/key_index.h"
+#include "base/apply_state.h"
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/set_image.h"
@@ -31,22 +31,6 @@ struct JobTotals {
   bool out_of_memory = false;    // memory could not be had: the job ended where it was
 };
 
-// Counters of the set file being processed, from its start to its report.
-struct SetFileCounts {
-  int error_count = 0;
-  int warning_count = 0;
-  int match_count = 0;
-  int option_line_count = 0;
-  int found_line_count = 0;  // search mode: option lines whose items the set file holds
-  int line_number = 1;
-  HotKeyIndex hot_keys;  // the hot key records by key code, once a lookup needed them
-};
-
-// What the line loop keeps about the line being applied to the set file.
-struct LineState {
-  int saved_match_count = 0;  // the match count before the line was applied
-};
-
 struct Job {
   bool search_mode = false;
 
@@ -59,12 +43,17 @@ struct Job {
 
   JobTotals totals;
   SetFileCounts file;
-  LineState line;
 
   SetImage image{};
   Log log;
   // Told where each line error and warning that a set file's bytes give begins, when set.
   LineReports* reports = nullptr;
 };
+
+// The state that applies lines to the job's set image, counted in the set file's counts.
+inline ApplyState apply_state(Job& job, HotKeyIndex* hot_keys) {
+  return {job.image,     job.log,         job.file, job.search_mode,
+          job.text_path, job.target_path, hot_keys, job.reports};
+}
 
 }  // namespace tolvane

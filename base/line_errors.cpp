@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "base/job.h"
+#include "base/apply_state.h"
 
 namespace tolvane {
 namespace {
@@ -23,10 +23,13 @@ LinePlace place_of(LineCheck& check) {
   return {check.log,    check.text_path, check.line_number,
           check.errors, check.warnings,  check.reports};
 }
-LinePlace place_of(Job& job) {
-  return {
-      job.log,    job.text_path, job.file.line_number, job.file.error_count, job.file.warning_count,
-      job.reports};
+LinePlace place_of(ApplyState& state) {
+  return {state.log,
+          state.text_path,
+          state.counts.line_number,
+          state.counts.error_count,
+          state.counts.warning_count,
+          state.reports};
 }
 
 // Appends the formatted text to `out`.
@@ -104,10 +107,10 @@ void report_line_error(LineCheck& check, const char* format, ...) {
   va_end(args);
 }
 
-void report_line_error(Job& job, const char* format, ...) {
+void report_line_error(ApplyState& state, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  write_line_message(place_of(job), true, format, args);
+  write_line_message(place_of(state), true, format, args);
   va_end(args);
 }
 
@@ -131,10 +134,10 @@ void report_line_warning(LineCheck& check, const char* format, ...) {
   va_end(args);
 }
 
-void report_line_warning(Job& job, const char* format, ...) {
+void report_line_warning(ApplyState& state, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  write_line_message(place_of(job), false, format, args);
+  write_line_message(place_of(state), false, format, args);
   va_end(args);
 }
 

@@ -15,7 +15,7 @@
 
 namespace tolvane {
 
-struct Job;
+struct ApplyState;
 struct Log;
 
 // What a line error or warning is, as a report of the text names it.
@@ -63,12 +63,14 @@ void write_line_only_error_prefix(LineCheck& check);
 // The error prefix, then the formatted message, as two appends; counts one error.
 void report_line_error(LineCheck& check, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
-void report_line_error(Job& job, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void report_line_error(ApplyState& state, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 // The warning prefix, then the formatted message, as two appends; counts one warning.
 void report_line_warning(LineCheck& check, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
-void report_line_warning(Job& job, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void report_line_warning(ApplyState& state, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 // The error prefix and the formatted message written as one append; counts one error.
 void report_line_error_in_one_piece(LineCheck& check, const char* format, ...)

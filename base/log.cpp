@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "base/job.h"
+#include "base/apply_state.h"
 
 namespace tolvane {
 
@@ -206,18 +206,18 @@ std::string_view listing_line(char* out, std::string_view name, std::string_view
   return {out, static_cast<std::size_t>(end - out)};
 }
 
-void list_match_line(Job& job, std::string_view line) {
-  if (!job.search_mode) return;
-  if (job.file.match_count == 1)
-    log_printf(job.log, "%s contains the following options:\n", job.target_path.c_str());
-  if (job.file.match_count != job.line.saved_match_count) log_write(job.log, line);
+void list_match_line(ApplyState& state, std::string_view line) {
+  if (!state.search_mode) return;
+  if (state.counts.match_count == 1)
+    log_printf(state.log, "%s contains the following options:\n", state.target_path.c_str());
+  if (state.counts.match_count != state.saved_match_count) log_write(state.log, line);
 }
 
-void list_match(Job& job, std::string_view name, std::string_view value) {
-  if (!job.search_mode) return;
-  std::string& line = job.log.listing;
+void list_match(ApplyState& state, std::string_view name, std::string_view value) {
+  if (!state.search_mode) return;
+  std::string& line = state.log.listing;
   line.resize(listing_line_size(name, value));
-  list_match_line(job, listing_line(line.data(), name, value));
+  list_match_line(state, listing_line(line.data(), name, value));
 }
 
 std::string log_console_text(const Log& log) {

@@ -12,7 +12,7 @@
 
 namespace tolvane {
 
-struct Job;
+struct ApplyState;
 
 // Where a log's messages go as they are written, one whole message at a time.
 class LogSink {
@@ -115,10 +115,10 @@ void log_file_message(Log& log, Message number, const std::string& path);
 
 // The search listing for one matched line: the file's heading before its first match, then
 // "name = value".
-void list_match(Job& job, std::string_view name, std::string_view value);
+void list_match(ApplyState& state, std::string_view name, std::string_view value);
 
 // The same with the line "name = value\n" already written out by `listing_line`.
-void list_match_line(Job& job, std::string_view line);
+void list_match_line(ApplyState& state, std::string_view line);
 
 // The listing line of a name and a value, "name = value\n", written into `out`, which must hold
 // listing_line_size(name, value) bytes; gives the line.

@@ -177,14 +177,15 @@ TEST(LogTest, SearchListingHeadsTheFilesFirstMatch) {
   Job job;
   job.search_mode = true;
   job.target_path = "/s/app.000";
-  job.line.saved_match_count = 0;
+  ApplyState state = apply_state(job, nullptr);
+  state.saved_match_count = 0;
   job.file.match_count = 1;
-  list_match(job, "screen_rate", "30");
-  job.line.saved_match_count = 1;
+  list_match(state, "screen_rate", "30");
+  state.saved_match_count = 1;
   job.file.match_count = 2;
-  list_match(job, "screen_pitch", "3");
-  job.line.saved_match_count = 2;  // this line matched nothing
-  list_match(job, "screen_tone", "A");
+  list_match(state, "screen_pitch", "3");
+  state.saved_match_count = 2;  // this line matched nothing
+  list_match(state, "screen_tone", "A");
   EXPECT_EQ(log_console_text(job.log),
             "/s/app.000 contains the following options:\n"
             "screen_rate = 30\n"
@@ -192,7 +193,8 @@ TEST(LogTest, SearchListingHeadsTheFilesFirstMatch) {
 
   Job compiling;
   compiling.file.match_count = 1;
-  list_match(compiling, "screen_rate", "30");
+  ApplyState compiling_state = apply_state(compiling, nullptr);
+  list_match(compiling_state, "screen_rate", "30");
   EXPECT_EQ(compiling.log.text, "");
 }
 

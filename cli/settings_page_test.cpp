@@ -50,9 +50,9 @@ TEST(SettingsPage, HasAnEntryForEveryOptionOfTheTablesWithItsNewValue) {
       EXPECT_TRUE(text.ends_with("; new set file: " + on_page(new_value))) << name << ": " << text;
     }
   };
-  for (const OptionGroup* group : orvanex_language().groups) {
-    EXPECT_NE(page.find(".SS \"" + std::string(option_group_title(group)) + "\"\n"),
-              std::string::npos);
+  for (const OptionGroup* group : orvanex_language().rows) {
+    if (group->explain == nullptr) continue;
+    EXPECT_NE(page.find(".SS \"" + std::string(group->title) + "\"\n"), std::string::npos);
     for (std::size_t i = 0; i < group->rules.size(); ++i) {
       if (group->rules[i].kind == RuleKind::kNoField) continue;
       ReadBack fresh;

@@ -1,5 +1,7 @@
 #include "driver/option_language.h"
 
+#include <vector>
+
 #include "keys/cursor_keys.h"
 #include "keys/hot_keys.h"
 #include "options/dictionary_file_options.h"
@@ -14,74 +16,37 @@
 namespace tolvane {
 namespace {
 
-// The groups of plain names in the order the dispatcher searches them.
-constexpr const OptionGroup* kOptionGroups[] = {
-    &kScreenGroup,         &kKeyGroup,         &kHotKeyGroup,
-    &kMouseGroup,          &kGlobalGroup,      &kVerbosityGroup,
-    &kDictionaryFileGroup, &kWindowBlockGroup, &kCursorKeyLineGroup,
-};
-
-struct GroupTitle {
-  const OptionGroup* group;
-  std::string_view title;
-};
-constexpr GroupTitle kGroupTitles[] = {
-    {&kScreenGroup, "Screen options"},
-    {&kKeyGroup, "Keyboard echo options"},
-    {&kHotKeyGroup, "Hot keys"},
-    {&kMouseGroup, "Mouse options"},
-    {&kGlobalGroup, "Global settings"},
-    {&kVerbosityGroup, "Verbosity options"},
-    {&kDictionaryFileGroup, "Dictionary file options"},
-    {&kWindowBlockGroup, "Active standard window"},
-    {&kCursorKeyLineGroup, kCursorKeysTitle},
-};
-
-// The blocks of a new set file, in file order, with what fills them.
-const BlockDefaults kBlocks[] = {
-    {kScreenRules, layout::kScreenBlock, layout::kScreenBlockSize},
-    {kKeyRules, layout::kKeyBlock, layout::kKeyBlockSize},
-    {{}, layout::kHotKeyTable, layout::kHotKeyTableSize, {}, write_default_hot_key_table},
-    {{}, layout::kCursorKeyTable, layout::kCursorKeyTableSize, {}, write_default_cursor_key_table},
-    {kMouseRules, layout::kMouseBlock, layout::kMouseBlockSize},
-    {kGlobalRules, layout::kGlobalBlock, layout::kGlobalBlockSize},
-    {kVerbosityRules, layout::kVerbosityBlock, layout::kVerbosityBlockSize, kVerbosityFixedWords},
-    {kWindowBlockGroup.rules, kWindowBlockGroup.block, 2},
-    {{}, layout::kWindowTail, layout::kWindowTailSize, kWindowTailWords},
-    {kDictionaryFileRules, layout::kDictionaryNames, layout::kDictionaryNamesSize},
-};
-
-// The window records of a new set file.
-const RecordDefaults kRecords[] = {
-    {kUserWindowRules, layout::kUserWindows, layout::kUserWindowRecordSize,
-     layout::kUserWindowRecords},
-    {kHyperactiveWindowRules, layout::kHyperactiveWindows, layout::kHyperactiveWindowRecordSize,
-     layout::kHyperactiveWindowRecords},
+// The language: every group, one row each. The plain names are searched in this order, a set
+// file is read back and the language explained in it.
+constexpr const OptionGroup* kRows[] = {
+    &kScreenGroup,        &kKeyGroup,       &kHotKeyGroup,         &kMouseGroup,
+    &kGlobalGroup,        &kVerbosityGroup, &kDictionaryFileGroup, &kWindowBlockGroup,
+    &kCursorKeyLineGroup, &kCursorKeyGroup, &kCursorKeyDelayGroup, &kWindowGroup,
 };
 
 }  // namespace
 
 const OptionLanguage& orvanex_language() {
-  static const OptionNameIndex name_index(kOptionGroups);
-  static const OptionLanguage language = {
-      .groups = kOptionGroups,
-      .window_options = kWindowOptionNames,
-      .window = &kWindowGroup,
-      .cursor_key = &kCursorKeyGroup,
-      .cursor_key_delay = &kCursorKeyDelayGroup,
-      .name_index = &name_index,
-  };
+  static const std::vector<const OptionGroup*> plain = plain_rows(kRows);
+  static const OptionNameIndex name_index(plain);
+  static const OptionLanguage language = language_of_rows(kRows, plain, &name_index);
   return language;
 }
 
-std::string_view option_group_title(const OptionGroup* group) {
-  for (const GroupTitle& entry : kGroupTitles)
-    if (entry.group == group) return entry.title;
-  return {};
-}
-
 const NewSetFile& orvanex_new_set_file() {
-  static const NewSetFile contents = {kBlocks, kRecords};
+  static const std::vector<BlockDefaults> blocks = [] {
+    std::vector<BlockDefaults> all;
+    for (const OptionGroup* row : kRows)
+      all.insert(all.end(), row->blocks.begin(), row->blocks.end());
+    return all;
+  }();
+  static const std::vector<RecordDefaults> records = [] {
+    std::vector<RecordDefaults> all;
+    for (const OptionGroup* row : kRows)
+      all.insert(all.end(), row->records.begin(), row->records.end());
+    return all;
+  }();
+  static const NewSetFile contents = {blocks, records};
   return contents;
 }
 

@@ -1,9 +1,10 @@
-// The settings language of the reader: the option groups in the order the dispatcher searches
-// them, the name forms Key# and Window#, and what a new set file holds, which the groups' tables
-// give.
+// The settings language of the reader: one row for each option group, in the order the
+// dispatcher searches the plain names, a set file is read back and the language is explained;
+// the name forms Key# and Window# reach their rows; what a new set file holds is what the rows'
+// blocks and records give.
 #pragma once
 
-#include <string_view>
+#include <span>
 
 #include "base/set_image.h"
 #include "language/dispatcher.h"
@@ -13,16 +14,7 @@ namespace tolvane {
 
 const OptionLanguage& orvanex_language();
 
-// What the comment line of a dump and the reference of the language call a group of plain
-// names; empty for a group that is none of the language's.
-std::string_view option_group_title(const OptionGroup* group);
-
-// The titles of the groups reached by a name form.
-inline constexpr std::string_view kCursorKeysTitle = "Cursor keys";
-inline constexpr std::string_view kUserWindowsTitle = "User windows";
-inline constexpr std::string_view kHyperactiveWindowsTitle = "Hyperactive windows";
-
-// The blocks and records of a new set file with their defaults.
+// The blocks and records of a new set file with their defaults, gathered from the rows.
 const NewSetFile& orvanex_new_set_file();
 
 // The image of a new set file, built once.

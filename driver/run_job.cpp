@@ -18,7 +18,6 @@ namespace {
 void start_set_file(Job& job) {
   ++job.totals.files_found;
   job.file = SetFileCounts{};
-  job.line = LineState{};
 }
 
 // The set file's result: compiled or not, or whether it holds every item searched for.

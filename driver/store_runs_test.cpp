@@ -180,15 +180,22 @@ void check_number(const OptionGroup&, LineCheck&, const OptionTarget&, std::stri
   checked.valid = true;
   checked.number = static_cast<int>(value.size());
 }
-LineResult apply_set(const OptionGroup&, Job& job, const OptionTarget&,
+LineResult apply_set(const OptionGroup&, ApplyState& job, const OptionTarget&,
                      const CheckedValue& checked) {
   write_byte(job.image, kSetByte + static_cast<std::size_t>(checked.number % 2), checked.number);
   return {};
 }
-StoredBytes set_bytes(const OptionGroup&, const OptionTarget&, const CheckedValue& checked) {
-  return {kSetByte + static_cast<std::size_t>(checked.number % 2), 1};
+std::size_t set_effects(const OptionGroup&, const OptionTarget&, const CheckedValue& checked,
+                        std::span<FieldEffect, kMostFieldEffects> effects) {
+  FieldValue& field = effects[0].field;
+  field.offset =
+      static_cast<std::uint16_t>(kSetByte + static_cast<std::size_t>(checked.number % 2));
+  field.storage = Storage::kByte;
+  field.number = checked.number;
+  return 1;
 }
-LineResult apply_copy(const OptionGroup&, Job& job, const OptionTarget&, const CheckedValue&) {
+LineResult apply_copy(const OptionGroup&, ApplyState& job, const OptionTarget&,
+                      const CheckedValue&) {
   job.image[kSetByte + 2] = job.image[kSetByte];
   return {};
 }
@@ -204,9 +211,11 @@ StoredBytes copy_reads(const OptionGroup&, const OptionTarget&, const CheckedVal
 TEST(StoreRuns, APatchIsStoredBeforeALineThatReadsItsBytes) {
   constexpr std::string_view kSet[] = {"set"};
   constexpr std::string_view kCopy[] = {"copy"};
-  for (StoredBytesOf touched : {copy_reads, copy_bytes}) {
-    const OptionGroup set = {kSet, check_number, apply_set, {}, 0, set_bytes};
-    const OptionGroup copy = {kCopy, check_number, apply_copy, {}, 0, nullptr, nullptr, touched};
+  for (TouchedBytesOf touched : {copy_reads, copy_bytes}) {
+    const OptionGroup set = {
+        .names = kSet, .check = check_number, .apply = apply_set, .effects = set_effects};
+    const OptionGroup copy = {
+        .names = kCopy, .check = check_number, .apply = apply_copy, .touched_bytes = touched};
     const OptionGroup* const groups[] = {&set, &copy};
     OptionLanguage language;
     language.groups = groups;

@@ -6,6 +6,7 @@
 #include "base/ascii.h"
 #include "base/line_errors.h"
 #include "base/log.h"
+#include "keys/hot_key_index.h"
 
 namespace tolvane {
 namespace {
@@ -224,24 +225,24 @@ class PendingListings {
       : hold_(log.sink != nullptr && !log.full && !log.holding && !log.holding_back) {}
 
   // A field that matched: counted and listed, with the heading before the first match.
-  void list_match(Job& job, std::string_view listing) {
-    ++job.file.match_count;
-    if (!hold_ || job.file.match_count == 1) {
-      write_out(job);
-      job.line.saved_match_count = job.file.match_count - 1;
-      list_match_line(job, listing);
+  void list_match(ApplyState& state, std::string_view listing) {
+    ++state.counts.match_count;
+    if (!hold_ || state.counts.match_count == 1) {
+      write_out(state);
+      state.saved_match_count = state.counts.match_count - 1;
+      list_match_line(state, listing);
       return;
     }
     if (listing.data() != end_) {
-      write_out(job);
+      write_out(state);
       begin_ = listing.data();
     }
     end_ = listing.data() + listing.size();
   }
 
-  void write_out(Job& job) {
+  void write_out(ApplyState& state) {
     if (begin_ == end_) return;
-    log_write(job.log, std::string_view(begin_, static_cast<std::size_t>(end_ - begin_)));
+    log_write(state.log, std::string_view(begin_, static_cast<std::size_t>(end_ - begin_)));
     begin_ = end_ = nullptr;
   }
 
@@ -251,15 +252,18 @@ class PendingListings {
   const char* end_ = nullptr;
 };
 
-// A compile takes the stores that depend on the values alone once, as patches.
+// A compile takes the stores that depend on the values alone once, as patches of the bytes
+// their effects change.
 void find_store_runs(CheckedText& checked) {
   StoreRunBuilder builder(checked.stores);
+  std::array<FieldEffect, kMostFieldEffects> effects;
   for (std::size_t i = 0; i < checked.lines.size(); ++i) {
     const CheckedLine& line = checked.lines[i];
     const auto number = static_cast<std::uint32_t>(i);
     if (!line.ends_text && stores_alone(line.option)) {
+      const std::size_t count = effects_of(line.option, effects);
       builder.add_line(number, line.first_message, line.end_message, line.errors, line.warnings,
-                       line.option_line, line.option);
+                       line.option_line, std::span(effects).first(count));
       continue;
     }
     // The line that ends the text ends the stores; a line of a group that does not say which
@@ -273,8 +277,8 @@ void find_store_runs(CheckedText& checked) {
   builder.end_text(static_cast<std::uint32_t>(checked.lines.size()));
 }
 
-// The listing line of each field of a line, one after another: the line's own when it has
-// one field and its group lists nothing itself.
+// The listing line of each match of a line, one after another: the line's own when it has one
+// match and its group lists nothing itself.
 std::string_view next_listing_line(std::string_view& listing) {
   const std::size_t end = listing.find('\n');
   const std::string_view line = listing.substr(0, end == std::string_view::npos ? end : end + 1);
@@ -282,34 +286,37 @@ std::string_view next_listing_line(std::string_view& listing) {
   return line;
 }
 
-// A search takes each line that it compares field by field as a step for each field, every
-// other line as it is.
+// A search takes each line whose effects it compares as a step for each effect, every other
+// line as it is. The effects that count as one match share their listing line.
 void find_search_steps(CheckedText& checked) {
   checked.search_steps.clear();
   checked.search_steps.reserve(checked.lines.size());
-  std::array<FieldValue, kMostComparedFields> fields;
+  std::array<FieldEffect, kMostFieldEffects> effects;
   for (std::size_t i = 0; i < checked.lines.size(); ++i) {
     const CheckedLine& line = checked.lines[i];
     SearchStep step;
     step.line = static_cast<std::uint32_t>(i);
-    const OptionGroup* group = line.option.group;
     const std::size_t count =
-        group != nullptr && group->compared_fields != nullptr &&
-                line.first_message == line.end_message
-            ? group->compared_fields(*group, line.option.target, line.option.value, fields)
-            : 0;
+        line.first_message == line.end_message ? effects_of(line.option, effects) : 0;
     if (count == 0) {
       checked.search_steps.push_back(step);
       continue;
     }
+    std::size_t matches = 0;
+    for (std::size_t effect = 0; effect < count; ++effect)
+      if (!effects[effect].joins_next) ++matches;
     std::string_view listing =
         line.option.value.listing.empty() ? line.listing : line.option.value.listing;
-    for (std::size_t field = 0; field < count; ++field) {
-      step.field = fields[field];
-      const std::string_view shown = count == 1 ? listing : next_listing_line(listing);
+    std::string_view shown;
+    for (std::size_t effect = 0; effect < count; ++effect) {
+      // A match begins: its listing line.
+      if (effect == 0 || !effects[effect - 1].joins_next)
+        shown = matches == 1 ? listing : next_listing_line(listing);
+      step.field = effects[effect].field;
+      step.joins_next = effects[effect].joins_next;
       step.listing = shown.data();
       step.listing_size = static_cast<std::uint32_t>(shown.size());
-      step.line_fields = field + 1 == count ? static_cast<std::uint16_t>(count) : 0;
+      step.line_fields = effect + 1 == count ? static_cast<std::uint16_t>(matches) : 0;
       checked.search_steps.push_back(step);
     }
   }
@@ -317,39 +324,38 @@ void find_search_steps(CheckedText& checked) {
 
 // The line as the line loop takes it for the current set file: its messages written and its
 // option applied. False for the line that ends the text.
-bool apply_line(Job& job, const CheckedText& checked, const CheckedLine& line) {
-  job.file.line_number = line.line_number;
+bool apply_line(ApplyState& state, const CheckedText& checked, const CheckedLine& line) {
+  state.counts.line_number = line.line_number;
   for (std::uint32_t i = line.first_message; i < line.end_message; ++i)
-    log_write(job.log, checked.messages[i]);
-  job.file.error_count += line.errors;
-  job.file.warning_count += line.warnings;
+    log_write(state.log, checked.messages[i]);
+  state.counts.error_count += line.errors;
+  state.counts.warning_count += line.warnings;
   if (line.ends_text) return false;
   if (!line.option_line) return true;
 
-  job.line = LineState{};
-  if (job.search_mode) job.line.saved_match_count = job.file.match_count;
-  const LineResult result = apply_option(job, line.option);
-  if (job.search_mode) {
-    const int added = job.file.match_count - job.line.saved_match_count;
-    if (!result.listed && added != 0) list_match_line(job, line.listing);
-    if (added >= result.matches_needed) ++job.file.found_line_count;
+  if (state.search_mode) state.saved_match_count = state.counts.match_count;
+  const LineResult result = apply_option(state, line.option);
+  if (state.search_mode) {
+    const int added = state.counts.match_count - state.saved_match_count;
+    if (!result.listed && added != 0) list_match_line(state, line.listing);
+    if (added >= result.matches_needed) ++state.counts.found_line_count;
   }
-  ++job.file.option_line_count;
+  ++state.counts.option_line_count;
   return true;
 }
 
-void compile_with_runs(Job& job, const CheckedText& checked) {
+void compile_with_runs(ApplyState& state, const CheckedText& checked) {
   const StoreRun* run = checked.stores.runs.data();
   const StoreRun* const end_run = run + checked.stores.runs.size();
   std::size_t i = 0;
   for (;;) {
     if (run != end_run && run->first_line == i) {
-      apply_store_run(job, checked.stores, *run, checked.messages);
+      apply_store_run(state, checked.stores, *run, checked.messages);
       i = run->end_line;
       ++run;
       continue;
     }
-    if (i == checked.lines.size() || !apply_line(job, checked, checked.lines[i])) break;
+    if (i == checked.lines.size() || !apply_line(state, checked, checked.lines[i])) break;
     ++i;
   }
 }
@@ -357,27 +363,32 @@ void compile_with_runs(Job& job, const CheckedText& checked) {
 // Plain options, window options and delays, the most common lines of a long search, are
 // compared straight with their fields; the steps are small, so that those of a long text stay
 // near at hand from set file to set file.
-void search_with_steps(Job& job, const CheckedText& checked) {
-  PendingListings listings(job.log);
+void search_with_steps(ApplyState& state, const CheckedText& checked) {
+  PendingListings listings(state.log);
   int line_matches = 0;
+  bool held = true;
   for (const SearchStep& step : checked.search_steps) {
     if (step.listing != nullptr) {
-      if (field_holds(job.image, step.field)) {
+      held = held && field_holds(state.image, step.field);
+      // A field that counts as one match with the next.
+      if (step.joins_next) continue;
+      if (held) {
         ++line_matches;
-        listings.list_match(job, std::string_view(step.listing, step.listing_size));
+        listings.list_match(state, std::string_view(step.listing, step.listing_size));
       }
-      // The line's last field: found when every field of it matched.
+      held = true;
+      // The line's last match: found when every match of it held.
       if (step.line_fields != 0) {
-        if (line_matches >= step.line_fields) ++job.file.found_line_count;
+        if (line_matches >= step.line_fields) ++state.counts.found_line_count;
         line_matches = 0;
-        ++job.file.option_line_count;
+        ++state.counts.option_line_count;
       }
       continue;
     }
-    listings.write_out(job);
-    if (!apply_line(job, checked, checked.lines[step.line])) break;
+    listings.write_out(state);
+    if (!apply_line(state, checked, checked.lines[step.line])) break;
   }
-  listings.write_out(job);
+  listings.write_out(state);
 }
 
 }  // namespace
@@ -400,15 +411,23 @@ void check_text(const Job& job, const OptionLanguage& language, CheckedText& che
     find_store_runs(checked);
 }
 
-void apply_checked_text(Job& job, const CheckedText& checked) {
-  job.file.match_count = 0;
-  if (job.search_mode)
-    search_with_steps(job, checked);
+void apply_checked_text(ApplyState& state, const CheckedText& checked) {
+  state.counts.match_count = 0;
+  state.saved_match_count = 0;
+  if (state.search_mode)
+    search_with_steps(state, checked);
   else
-    compile_with_runs(job, checked);
-  job.file.line_number = checked.end_line_number;
+    compile_with_runs(state, checked);
+  state.counts.line_number = checked.end_line_number;
 
-  if (job.search_mode && job.file.match_count == 0) log_printf(job.log, "No matches found.\n");
+  if (state.search_mode && state.counts.match_count == 0)
+    log_printf(state.log, "No matches found.\n");
+}
+
+void apply_checked_text(Job& job, const CheckedText& checked) {
+  HotKeyIndex hot_keys;
+  ApplyState state = apply_state(job, &hot_keys);
+  apply_checked_text(state, checked);
 }
 
 void take_every_line_whole(CheckedText& checked) {

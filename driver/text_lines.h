@@ -51,16 +51,17 @@ struct CheckedLine {
   std::string_view listing;
 };
 
-// One step of a search as the loop over the set files takes it: a field of a line compared
-// field by field, compared straight with the value and listed when it holds it, or any other
-// line, taken as it is.
+// One step of a search as the loop over the set files takes it: a field effect of a line,
+// compared straight with the field and listed when its match holds, or any other line, taken
+// as it is.
 struct SearchStep {
   FieldValue field;               // the field and its value
-  const char* listing = nullptr;  // the field's listing line; null: a line taken as it is
+  const char* listing = nullptr;  // the match's listing line; null: a line taken as it is
   std::uint32_t listing_size = 0;
   std::uint32_t line = 0;  // its line's index in CheckedText::lines
-  // On a line's last field, its number of fields: the line is found when they all matched.
+  // On a line's last step, its number of matches: the line is found when they all held.
   std::uint16_t line_fields = 0;
+  bool joins_next = false;  // the field and the next step's count as one match
 };
 
 // The whole text, checked.
@@ -85,6 +86,8 @@ void check_text(const Job& job, const OptionLanguage& language, CheckedText& che
 
 // The line loop for the current set file: each checked line's messages are written and its
 // option applied to the set image, in the mode the text was checked in.
+void apply_checked_text(ApplyState& state, const CheckedText& checked);
+// The same for the job's set image, with a hot key index of its own.
 void apply_checked_text(Job& job, const CheckedText& checked);
 
 // Drops the fast ways of the checked text, so that applying it takes every line through its

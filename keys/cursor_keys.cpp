@@ -13,6 +13,7 @@
 #include "keys/hot_keys.h"
 #include "keys/key_combination.h"
 #include "keys/key_table_defaults.h"
+#include "values/explanation.h"
 #include "values/value_parsers.h"
 #include "values/window_numbers.h"
 
@@ -121,43 +122,43 @@ void write_commands(SetImage& image, int index, const std::array<CursorKeyComman
 // Key#NN when compiling. Every record has its stored letter folded first; any other record that
 // has the combination loses its key words, with a warning each, and keeps its commands and
 // delay. No key takes nothing from anyone. The record's own delay is never written.
-void define_record(Job& job, int record, const CursorKeyDefinition& definition) {
+void define_record(ApplyState& state, int record, const CursorKeyDefinition& definition) {
   const KeyCombination& key = definition.key;
   for (int holder = 0; holder < kCursorKeys; ++holder) {
     // The key code is compared first: most records hold another key.
-    const int stored = fold_stored_key_code(job.image, record_of(holder) + field::kKey);
+    const int stored = fold_stored_key_code(state.image, record_of(holder) + field::kKey);
     if (stored != key.key || holder == record || key.key == kNoKey) continue;
-    if (!record_has_combination(job.image, holder, key)) continue;
-    write_combination(job.image, holder, KeyCombination{});
-    report_line_warning(job, "key#%02d is being replaced by %.*s at key#%02d\n", holder + 1,
+    if (!record_has_combination(state.image, holder, key)) continue;
+    write_combination(state.image, holder, KeyCombination{});
+    report_line_warning(state, "key#%02d is being replaced by %.*s at key#%02d\n", holder + 1,
                         text_length(key.text), key.text.data(), record + 1);
   }
-  write_combination(job.image, record, key);
-  write_commands(job.image, record, definition.commands);
+  write_combination(state.image, record, key);
+  write_commands(state.image, record, definition.commands);
 }
 
 // Cursor_Key when compiling: the commands go into every record that has the combination, whose
 // key words and delay stay. No key (0) is compared like any other, so Undefined reaches every
 // record without a key. When no record has it, the first record whose key code is 0 takes the
 // combination too, even one that holds modifier flags.
-void define_by_combination(Job& job, const CursorKeyDefinition& definition) {
+void define_by_combination(ApplyState& state, const CursorKeyDefinition& definition) {
   const KeyCombination& key = definition.key;
   bool defined = false;
   for (int holder = 0; holder < kCursorKeys; ++holder) {
-    if (fold_stored_key_code(job.image, record_of(holder) + field::kKey) != key.key) continue;
-    if (!record_has_combination(job.image, holder, key)) continue;
-    write_commands(job.image, holder, definition.commands);
+    if (fold_stored_key_code(state.image, record_of(holder) + field::kKey) != key.key) continue;
+    if (!record_has_combination(state.image, holder, key)) continue;
+    write_commands(state.image, holder, definition.commands);
     defined = true;
   }
   if (defined) return;
   for (int free = 0; free < kCursorKeys; ++free) {
-    if (read_word(job.image, record_of(free) + field::kKey) != kNoKey) continue;
-    write_combination(job.image, free, key);
-    write_commands(job.image, free, definition.commands);
+    if (read_word(state.image, record_of(free) + field::kKey) != kNoKey) continue;
+    write_combination(state.image, free, key);
+    write_commands(state.image, free, definition.commands);
     return;
   }
   // Every record has a key of its own: there is nowhere to put this one.
-  report_line_error(job, "%.*s cannot be added: all 46 cursor keys are in use.\n",
+  report_line_error(state, "%.*s cannot be added: all 46 cursor keys are in use.\n",
                     text_length(key.text), key.text.data());
 }
 
@@ -176,28 +177,28 @@ bool record_holds(const SetImage& image, int record, const CursorKeyDefinition& 
 
 // "Key#NN = combination\n": the key number in two digits, the combination as written, up to a
 // NUL as a printed text would stop.
-void log_holder_line(Job& job, int holder, const KeyCombination& key) {
+void log_holder_line(ApplyState& state, int holder, const KeyCombination& key) {
   static_assert(kCursorKeys < 100, "a key number has two digits");
   const int number = holder + 1;
-  std::string& line = job.log.listing;
+  std::string& line = state.log.listing;
   line.assign("Key#");
   line.push_back(static_cast<char>('0' + number / 10));
   line.push_back(static_cast<char>('0' + number % 10));
   line.append(" = ");
   line.append(key.text.substr(0, key.text.find('\0')));
   line.push_back('\n');
-  log_write(job.log, line);
+  log_write(state.log, line);
 }
 
 // Cursor_Key when searching: every record that has the combination counts one match and is
 // written straight into the log under its key number, with no heading for the set file; the
 // commands are not compared, and the line loop lists nothing more.
-void list_holders(Job& job, const KeyCombination& key) {
+void list_holders(ApplyState& state, const KeyCombination& key) {
   for (int holder = 0; holder < kCursorKeys; ++holder) {
-    if (fold_stored_key_code(job.image, record_of(holder) + field::kKey) != key.key) continue;
-    if (!record_has_combination(job.image, holder, key)) continue;
-    ++job.file.match_count;
-    log_holder_line(job, holder, key);
+    if (fold_stored_key_code(state.image, record_of(holder) + field::kKey) != key.key) continue;
+    if (!record_has_combination(state.image, holder, key)) continue;
+    ++state.counts.match_count;
+    log_holder_line(state, holder, key);
   }
 }
 
@@ -338,32 +339,32 @@ void check_cursor_key_line(const OptionGroup&, LineCheck& check, const OptionTar
   check_definition(check, kCursorKeyLine, value, checked);
 }
 
-LineResult apply_definition(Job& job, int record, const CheckedValue& checked) {
+LineResult apply_definition(ApplyState& state, int record, const CheckedValue& checked) {
   const CursorKeyDefinition& definition = *checked.definition;
-  if (job.search_mode) {
+  if (state.search_mode) {
     if (record == kCursorKeyLine) {
-      const int matches_before = job.file.match_count;
-      list_holders(job, definition.key);
-      return {.listed = job.file.match_count != matches_before};
+      const int matches_before = state.counts.match_count;
+      list_holders(state, definition.key);
+      return {.listed = state.counts.match_count != matches_before};
     }
-    if (record_holds(job.image, record, definition)) ++job.file.match_count;
+    if (record_holds(state.image, record, definition)) ++state.counts.match_count;
     return {};
   }
   if (record == kCursorKeyLine)
-    define_by_combination(job, definition);
+    define_by_combination(state, definition);
   else
-    define_record(job, record, definition);
+    define_record(state, record, definition);
   return {};
 }
 
-LineResult apply_cursor_key(const OptionGroup&, Job& job, const OptionTarget& target,
+LineResult apply_cursor_key(const OptionGroup&, ApplyState& state, const OptionTarget& target,
                             const CheckedValue& checked) {
-  return apply_definition(job, target.index, checked);
+  return apply_definition(state, target.index, checked);
 }
 
-LineResult apply_cursor_key_line(const OptionGroup&, Job& job, const OptionTarget&,
+LineResult apply_cursor_key_line(const OptionGroup&, ApplyState& state, const OptionTarget&,
                                  const CheckedValue& checked) {
-  return apply_definition(job, kCursorKeyLine, checked);
+  return apply_definition(state, kCursorKeyLine, checked);
 }
 
 // The three messages of a delay line are written with their prefix in one piece.
@@ -409,9 +410,9 @@ void check_cursor_key_delay(const OptionGroup&, LineCheck& check, const OptionTa
   checked.shown = number_text_as_read(value, 2);
 }
 
-LineResult apply_cursor_key_delay(const OptionGroup&, Job& job, const OptionTarget&,
+LineResult apply_cursor_key_delay(const OptionGroup&, ApplyState& state, const OptionTarget&,
                                   const CheckedValue& checked) {
-  store_or_compare(job, WordField{record_of(checked.argument) + field::kDelay}, checked.number);
+  store_or_compare(state, word_value(record_of(checked.argument) + field::kDelay, checked.number));
   return {};
 }
 
@@ -421,15 +422,10 @@ StoredBytes cursor_key_table_bytes(const OptionGroup&, const OptionTarget&, cons
 }
 
 // The delay is one word of the key's record, for a search as for a compile.
-StoredBytes cursor_key_delay_bytes(const OptionGroup&, const OptionTarget&,
-                                   const CheckedValue& checked) {
-  return {record_of(checked.argument) + field::kDelay, 2};
-}
-
-std::size_t cursor_key_delay_field(const OptionGroup&, const OptionTarget&,
-                                   const CheckedValue& checked,
-                                   std::span<FieldValue, kMostComparedFields> fields) {
-  fields[0] = word_value(record_of(checked.argument) + field::kDelay, checked.number);
+std::size_t cursor_key_delay_effects(const OptionGroup&, const OptionTarget&,
+                                     const CheckedValue& checked,
+                                     std::span<FieldEffect, kMostFieldEffects> effects) {
+  effects[0] = {word_value(record_of(checked.argument) + field::kDelay, checked.number)};
   return 1;
 }
 
@@ -475,15 +471,6 @@ static_assert(std::size(kDefaultCursorKeys) <= kCursorKeys);
 constexpr std::string_view kCursorKeyName[] = {"Cursor_Key"};
 
 }  // namespace
-
-constexpr OptionGroup kCursorKeyGroup = {{},      check_cursor_key, apply_cursor_key,      {}, 0,
-                                         nullptr, nullptr,          cursor_key_table_bytes};
-constexpr OptionGroup kCursorKeyLineGroup = {
-    kCursorKeyName, check_cursor_key_line, apply_cursor_key_line, {}, 0, nullptr,
-    nullptr,        cursor_key_table_bytes};
-constexpr OptionGroup kCursorKeyDelayGroup = {
-    {}, check_cursor_key_delay, apply_cursor_key_delay, {},
-    0,  cursor_key_delay_bytes, cursor_key_delay_field};
 
 // ---------------------------------------------------------------------------------------------
 // Reading a record back.
@@ -577,26 +564,24 @@ bool same_record(const SetImage& a, const SetImage& b, int record) {
 // of the records named but their delays come out as `image` holds them.
 bool lines_give_records(const SetImage& image, const SetImage& fresh,
                         const std::vector<RecordLine>& lines, std::initializer_list<int> records) {
-  DiscardedMessages discarded;
-  Job job;
-  job.log.sink = &discarded;
-  job.image = fresh;
+  ScratchApply scratch;
+  ApplyState& state = scratch.state;
+  state.image = fresh;
   TextStore store;
-  const std::string path;
   for (const RecordLine& line : lines) {
     const std::string& value = line.value;
     OptionTarget target;
     target.index = line.record;
     // The line's name and " = " come first within the characters the line loop reads.
     if (value.size() + std::string_view("Key#01 = ").size() > kValueLimit) return false;
-    LineCheck check{job.log, store, path, 1, false};
+    LineCheck check{state.log, store, state.text_path, 1, false};
     CheckedValue checked;
     kCursorKeyGroup.check(kCursorKeyGroup, check, target, value, checked);
     if (!checked.valid || check.errors != 0) return false;
-    kCursorKeyGroup.apply(kCursorKeyGroup, job, target, checked);
+    kCursorKeyGroup.apply(kCursorKeyGroup, state, target, checked);
   }
   for (int record : records)
-    if (!same_record(job.image, image, record)) return false;
+    if (!same_record(state.image, image, record)) return false;
   return true;
 }
 
@@ -730,5 +715,180 @@ void write_default_cursor_key_table(std::span<std::uint8_t> table) {
     put_table_word(table, record + field::kKey, entry.key);
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// The group's rows.
+
+std::string cursor_key_name(int record) {
+  std::string name = "Key#00";
+  name[4] = static_cast<char>('0' + (record + 1) / 10 % 10);
+  name[5] = static_cast<char>('0' + (record + 1) % 10);
+  return name;
+}
+
+namespace {
+
+// A cursor key read back as its own lines alone, every one under its own name: none names a
+// neighbour that takes its combination away, and nothing is left unexpressed.
+bool reads_from_its_own_lines(const OptionReading& reading) {
+  if (!reading.held.unexpressed.empty() || !reading.as_new.empty()) return false;
+  for (const std::string& name : reading.held.names)
+    if (!name.empty()) return false;
+  return true;
+}
+
+// Every record as its Key#NN lines, then every delay.
+void read_back_cursor_keys(const OptionGroup& group, GroupReader& reader) {
+  reader.begin_group(group.title);
+  const bool table_unchanged =
+      reader.as_in_new_set_file(layout::kCursorKeyTable, layout::kCursorKeyTableSize);
+  if (reader.sparing() && table_unchanged) return;
+  for (int record = 0; record < kCursorKeys; ++record) {
+    // A record whose own lines give it reads from its own bytes alone; one that lends its
+    // commands to a neighbour depends on the other records too: which combinations they hold.
+    const std::size_t slot = static_cast<std::size_t>(record);
+    const OptionReading* as_new = reader.new_set_file_option(slot);
+    const bool unchanged =
+        table_unchanged ||
+        (reader.sparing() &&
+         reader.as_in_new_set_file(record_of(record), layout::kCursorKeyRecordSize) &&
+         as_new != nullptr && reads_from_its_own_lines(*as_new));
+    auto name = [&] { return cursor_key_name(record); };
+    auto read = [&](const SetImage& from, ReadBack& lines) {
+      read_back_cursor_key(from, reader.fresh(), record, lines);
+    };
+    reader.add(slot, name, unchanged, read);
+  }
+  for (int record = 0; record < kCursorKeys; ++record) {
+    auto name = [&] { return cursor_key_name(record) + "_delay"; };
+    auto read = [&](const SetImage& from, ReadBack& lines) {
+      read_back_cursor_key_delay(from, record, lines);
+    };
+    reader.add(static_cast<std::size_t>(kCursorKeys + record), name,
+               reader.as_in_new_set_file(record_of(record), layout::kCursorKeyRecordSize), read);
+  }
+}
+
+std::string cursor_commands() {
+  std::string out;
+  for (std::size_t number = 0; number < kCursorKeyCommands.size(); ++number) {
+    if (number > 0) out += number + 1 == kCursorKeyCommands.size() ? " or " : ", ";
+    const CursorKeyCommandWord& command = kCursorKeyCommands[number];
+    out += command.word;
+    switch (command.argument) {
+      case CommandArgument::none:
+        break;
+      case CommandArgument::window:
+        out += "_W (a user window 0 to 49 or a hyperactive window A to Z)";
+        break;
+      case CommandArgument::user_window:
+        out += "_W (a user window 0 to 49)";
+        break;
+      case CommandArgument::set_name:
+        out += "_NAME (a set name of at most 15 characters)";
+        break;
+      case CommandArgument::hot_key:
+        out += "_ACTION (a hot key action)";
+        break;
+    }
+  }
+  return out;
+}
+
+void explain_cursor_keys(const OptionGroup& group, const SetImage& fresh, std::string& out) {
+  out += "  Notation: Key#NN = KEY [COMMAND [COMMAND]], NN from 01 to 46; KEY in " +
+         key_notation(kCursorModifierCount) + ", Undefined for no key; each COMMAND one of " +
+         cursor_commands() + "; a command left out is Undefined\n";
+  out += "  ";
+  out += group.names[0];
+  out +=
+      ": the value of a Key#NN line, for every record that has its combination or else the "
+      "first free one; new set file: no record\n";
+  for (int record = 0; record < kCursorKeys; ++record) {
+    ReadBack read_back;
+    read_back_cursor_key(fresh, fresh, record, read_back);
+    option_line(out, cursor_key_name(record), "a key combination and two commands",
+                new_value(read_back));
+  }
+  for (int record = 0; record < kCursorKeys; ++record) {
+    ReadBack read_back;
+    read_back_cursor_key_delay(fresh, record, read_back);
+    option_line(out, cursor_key_name(record) + "_delay", "a number from 0 to 99",
+                new_value(read_back));
+  }
+}
+
+// A Cursor_Key line compares with every record: a set file that none holds says so.
+void name_cursor_key_line(const OptionGroup& group, const OptionTarget&, const CheckedValue&,
+                          LineNames& names) {
+  names.name = std::string(group.names[0]);
+  names.nothing_held = "no key with this combination";
+}
+
+void name_key_line(const OptionGroup&, const OptionTarget& target, const CheckedValue&,
+                   LineNames& names) {
+  names.name = cursor_key_name(target.index);
+  names.held.push_back(names.name);
+}
+
+void name_delay_line(const OptionGroup&, const OptionTarget&, const CheckedValue& checked,
+                     LineNames& names) {
+  names.name = cursor_key_name(checked.argument) + "_delay";
+  names.held.push_back(names.name);
+}
+
+// The table of a new set file: the default keys with their first commands.
+constexpr BlockDefaults kCursorKeyBlocks[] = {
+    {.rules = {},
+     .offset = layout::kCursorKeyTable,
+     .size = layout::kCursorKeyTableSize,
+     .write_table = write_default_cursor_key_table,
+     .piece = "cursor key table"},
+};
+
+// The words of the command lists, in the order of the stored numbers.
+constexpr std::array<std::string_view, kCursorKeyCommands.size()> command_words() {
+  std::array<std::string_view, kCursorKeyCommands.size()> words{};
+  for (std::size_t i = 0; i < words.size(); ++i) words[i] = kCursorKeyCommands[i].word;
+  return words;
+}
+constexpr std::array<std::string_view, kCursorKeyCommands.size()> kCommandWords = command_words();
+
+constexpr WordList kCursorKeyWords[] = {
+    {WordKind::modifier, std::span(kModifierWords).first(kCursorModifierCount)},
+    {WordKind::key, kKeyNames},
+    {WordKind::key, kNamedCharacterNames},
+    {WordKind::command, kCommandWords},
+};
+
+}  // namespace
+
+constexpr OptionGroup kCursorKeyLineGroup = {
+    .title = "Cursor keys",
+    .names = kCursorKeyName,
+    .check = check_cursor_key_line,
+    .apply = apply_cursor_key_line,
+    .blocks = kCursorKeyBlocks,
+    .read_back = read_back_cursor_keys,
+    .explain = explain_cursor_keys,
+    .name_line = name_cursor_key_line,
+    .words = kCursorKeyWords,
+    .touched_bytes = cursor_key_table_bytes,
+};
+constexpr OptionGroup kCursorKeyGroup = {
+    .form = NameForm::cursor_key,
+    .check = check_cursor_key,
+    .apply = apply_cursor_key,
+    .name_line = name_key_line,
+    .words = kCursorKeyWords,
+    .touched_bytes = cursor_key_table_bytes,
+};
+constexpr OptionGroup kCursorKeyDelayGroup = {
+    .form = NameForm::cursor_key_delay,
+    .check = check_cursor_key_delay,
+    .apply = apply_cursor_key_delay,
+    .name_line = name_delay_line,
+    .effects = cursor_key_delay_effects,
+};
 
 }  // namespace tolvane

@@ -63,6 +63,9 @@ int find_cursor_key_command(std::string_view text);
 std::optional<CursorKeyCommand> parse_cursor_key_command(LineCheck& check, int record,
                                                          std::string_view text);
 
+// The name of a record's line, "Key#NN" with NN the record index plus one.
+std::string cursor_key_name(int record);
+
 // Key#NN lines (the record NN - 1 as the target's index). Compiling defines the record, taking
 // the combination away from any other record that has it; searching compares the record.
 extern const OptionGroup kCursorKeyGroup;

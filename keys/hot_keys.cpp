@@ -7,8 +7,10 @@
 
 #include "base/line_errors.h"
 #include "base/log.h"
+#include "keys/hot_key_index.h"
 #include "keys/key_combination.h"
 #include "keys/key_table_defaults.h"
+#include "values/explanation.h"
 
 namespace tolvane {
 namespace {
@@ -60,20 +62,22 @@ void unchain_record(HotKeyIndex& index, int action) {
 // The first lookup of a set file folds every record's stored letter, as every scan of the whole
 // table does, and indexes the records. The table then holds no capital letter any more: a
 // compile writes small letters only.
-HotKeyIndex& indexed_table(Job& job) {
-  HotKeyIndex& index = job.file.hot_keys;
+// A state without an index of its own reads the table afresh into `own` at each lookup.
+HotKeyIndex& indexed_table(ApplyState& state, HotKeyIndex& own) {
+  HotKeyIndex& index = state.hot_keys != nullptr ? *state.hot_keys : own;
   if (index.built) return index;
   index.first.fill(HotKeyIndex::kNone);
   for (int holder = kHotKeyActions - 1; holder >= 0; --holder)
-    chain_record(index, holder, fold_stored_key_code(job.image, record_of(holder) + field::kKey));
+    chain_record(index, holder, fold_stored_key_code(state.image, record_of(holder) + field::kKey));
   index.built = true;
   return index;
 }
 
 // The records whose key code is the combination's, in record order, as they stand now.
 template <typename Visit>
-void for_each_record_with_key(Job& job, int key, Visit visit) {
-  HotKeyIndex& index = indexed_table(job);
+void for_each_record_with_key(ApplyState& state, int key, Visit visit) {
+  HotKeyIndex own;
+  HotKeyIndex& index = indexed_table(state, own);
   std::array<std::int16_t, layout::kHotKeyRecords> holders;
   std::size_t count = 0;
   for (std::int16_t holder = index.first[bucket_of(key)]; holder != HotKeyIndex::kNone;
@@ -84,13 +88,14 @@ void for_each_record_with_key(Job& job, int key, Visit visit) {
 }
 
 // The seven flags and the key code, offsets 2 to 17; the action word is never written.
-void write_combination(Job& job, int action, const KeyCombination& combination) {
+void write_combination(ApplyState& state, int action, const KeyCombination& combination) {
   const std::size_t record = record_of(action);
   for (std::size_t flag = 0; flag < field::kFlagWords; ++flag) {
-    write_word(job.image, record + field::kFlags[flag], combination.flags[flag]);
+    write_word(state.image, record + field::kFlags[flag], combination.flags[flag]);
   }
-  write_word(job.image, record + field::kKey, combination.key);
-  HotKeyIndex& index = job.file.hot_keys;
+  write_word(state.image, record + field::kKey, combination.key);
+  if (state.hot_keys == nullptr) return;
+  HotKeyIndex& index = *state.hot_keys;
   if (index.built && index.key[static_cast<std::size_t>(action)] != combination.key) {
     unchain_record(index, action);
     chain_record(index, action, combination.key);
@@ -107,25 +112,25 @@ const char* name_text(int action) {
 // Every other action of the same group that holds the combination loses it, with a warning each,
 // in record order. Every record has its stored letter folded first, so a stored upper-case letter
 // equals the lower-case one just read.
-void take_from_other_holders(Job& job, int action, const KeyCombination& combination) {
+void take_from_other_holders(ApplyState& state, int action, const KeyCombination& combination) {
   const bool page_navigation = in_page_navigation_group(action);
-  for_each_record_with_key(job, combination.key, [&](int holder) {
+  for_each_record_with_key(state, combination.key, [&](int holder) {
     if (holder == action || in_page_navigation_group(holder) != page_navigation) return;
-    if (!record_holds(job.image, holder, combination)) return;
-    write_combination(job, holder, KeyCombination{});
-    report_line_warning(job, "hot_key_%d %.*s is being replaced by hot_key_%d %.*s.\n", holder + 1,
-                        name_length(holder), name_text(holder), action + 1, name_length(action),
-                        name_text(action));
+    if (!record_holds(state.image, holder, combination)) return;
+    write_combination(state, holder, KeyCombination{});
+    report_line_warning(state, "hot_key_%d %.*s is being replaced by hot_key_%d %.*s.\n",
+                        holder + 1, name_length(holder), name_text(holder), action + 1,
+                        name_length(action), name_text(action));
   });
 }
 
 // Any_Hot_Key in a search: every action that holds the combination counts one match and is
 // listed under its own name with the value as written; the line loop lists nothing more.
-void list_every_holder(Job& job, const KeyCombination& combination) {
-  for_each_record_with_key(job, combination.key, [&](int holder) {
-    if (!record_holds(job.image, holder, combination)) return;
-    ++job.file.match_count;
-    list_match(job, kHotKeyActionNames[static_cast<std::size_t>(holder)], combination.text);
+void list_every_holder(ApplyState& state, const KeyCombination& combination) {
+  for_each_record_with_key(state, combination.key, [&](int holder) {
+    if (!record_holds(state.image, holder, combination)) return;
+    ++state.counts.match_count;
+    list_match(state, kHotKeyActionNames[static_cast<std::size_t>(holder)], combination.text);
   });
 }
 
@@ -146,22 +151,22 @@ void check_hot_key(const OptionGroup&, LineCheck& check, const OptionTarget& tar
   checked.shown = value;
 }
 
-LineResult apply_hot_key(const OptionGroup&, Job& job, const OptionTarget& target,
+LineResult apply_hot_key(const OptionGroup&, ApplyState& state, const OptionTarget& target,
                          const CheckedValue& checked) {
   const int action = target.index;
   const KeyCombination& combination = checked.definition->key;
-  if (job.search_mode) {
+  if (state.search_mode) {
     if (action == kAnyHotKey) {
-      list_every_holder(job, combination);
+      list_every_holder(state, combination);
       return {.listed = true};
     }
     // One record, compared as it stands: no letter folding here.
-    if (record_holds(job.image, action, combination)) ++job.file.match_count;
+    if (record_holds(state.image, action, combination)) ++state.counts.match_count;
     return {};
   }
   // No key (Undefined, with or without modifiers) takes nothing from anyone.
-  if (combination.key != kNoKey) take_from_other_holders(job, action, combination);
-  write_combination(job, action, combination);
+  if (combination.key != kNoKey) take_from_other_holders(state, action, combination);
+  write_combination(state, action, combination);
   return {};
 }
 
@@ -353,10 +358,98 @@ StoredBytes hot_key_table_bytes(const OptionGroup&, const OptionTarget&, const C
   return {layout::kHotKeyTable, layout::kHotKeyTableSize};
 }
 
+// The flags and key of a hot key record as a "cannot be expressed" line shows them.
+std::string stored_hot_key(const SetImage& image, std::size_t record) {
+  std::string out = "flags";
+  for (std::size_t flag = 0; flag < field::kFlagWords; ++flag)
+    out += (flag == 0 ? " " : ",") + std::to_string(read_word(image, record + field::kFlags[flag]));
+  return out + " key " + std::to_string(read_word(image, record + field::kKey));
+}
+
+void read_hot_key_record(const SetImage& image, int action, ReadBack& read_back) {
+  const std::size_t record = record_of(action);
+  // The record's own action index, which no line writes.
+  if (read_word(image, record + field::kAction) != action)
+    read_back.unexpressed.push_back(
+        {record + field::kAction, 2, std::to_string(read_word(image, record))});
+  std::string text;
+  if (read_back_hot_key(image, action, text))
+    read_back.values.push_back(std::move(text));
+  else
+    read_back.unexpressed.push_back(
+        {record + field::kControl, layout::kHotKeyRecordSize - 2, stored_hot_key(image, record)});
+}
+
+// Every action's record, by the action's name.
+void read_back_hot_keys(const OptionGroup& group, GroupReader& reader) {
+  reader.begin_group(group.title);
+  if (reader.sparing() && reader.as_in_new_set_file(layout::kHotKeyTable, layout::kHotKeyTableSize))
+    return;
+  for (int action = 0; action < kHotKeyActions; ++action) {
+    auto name = [&] { return std::string(group.names[static_cast<std::size_t>(action)]); };
+    auto read = [&](const SetImage& from, ReadBack& lines) {
+      read_hot_key_record(from, action, lines);
+    };
+    reader.add(static_cast<std::size_t>(action), name,
+               reader.as_in_new_set_file(record_of(action), layout::kHotKeyRecordSize), read);
+  }
+}
+
+void explain_hot_keys(const OptionGroup& group, const SetImage& fresh, std::string& out) {
+  out += "  Notation: " + key_notation(kModifierCount) +
+         "; Undefined for no key. Compiling takes the combination from any other action of the "
+         "same group (Next_Link to Refresh_Toggle, or all the others) that holds it\n";
+  for (int action = 0; action < kHotKeyActions; ++action) {
+    std::string held;
+    read_back_hot_key(fresh, action, held);
+    option_line(out, group.names[static_cast<std::size_t>(action)], "a key combination", held);
+  }
+  out += "  ";
+  out += group.names[kAnyHotKey];
+  out +=
+      ": a key combination, in a search only: lists every action that holds it; new set file: "
+      "no record\n";
+}
+
+// Any_Hot_Key compares with every record: a set file that none holds says so.
+void name_hot_key_line(const OptionGroup& group, const OptionTarget& target, const CheckedValue&,
+                       LineNames& names) {
+  names.name = std::string(group.names[static_cast<std::size_t>(target.index)]);
+  if (target.index == kAnyHotKey)
+    names.nothing_held = "no action with this combination";
+  else
+    names.held.push_back(names.name);
+}
+
+// The table of a new set file: each record's action index, and the default combinations.
+constexpr BlockDefaults kHotKeyBlocks[] = {
+    {.rules = {},
+     .offset = layout::kHotKeyTable,
+     .size = layout::kHotKeyTableSize,
+     .write_table = write_default_hot_key_table,
+     .piece = "hot key table"},
+};
+
+constexpr WordList kHotKeyWords[] = {
+    {WordKind::modifier, kModifierWords},
+    {WordKind::key, kKeyNames},
+    {WordKind::key, kNamedCharacterNames},
+};
+
 }  // namespace
 
 constexpr OptionGroup kHotKeyGroup = {
-    kHotKeyActionNames, check_hot_key, apply_hot_key, {}, 0, nullptr, nullptr, hot_key_table_bytes};
+    .title = "Hot keys",
+    .names = kHotKeyActionNames,
+    .check = check_hot_key,
+    .apply = apply_hot_key,
+    .blocks = kHotKeyBlocks,
+    .read_back = read_back_hot_keys,
+    .explain = explain_hot_keys,
+    .name_line = name_hot_key_line,
+    .words = kHotKeyWords,
+    .touched_bytes = hot_key_table_bytes,
+};
 
 void write_default_hot_key_table(std::span<std::uint8_t> table) {
   for (std::size_t action = 0; action < layout::kHotKeyRecords; ++action) {

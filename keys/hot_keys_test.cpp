@@ -317,7 +317,6 @@ TEST(HotKeySearch, AnyHotKeyWithoutAHolderListsNothingButStillTakesTheListing) {
   Job job = job_with_empty_table(true);
   job.target_path = "/t/app.000";
   job.file.match_count = 3;  // earlier lines matched
-  job.line.saved_match_count = 3;
   std::string value = "Control-Alt-Delete";
   const LineResult result = testing::apply_line(job, kHotKeyGroup, kAnyHotKey, value);
   EXPECT_TRUE(result.listed);

@@ -4,14 +4,12 @@
 
 #include "base/ascii.h"
 #include "base/line_errors.h"
+#include "values/explanation.h"
 #include "values/value_parsers.h"
 
 namespace tolvane {
 
 namespace {
-
-// The cursor key form knows the first three modifiers only: Control, Alt and Shift.
-constexpr std::size_t kCursorModifierCount = 3;
 
 // Five keys are written by name but stored as the code of the character they type.
 struct NamedCharacter {
@@ -176,6 +174,12 @@ bool write_key_combination(const KeyCombination& combination, KeyForm form, std:
   // part, or "Undefined" when there is nothing else.
   if (form == KeyForm::hot_key || text.empty()) text.append("Undefined");
   return true;
+}
+
+std::string key_notation(std::size_t modifiers) {
+  return "modifiers (" + joined(std::span(kModifierWords).first(modifiers), " and ") +
+         ") joined to a key by hyphens; the key a character, one of " +
+         joined(std::span(kKeyNames), ", ") + ", " + joined(kNamedCharacterNames, " or ");
 }
 
 }  // namespace tolvane

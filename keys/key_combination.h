@@ -25,6 +25,9 @@ enum class KeyForm { hot_key, cursor_key };
 inline constexpr std::array<std::string_view, kModifierCount> kModifierWords = {
     "Control", "Alt", "Shift", "Insert", "Numpad", "Windows", "Application"};
 
+// The cursor key form knows the first three modifiers alone: Control, Alt and Shift.
+inline constexpr std::size_t kCursorModifierCount = 3;
+
 // Key codes: 0 is no key, single characters stand for their own code (letters in lower case,
 // bytes of 128 or more as negative codes), named keys are 256 plus their place in the list.
 inline constexpr int kNoKey = 0;
@@ -51,6 +54,14 @@ struct NamedCharacter {
 inline constexpr NamedCharacter kNamedCharacters[] = {
     {"Backspace", 8}, {"Tab", 9}, {"Enter", 13}, {"Escape", 27}, {"Space", 32},
 };
+
+// The names of the five keys above, as the notation takes them.
+inline constexpr std::array<std::string_view, 5> kNamedCharacterNames = {
+    "Backspace", "Tab", "Enter", "Escape", "Space"};
+
+// The notation explained: the first `modifiers` modifier words, the key names and the named
+// characters.
+std::string key_notation(std::size_t modifiers);
 
 // The code of a key written by its name, as the tables of a new set file write their keys; a
 // name that is no key stops the build.

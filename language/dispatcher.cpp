@@ -138,9 +138,42 @@ void check_option(LineCheck& check, const OptionLanguage& language, std::string_
   report_not_legal_option(check, name);
 }
 
-LineResult apply_option(Job& job, const CheckedOption& checked) {
+std::vector<const OptionGroup*> plain_rows(std::span<const OptionGroup* const> rows) {
+  std::vector<const OptionGroup*> plain;
+  for (const OptionGroup* row : rows)
+    if (row->form == NameForm::plain) plain.push_back(row);
+  return plain;
+}
+
+OptionLanguage language_of_rows(std::span<const OptionGroup* const> rows,
+                                std::span<const OptionGroup* const> plain,
+                                const OptionNameIndex* name_index) {
+  OptionLanguage language;
+  language.rows = rows;
+  language.groups = plain;
+  language.name_index = name_index;
+  for (const OptionGroup* row : rows) {
+    switch (row->form) {
+      case NameForm::plain:
+        break;
+      case NameForm::window:
+        language.window = row;
+        language.window_options = row->names;
+        break;
+      case NameForm::cursor_key:
+        language.cursor_key = row;
+        break;
+      case NameForm::cursor_key_delay:
+        language.cursor_key_delay = row;
+        break;
+    }
+  }
+  return language;
+}
+
+LineResult apply_option(ApplyState& state, const CheckedOption& checked) {
   if (checked.group == nullptr) return {};
-  return checked.group->apply(*checked.group, job, checked.target, checked.value);
+  return checked.group->apply(*checked.group, state, checked.target, checked.value);
 }
 
 }  // namespace tolvane

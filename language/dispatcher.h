@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/job.h"
+#include "base/apply_state.h"
 #include "base/line_errors.h"
 #include "language/window_names.h"
 #include "values/option_group.h"
@@ -38,15 +38,26 @@ class OptionNameIndex {
 // Everything the dispatcher routes to. A group left null takes its lines apart and goes no
 // further.
 struct OptionLanguage {
+  // Every group, one row each, in the order the dispatcher searches the plain names, a set file
+  // is read back and the language is explained.
+  std::span<const OptionGroup* const> rows = {};
   // The groups of plain names, in the order the dispatcher searches them.
-  std::span<const OptionGroup* const> groups;
-  WindowOptionNames window_options;               // position 0: no window option
+  std::span<const OptionGroup* const> groups = {};
+  WindowOptionNames window_options = {};          // position 0: no window option
   const OptionGroup* window = nullptr;            // Window#RANGE_OPTION
   const OptionGroup* cursor_key = nullptr;        // Key#NN
   const OptionGroup* cursor_key_delay = nullptr;  // Key#NN_delay
   // The groups' names indexed; without it the tables are searched in order.
   const OptionNameIndex* name_index = nullptr;
 };
+
+// The rows of plain names, in their order.
+std::vector<const OptionGroup*> plain_rows(std::span<const OptionGroup* const> rows);
+// The language of the rows: the plain groups given (plain_rows of the rows), and for each name
+// form the row reached by it; the window options are the names of the window row.
+OptionLanguage language_of_rows(std::span<const OptionGroup* const> rows,
+                                std::span<const OptionGroup* const> plain,
+                                const OptionNameIndex* name_index);
 
 // A line's option, checked: the group to apply it (null: nothing to apply), what its name chose
 // and its checked value.
@@ -62,7 +73,7 @@ void check_option(LineCheck& check, const OptionLanguage& language, std::string_
                   std::string_view value, CheckedOption& checked);
 
 // Applies a checked option to the job's set image; a line with nothing to apply changes nothing.
-LineResult apply_option(Job& job, const CheckedOption& checked);
+LineResult apply_option(ApplyState& state, const CheckedOption& checked);
 
 // The group and option a plain name (no Key# or Window# form) stands for; null when none.
 const OptionGroup* find_plain_option(const OptionLanguage& language, std::string_view name,

@@ -44,7 +44,8 @@ void delay_check(const OptionGroup&, LineCheck&, const OptionTarget& target, std
   calls.push_back("delay " + std::string(target.text) + " " + std::string(value));
 }
 // The values are never valid: nothing is applied.
-LineResult never_applied(const OptionGroup&, Job&, const OptionTarget&, const CheckedValue&) {
+LineResult never_applied(const OptionGroup&, ApplyState&, const OptionTarget&,
+                         const CheckedValue&) {
   ADD_FAILURE() << "an invalid value was applied";
   return {};
 }
@@ -52,16 +53,21 @@ LineResult never_applied(const OptionGroup&, Job&, const OptionTarget&, const Ch
 // Each: position is the option index.
 constexpr std::string_view kFirstNames[] = {"Alpha", "Beta_Two"};
 constexpr std::string_view kSecondNames[] = {"Gamma", "Delta"};
-constexpr OptionGroup kFirstGroup = {kFirstNames, group_check, never_applied};
-constexpr OptionGroup kSecondGroup = {kSecondNames, group_check, never_applied};
-constexpr OptionGroup kWindowRecorder = {{}, window_check, never_applied};
-constexpr OptionGroup kKeyRecorder = {{}, key_check, never_applied};
-constexpr OptionGroup kDelayRecorder = {{}, delay_check, never_applied};
+constexpr OptionGroup kFirstGroup = {
+    .names = kFirstNames, .check = group_check, .apply = never_applied};
+constexpr OptionGroup kSecondGroup = {
+    .names = kSecondNames, .check = group_check, .apply = never_applied};
+constexpr OptionGroup kWindowRecorder = {.check = window_check, .apply = never_applied};
+constexpr OptionGroup kKeyRecorder = {.check = key_check, .apply = never_applied};
+constexpr OptionGroup kDelayRecorder = {.check = delay_check, .apply = never_applied};
 constexpr const OptionGroup* kGroups[] = {&kFirstGroup, &kSecondGroup};
-const OptionLanguage kLanguage = {kGroups, kWindowOptionNames, &kWindowRecorder, &kKeyRecorder,
-                                  &kDelayRecorder};
+const OptionLanguage kLanguage = {.groups = kGroups,
+                                  .window_options = kWindowOptionNames,
+                                  .window = &kWindowRecorder,
+                                  .cursor_key = &kKeyRecorder,
+                                  .cursor_key_delay = &kDelayRecorder};
 // The same groups with no window or cursor key groups.
-const OptionLanguage kWithoutHandlers = {kGroups, kWindowOptionNames};
+const OptionLanguage kWithoutHandlers = {.groups = kGroups, .window_options = kWindowOptionNames};
 
 // Dispatches one line and gives the calls it made.
 std::vector<std::string> dispatch(Job& job, std::string_view name, std::string value,
@@ -229,11 +235,13 @@ TEST(DispatcherGroups, SendsTheOptionIndexToTheFirstGroupThatHoldsTheName) {
 TEST(DispatcherGroups, TheNameIndexFindsWhatTheWalkThroughTheTablesFinds) {
   static constexpr std::string_view kFirst[] = {"Alpha", "Echo", "Beta_Two"};
   static constexpr std::string_view kSecond[] = {"Gamma", "echo", "Alphabet"};
-  static constexpr OptionGroup kFirstTable = {kFirst, group_check, never_applied};
-  static constexpr OptionGroup kSecondTable = {kSecond, group_check, never_applied};
+  static constexpr OptionGroup kFirstTable = {
+      .names = kFirst, .check = group_check, .apply = never_applied};
+  static constexpr OptionGroup kSecondTable = {
+      .names = kSecond, .check = group_check, .apply = never_applied};
   static constexpr const OptionGroup* kTwoGroups[] = {&kFirstTable, &kSecondTable};
   const OptionNameIndex index(kTwoGroups);
-  const OptionLanguage walked = {kTwoGroups, kWindowOptionNames};
+  const OptionLanguage walked = {.groups = kTwoGroups, .window_options = kWindowOptionNames};
   OptionLanguage indexed = walked;
   indexed.name_index = &index;
   for (std::string_view name : {"alpha", "ECHO", "beta_two", "Gamma", "alphabet", "alph",

@@ -27,7 +27,16 @@ constexpr std::array<OptionRule, 5> kDictionaryFileRules = {{
 constexpr std::array<std::string_view, 5> kDictionaryFileOptionNames =
     rule_names(kDictionaryFileRules);
 
+// The group's block of a new set file.
+constexpr BlockDefaults kDictionaryFileBlocks[] = {
+    {.rules = kDictionaryFileRules,
+     .offset = layout::kDictionaryNames,
+     .size = layout::kDictionaryNamesSize,
+     .piece = "dictionary file names"},
+};
+
 constexpr OptionGroup kDictionaryFileGroup =
-    rule_group(kDictionaryFileOptionNames, kDictionaryFileRules, layout::kDictionaryNames);
+    rule_group("Dictionary file options", kDictionaryFileOptionNames, kDictionaryFileRules,
+               layout::kDictionaryNames, kDictionaryFileBlocks);
 
 }  // namespace tolvane

@@ -61,7 +61,15 @@ constexpr std::array<OptionRule, 18> kGlobalRules = {{
 // Position is the option index passed by the dispatcher.
 constexpr std::array<std::string_view, 18> kGlobalOptionNames = rule_names(kGlobalRules);
 
-constexpr OptionGroup kGlobalGroup =
-    rule_group(kGlobalOptionNames, kGlobalRules, layout::kGlobalBlock);
+// The group's block of a new set file.
+constexpr BlockDefaults kGlobalBlocks[] = {
+    {.rules = kGlobalRules,
+     .offset = layout::kGlobalBlock,
+     .size = layout::kGlobalBlockSize,
+     .piece = "global block"},
+};
+
+constexpr OptionGroup kGlobalGroup = rule_group("Global settings", kGlobalOptionNames, kGlobalRules,
+                                                layout::kGlobalBlock, kGlobalBlocks);
 
 }  // namespace tolvane

@@ -58,6 +58,15 @@ constexpr std::array<OptionRule, 21> kKeyRules = {{
 // Position is the option index passed by the dispatcher.
 constexpr std::array<std::string_view, 21> kKeyOptionNames = rule_names(kKeyRules);
 
-constexpr OptionGroup kKeyGroup = rule_group(kKeyOptionNames, kKeyRules, layout::kKeyBlock);
+// The group's block of a new set file.
+constexpr BlockDefaults kKeyBlocks[] = {
+    {.rules = kKeyRules,
+     .offset = layout::kKeyBlock,
+     .size = layout::kKeyBlockSize,
+     .piece = "key block"},
+};
+
+constexpr OptionGroup kKeyGroup =
+    rule_group("Keyboard echo options", kKeyOptionNames, kKeyRules, layout::kKeyBlock, kKeyBlocks);
 
 }  // namespace tolvane

@@ -57,6 +57,15 @@ constexpr std::array<OptionRule, 20> kMouseRules = {{
 // Position is the option index passed by the dispatcher.
 constexpr std::array<std::string_view, 20> kMouseOptionNames = rule_names(kMouseRules);
 
-constexpr OptionGroup kMouseGroup = rule_group(kMouseOptionNames, kMouseRules, layout::kMouseBlock);
+// The group's block of a new set file.
+constexpr BlockDefaults kMouseBlocks[] = {
+    {.rules = kMouseRules,
+     .offset = layout::kMouseBlock,
+     .size = layout::kMouseBlockSize,
+     .piece = "mouse block"},
+};
+
+constexpr OptionGroup kMouseGroup =
+    rule_group("Mouse options", kMouseOptionNames, kMouseRules, layout::kMouseBlock, kMouseBlocks);
 
 }  // namespace tolvane

@@ -65,7 +65,15 @@ constexpr std::array<OptionRule, 26> kScreenRules = {{
 // Position is the option index passed by the dispatcher.
 constexpr std::array<std::string_view, 26> kScreenOptionNames = rule_names(kScreenRules);
 
-constexpr OptionGroup kScreenGroup =
-    rule_group(kScreenOptionNames, kScreenRules, layout::kScreenBlock);
+// The group's block of a new set file.
+constexpr BlockDefaults kScreenBlocks[] = {
+    {.rules = kScreenRules,
+     .offset = layout::kScreenBlock,
+     .size = layout::kScreenBlockSize,
+     .piece = "screen block"},
+};
+
+constexpr OptionGroup kScreenGroup = rule_group("Screen options", kScreenOptionNames, kScreenRules,
+                                                layout::kScreenBlock, kScreenBlocks);
 
 }  // namespace tolvane

@@ -172,7 +172,17 @@ constexpr std::array<std::string_view, 100> kVerbosityOptionNames = rule_names(k
 
 constexpr std::array<FixedWord, 1> kVerbosityFixedWords = {{{field::kNoOptionWord, 2}}};
 
+// The group's block of a new set file.
+constexpr BlockDefaults kVerbosityBlocks[] = {
+    {.rules = kVerbosityRules,
+     .offset = layout::kVerbosityBlock,
+     .size = layout::kVerbosityBlockSize,
+     .fixed_words = kVerbosityFixedWords,
+     .piece = "verbosity block"},
+};
+
 constexpr OptionGroup kVerbosityGroup =
-    rule_group(kVerbosityOptionNames, kVerbosityRules, layout::kVerbosityBlock);
+    rule_group("Verbosity options", kVerbosityOptionNames, kVerbosityRules, layout::kVerbosityBlock,
+               kVerbosityBlocks);
 
 }  // namespace tolvane

@@ -49,10 +49,11 @@ TEST(Options, EveryGroupWithoutAWordAndANearNameForAWrongOne) {
   const CommandOutput all = run_options("");
   EXPECT_EQ(all.status, 0);
   EXPECT_EQ(all.out, explain_language());
-  for (const OptionGroup* group : orvanex_language().groups)
-    EXPECT_NE(("\n" + all.out).find("\n" + std::string(option_group_title(group)) + "\n"),
-              std::string::npos)
-        << option_group_title(group);
+  for (const OptionGroup* group : orvanex_language().rows) {
+    if (group->explain == nullptr) continue;
+    EXPECT_NE(("\n" + all.out).find("\n" + std::string(group->title) + "\n"), std::string::npos)
+        << group->title;
+  }
   const CommandOutput wrong = run_options("Screen_Rat");
   EXPECT_EQ(wrong.status, 2);
   EXPECT_EQ(wrong.out, "");

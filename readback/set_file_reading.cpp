@@ -12,6 +12,7 @@
 #include "driver/run_job.h"
 #include "driver/text_lines.h"
 #include "keys/cursor_keys.h"
+#include "keys/hot_key_index.h"
 #include "keys/hot_keys.h"
 #include "keys/key_combination.h"
 #include "readback/text_check.h"
@@ -21,60 +22,11 @@
 namespace tolvane {
 namespace {
 
-std::string key_name(int record) {
-  char name[16];
-  std::snprintf(name, sizeof name, "Key#%02d", record + 1);
-  return name;
-}
-
-// A user window by its number, a hyperactive window by its letter.
-std::string window_text(bool user, int window) {
-  return user ? std::to_string(window) : std::string(1, static_cast<char>(window));
-}
-
-std::string window_option_name(bool user, int first, int last, int option) {
-  std::string name = "Window#" + window_text(user, first);
-  if (last != first) name += "-" + window_text(user, last);
-  name += "_";
-  name += kWindowOptionNames[static_cast<std::size_t>(option)];
-  return name;
-}
-
-// The flags and key of a hot key record as a "cannot be expressed" line shows them.
-std::string stored_hot_key(const SetImage& image, std::size_t record) {
-  std::string out = "flags";
-  for (std::size_t flag = 0; flag < layout::hot_key::kFlagWords; ++flag)
-    out += (flag == 0 ? " " : ",") +
-           std::to_string(read_word(image, record + layout::hot_key::kFlags[flag]));
-  return out + " key " + std::to_string(read_word(image, record + layout::hot_key::kKey));
-}
-
-void read_hot_key(const SetImage& image, int action, ReadBack& read_back) {
-  const std::size_t record = layout::hot_key_record(static_cast<std::size_t>(action));
-  // The record's own action index, which no line writes.
-  if (read_word(image, record + layout::hot_key::kAction) != action)
-    read_back.unexpressed.push_back(
-        {record + layout::hot_key::kAction, 2, std::to_string(read_word(image, record))});
-  std::string text;
-  if (read_back_hot_key(image, action, text))
-    read_back.values.push_back(std::move(text));
-  else
-    read_back.unexpressed.push_back({record + layout::hot_key::kControl,
-                                     layout::kHotKeyRecordSize - 2, stored_hot_key(image, record)});
-}
-
 bool same_bytes(const SetImage& a, const SetImage& b, std::size_t offset, std::size_t size) {
   for (std::size_t i = 0; i < size && offset + i < kSetFileSize; ++i)
     if (a[offset + i] != b[offset + i]) return false;
   return true;
 }
-
-// The bytes that an option's reading depends on, besides those of a new set file: where the
-// bytes of the image are those of a new set file there, the option reads as in a new set file.
-struct Region {
-  std::size_t offset;
-  std::size_t size;
-};
 
 // The options of a new set file's reading, group by group, as a sparing reading starts.
 const std::vector<std::vector<const OptionReading*>>& new_set_file_options() {
@@ -89,56 +41,50 @@ const std::vector<std::vector<const OptionReading*>>& new_set_file_options() {
   return options;
 }
 
-// Reads every option of `image` and, to know which differ, compares its lines with those of the
-// same option of a new set file: read once from `fresh_groups`, or read here from `fresh` while
-// the new set file itself is read (`fresh_groups` null). Every option goes into `groups`, in
-// order. With `sparing`, every option starts as the new set file's reading and only those whose
-// bytes differ from a new set file's are read again, into `sparing` in place of `groups`; a group,
-// a window or a table that holds a new set file's bytes throughout is passed over whole.
-struct Reader {
-  const SetImage& image;
-  const SetImage& fresh;
-  const std::vector<GroupReading>* fresh_groups;
-  std::vector<GroupReading> groups;
-  SetImageReading* sparing = nullptr;
+// Reads every option of `image`, row by row through each row's own read-back, and, to know
+// which differ, compares its lines with those of the same option of a new set file: read once
+// from `fresh_groups`, or read here from `fresh` while the new set file itself is read
+// (`fresh_groups` null). Every option goes into `groups`, in order. With `sparing`, every option
+// starts as the new set file's reading and only those whose bytes differ from a new set file's
+// are read again, into `sparing` in place of `groups`; a group, a window or a table that holds a
+// new set file's bytes throughout is passed over whole.
+class Reader : public GroupReader {
+ public:
+  Reader(const SetImage& image, const std::vector<GroupReading>* fresh_groups,
+         SetImageReading* sparing = nullptr)
+      : GroupReader(image, new_set_image()), fresh_groups_(fresh_groups), sparing_(sparing) {}
 
-  void begin_group(std::string_view title) {
-    if (sparing == nullptr) {
+  std::vector<GroupReading> groups;
+
+  bool sparing() const override { return sparing_ != nullptr; }
+
+  void begin_group(std::string_view title) override {
+    if (sparing_ == nullptr) {
       groups.push_back({title, {}});
-      if (fresh_groups != nullptr)
-        groups.back().options.reserve((*fresh_groups)[groups.size() - 1].options.size());
+      if (fresh_groups_ != nullptr)
+        groups.back().options.reserve((*fresh_groups_)[groups.size() - 1].options.size());
       return;
     }
-    sparing->groups.push_back(new_set_file_options()[sparing->groups.size()]);
+    sparing_->groups.push_back(new_set_file_options()[sparing_->groups.size()]);
   }
 
-  // Whether the image holds a new set file's bytes throughout the region.
-  bool as_in_new_set_file(Region region) const {
-    return std::memcmp(image.data() + region.offset, fresh.data() + region.offset, region.size) ==
-           0;
-  }
-
-  // Reads option `slot` of the current group: `name` makes its name as the language spells it
-  // and `read` reads its lines from an image. With `sparing`, only an option that is not
-  // `unchanged` (its bytes those of a new set file) is read.
-  template <typename Name, typename Read>
-  void add(std::size_t slot, Name name, bool unchanged, Read read, int window_option = 0,
-           int window = 0, bool user_window = false) {
-    if (sparing != nullptr && unchanged) return;
-    const OptionReading* as_new = fresh_groups == nullptr ? nullptr : &new_set_file_option(slot);
+  void add(std::size_t slot, FunctionRef<std::string()> name, bool unchanged,
+           FunctionRef<void(const SetImage&, ReadBack&)> read, WindowPlace place) override {
+    if (sparing_ != nullptr && unchanged) return;
+    const OptionReading* as_new = new_set_file_option(slot);
     OptionReading reading;
     reading.name = as_new != nullptr ? as_new->name : name();
-    reading.window_option = window_option;
-    reading.window = window;
-    reading.user_window = user_window;
-    read(image, reading.held);
+    reading.window_option = place.option;
+    reading.window = place.window;
+    reading.user_window = place.user;
+    read(image(), reading.held);
     ReadBack fresh_lines;
-    if (as_new == nullptr) read(fresh, fresh_lines);
+    if (as_new == nullptr) read(fresh(), fresh_lines);
     const std::vector<std::string>& fresh_values =
         as_new != nullptr ? as_new->held.values : fresh_lines.values;
     std::vector<Unexpressed>& unexpressed = reading.held.unexpressed;
     for (std::size_t i = 0; i < unexpressed.size();) {
-      if (same_bytes(image, fresh, unexpressed[i].offset, unexpressed[i].size)) {
+      if (same_bytes(image(), fresh(), unexpressed[i].offset, unexpressed[i].size)) {
         reading.as_new.push_back(std::move(unexpressed[i]));
         unexpressed.erase(unexpressed.begin() + static_cast<std::ptrdiff_t>(i));
       } else {
@@ -146,173 +92,28 @@ struct Reader {
       }
     }
     reading.differs = !reading.held.unexpressed.empty() || reading.held.values != fresh_values;
-    if (sparing != nullptr) {
-      sparing->read.push_back(std::move(reading));
-      sparing->groups.back()[slot] = &sparing->read.back();
+    if (sparing_ != nullptr) {
+      sparing_->read.push_back(std::move(reading));
+      sparing_->groups.back()[slot] = &sparing_->read.back();
     } else {
       groups.back().options.push_back(std::move(reading));
     }
   }
 
-  // Option `slot` of the current group in a new set file's reading (fresh_groups given).
-  const OptionReading& new_set_file_option(std::size_t slot) const {
-    const std::size_t group = (sparing != nullptr ? sparing->groups.size() : groups.size()) - 1;
-    return (*fresh_groups)[group].options[slot];
-  }
-
-  // A cursor key read back as its own lines alone, every one under its own name: none names a
-  // neighbour that takes its combination away, and nothing is left unexpressed.
-  static bool reads_from_its_own_lines(const OptionReading& reading) {
-    if (!reading.held.unexpressed.empty() || !reading.as_new.empty()) return false;
-    for (const std::string& name : reading.held.names)
-      if (!name.empty()) return false;
-    return true;
-  }
-
-  // Whether, in a sparing reading, the group's fields all hold a new set file's bytes.
-  bool group_unchanged(const OptionGroup& group) const {
-    if (sparing == nullptr) return false;
-    std::size_t begin = kSetFileSize;
-    std::size_t end = 0;
-    for (const OptionRule& rule : group.rules) {
-      if (rule.kind == RuleKind::kNoField) continue;
-      begin = std::min(begin, group.block + rule.field);
-      end = std::max(end, group.block + rule.field + field_size(rule));
-    }
-    return begin >= end || as_in_new_set_file({begin, end - begin});
-  }
-
-  void read_rule_group(const OptionGroup& group) {
-    if (group_unchanged(group)) return;
-    std::size_t slot = 0;
-    for (std::size_t index = 0; index < group.rules.size(); ++index) {
-      const OptionRule& rule = group.rules[index];
-      if (rule.kind == RuleKind::kNoField) continue;
-      add(
-          slot++, [&] { return std::string(group.names[index]); },
-          as_in_new_set_file({group.block + rule.field, field_size(rule)}),
-          [&](const SetImage& from, ReadBack& lines) {
-            read_back_rule_lines(rule, from, fresh, group.block, lines);
-          });
-    }
-  }
-
-  void read_hot_keys(const OptionGroup& group) {
-    if (sparing != nullptr && as_in_new_set_file({layout::kHotKeyTable, layout::kHotKeyTableSize}))
-      return;
-    for (int action = 0; action < kHotKeyActions; ++action)
-      add(
-          static_cast<std::size_t>(action),
-          [&] { return std::string(group.names[static_cast<std::size_t>(action)]); },
-          as_in_new_set_file({layout::hot_key_record(static_cast<std::size_t>(action)),
-                              layout::kHotKeyRecordSize}),
-          [&](const SetImage& from, ReadBack& lines) { read_hot_key(from, action, lines); });
-  }
-
-  void read_cursor_keys() {
-    const bool table_unchanged =
-        as_in_new_set_file({layout::kCursorKeyTable, layout::kCursorKeyTableSize});
-    if (sparing != nullptr && table_unchanged) return;
-    for (int record = 0; record < kCursorKeys; ++record) {
-      // A record whose own lines give it reads from its own bytes alone; one that lends its
-      // commands to a neighbour depends on the other records too: which combinations they hold.
-      const Region own{layout::cursor_key_record(static_cast<std::size_t>(record)),
-                       layout::kCursorKeyRecordSize};
-      const bool unchanged =
-          table_unchanged ||
-          (sparing != nullptr && as_in_new_set_file(own) &&
-           reads_from_its_own_lines(new_set_file_option(static_cast<std::size_t>(record))));
-      add(
-          static_cast<std::size_t>(record), [&] { return key_name(record); }, unchanged,
-          [&](const SetImage& from, ReadBack& lines) {
-            read_back_cursor_key(from, fresh, record, lines);
-          });
-    }
-    for (int record = 0; record < kCursorKeys; ++record)
-      add(
-          static_cast<std::size_t>(kCursorKeys + record),
-          [&] { return key_name(record) + "_delay"; },
-          as_in_new_set_file({layout::cursor_key_record(static_cast<std::size_t>(record)),
-                              layout::kCursorKeyRecordSize}),
-          [&](const SetImage& from, ReadBack& lines) {
-            read_back_cursor_key_delay(from, record, lines);
-          });
-  }
-
-  // Whether the bytes that a window option reads hold a new set file's: its own field, or for a
-  // hyperactive window's command its kind word and every argument place of the command.
-  bool window_option_unchanged(bool user, std::size_t window, const OptionRule& rule) const {
-    namespace hyperactive = layout::hyperactive_window;
-    const std::size_t record =
-        user ? layout::user_window_record(window) : layout::hyperactive_window_record(window);
-    for (std::size_t command = 1; !user && command <= hyperactive::kCommands; ++command) {
-      if (rule.field != hyperactive::command_kind(command)) continue;
-      const Region places[] = {
-          {hyperactive::command_kind(command), 2},
-          {hyperactive::hot_key_argument(command), 2},
-          {hyperactive::speak_window_argument(command), 2},
-          {hyperactive::speak_string_argument(command), hyperactive::kSpeakStringWidth},
-          {hyperactive::window_argument(command), 2},
-          {hyperactive::set_file_argument(command), hyperactive::kSetFileWidth},
-      };
-      for (const Region& place : places)
-        if (!as_in_new_set_file({record + place.offset, place.size})) return false;
-      return true;
-    }
-    return as_in_new_set_file({record + rule.field, field_size(rule)});
-  }
-
-  // Option by option, each over every window of the kind.
-  void read_windows(bool user) {
-    const int first = user ? 0 : kFirstHyperactiveWindow;
-    const int end = user ? kUserWindowCount : kEndHyperactiveWindow;
-    const std::size_t windows = static_cast<std::size_t>(end - first);
-    // Each window's record compared once for all its options.
-    std::vector<bool> unchanged(windows);
-    bool all_unchanged = true;
-    for (std::size_t window = 0; window < windows; ++window) {
-      unchanged[window] = as_in_new_set_file(
-          user ? Region{layout::user_window_record(window), layout::kUserWindowRecordSize}
-               : Region{layout::hyperactive_window_record(window),
-                        layout::kHyperactiveWindowRecordSize});
-      all_unchanged = all_unchanged && unchanged[window];
-    }
-    if (sparing != nullptr && all_unchanged) return;
-    std::size_t slot = 0;
-    for (int option = 1; option < static_cast<int>(kWindowOptionCount); ++option) {
-      const OptionRule& rule = window_option_rule(user, option);
-      if (rule.kind == RuleKind::kNoField) continue;
-      for (int window = first; window < end; ++window) {
-        const std::size_t index = static_cast<std::size_t>(window - first);
-        const bool field_unchanged =
-            unchanged[index] || (sparing != nullptr && window_option_unchanged(user, index, rule));
-        add(
-            slot + index, [&] { return window_option_name(user, window, window, option); },
-            field_unchanged,
-            [&](const SetImage& from, ReadBack& lines) {
-              read_back_window_option(from, fresh, user, window, option, lines);
-            },
-            option, window, user);
-      }
-      slot += windows;
-    }
+  const OptionReading* new_set_file_option(std::size_t slot) const override {
+    if (fresh_groups_ == nullptr) return nullptr;
+    const std::size_t group = (sparing_ != nullptr ? sparing_->groups.size() : groups.size()) - 1;
+    return &(*fresh_groups_)[group].options[slot];
   }
 
   void read_all() {
-    for (const OptionGroup* group : orvanex_language().groups) {
-      begin_group(option_group_title(group));
-      if (!group->rules.empty())
-        read_rule_group(*group);
-      else if (group == &kHotKeyGroup)
-        read_hot_keys(*group);
-      else if (group == &kCursorKeyLineGroup)
-        read_cursor_keys();
-    }
-    begin_group(kUserWindowsTitle);
-    read_windows(true);
-    begin_group(kHyperactiveWindowsTitle);
-    read_windows(false);
+    for (const OptionGroup* row : orvanex_language().rows)
+      if (row->read_back != nullptr) row->read_back(*row, *this);
   }
+
+ private:
+  const std::vector<GroupReading>* fresh_groups_;
+  SetImageReading* sparing_;
 };
 
 void write_line(std::string& out, std::string_view name, std::string_view value) {
@@ -378,17 +179,17 @@ void write_group(std::string& out, std::string_view title,
   out.append(lines);
 }
 
-// What the pieces of a set file are called where no option covers a byte.
-constexpr std::string_view kPieceNames[] = {
-    "header",      "screen block", "key block",       "hot key table", "cursor key table",
-    "mouse block", "global block", "verbosity block", "window block",  "dictionary file names",
-};
-static_assert(std::size(kPieceNames) == layout::kPieces.size());
-
+// What the piece of the set file is called that holds the offset, where no option covers a
+// byte: the header, or the piece its row's block names.
 std::string_view piece_name(std::size_t offset) {
-  for (std::size_t i = layout::kPieces.size(); i-- > 0;)
-    if (offset >= layout::kPieces[i].offset) return kPieceNames[i];
-  return kPieceNames[0];
+  std::string_view name = "header";
+  std::size_t begins = 0;
+  for (const BlockDefaults& block : orvanex_new_set_file().blocks)
+    if (!block.piece.empty() && block.offset <= offset && block.offset >= begins) {
+      name = block.piece;
+      begins = block.offset;
+    }
+  return name;
 }
 
 // Compiles the dump into a new set file and names every run of bytes that comes out otherwise and
@@ -442,7 +243,7 @@ void write_bytes_not_given(std::string& out, const SetImage& image, const SetIma
 // Every option of a new set file, read once: each image read afterwards compares with these.
 const std::vector<GroupReading>& new_set_file_readings() {
   static const std::vector<GroupReading> readings = [] {
-    Reader reader{new_set_image(), new_set_image(), nullptr, {}};
+    Reader reader(new_set_image(), nullptr);
     reader.read_all();
     return std::move(reader.groups);
   }();
@@ -450,7 +251,7 @@ const std::vector<GroupReading>& new_set_file_readings() {
 }
 
 std::vector<GroupReading> read_set_image(const SetImage& image) {
-  Reader reader{image, new_set_image(), &new_set_file_readings(), {}};
+  Reader reader(image, &new_set_file_readings());
   reader.read_all();
   return std::move(reader.groups);
 }
@@ -458,7 +259,7 @@ std::vector<GroupReading> read_set_image(const SetImage& image) {
 void read_changed_options(const SetImage& image, SetImageReading& reading) {
   reading.groups.clear();
   reading.read.clear();
-  Reader reader{image, new_set_image(), &new_set_file_readings(), {}, &reading};
+  Reader reader(image, &new_set_file_readings(), &reading);
   reader.read_all();
 }
 
@@ -643,43 +444,21 @@ CommandOutput diff_set_files(const SetImage& first, const SetImage& second) {
 }
 
 // What a line of the text names, as the language spells it, and the names of the options whose
-// values the set file holds for it.
-struct LineOption {
-  std::string name;
-  std::vector<std::string> held;
-  std::string_view nothing_held;  // a line that compares with every record: what it says then
-};
-
-LineOption option_of_line(const CheckedOption& option) {
-  LineOption line;
-  const OptionGroup* group = option.group;
-  const int index = option.target.index;
-  if (group == &kWindowGroup) {
-    const WindowRange& range = option.target.range;
-    line.name = window_option_name(range.user, range.first, range.end - 1, index);
-    for (int window = range.first; window < range.end; ++window)
-      line.held.push_back(window_option_name(range.user, window, window, index));
-  } else if (group == &kCursorKeyGroup) {
-    line.name = key_name(index);
-    line.held.push_back(line.name);
-  } else if (group == &kCursorKeyDelayGroup) {
-    line.name = key_name(option.value.argument) + "_delay";
-    line.held.push_back(line.name);
-  } else if (group == &kCursorKeyLineGroup) {
-    line.name = std::string(group->names[0]);
-    line.nothing_held = "no key with this combination";
-  } else if (group == &kHotKeyGroup && index == kAnyHotKey) {
-    line.name = std::string(group->names[static_cast<std::size_t>(index)]);
-    line.nothing_held = "no action with this combination";
-  } else {
-    line.name = std::string(group->names[static_cast<std::size_t>(index)]);
-    line.held.push_back(line.name);
+// values the set file holds for it: as its row names it, or by its option's name.
+LineNames names_of_line(const CheckedOption& option) {
+  LineNames names;
+  const OptionGroup& group = *option.group;
+  if (group.name_line != nullptr) {
+    group.name_line(group, option.target, option.value, names);
+    return names;
   }
-  return line;
+  names.name = std::string(group.names[static_cast<std::size_t>(option.target.index)]);
+  names.held.push_back(names.name);
+  return names;
 }
 
 // The held values of the line's options: one value, or each window's when they differ.
-std::string held_text(const HeldValues& values, const LineOption& line) {
+std::string held_text(const HeldValues& values, const LineNames& line) {
   if (line.held.empty()) return std::string(line.nothing_held);
   const std::string first = compared(values.value_of(line.held.front()));
   bool alike = true;
@@ -719,18 +498,20 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, const std::string& text_na
   }
 
   const HeldValues values(image);
-  DiscardedMessages discarded;
-  job->log.sink = &discarded;
-  job->image = image;
+  auto scratch = std::make_unique<ScratchApply>(true, job->text_path);
+  HotKeyIndex hot_keys;
+  ApplyState& state = scratch->state;
+  state.image = image;
+  state.hot_keys = &hot_keys;
   for (const CheckedLine& line : checked.lines) {
     if (line.ends_text) break;
     if (!line.option_line || line.option.group == nullptr) continue;
-    job->file.line_number = line.line_number;
-    job->file.match_count = 0;
-    job->line = LineState{};
-    const LineResult result = apply_option(*job, line.option);
-    if (job->file.match_count >= result.matches_needed) continue;
-    const LineOption option = option_of_line(line.option);
+    state.counts.line_number = line.line_number;
+    state.counts.match_count = 0;
+    state.saved_match_count = 0;
+    const LineResult result = apply_option(state, line.option);
+    if (state.counts.match_count >= result.matches_needed) continue;
+    const LineNames option = names_of_line(line.option);
     output.out += job->text_path + ":" + std::to_string(line.line_number) + ": " + option.name +
                   " = " + std::string(line.option.value.shown) +
                   " (set file holds: " + held_text(values, option) + ")\n";

@@ -16,22 +16,6 @@
 
 namespace tolvane {
 
-// One option of one set image read back: a plain option, a hot key, a cursor key record or its
-// delay, or one window's window option.
-struct OptionReading {
-  std::string name;  // as the language spells it: Screen_Rate, Key#05, Key#05_delay, Window#3_Left
-  ReadBack held;
-  // Values no line gives whose bytes are those of a new set file (an empty text where a line
-  // cannot give one): nothing is lost, and a dump of every option only names them.
-  std::vector<Unexpressed> as_new;
-  bool differs = false;  // from what a new set file holds there
-  // A window option (1 to 48; 0 for any other option) and its window, so that neighbouring
-  // windows with the same lines can share a range line.
-  int window_option = 0;
-  int window = 0;
-  bool user_window = false;
-};
-
 struct GroupReading {
   std::string_view title;
   std::vector<OptionReading> options;

@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "driver/option_language.h"
 #include "driver/run_job.h"
+#include "keys/hot_key_index.h"
 
 namespace tolvane {
 namespace {
@@ -33,10 +34,10 @@ std::string cleaned_message(std::string_view text, std::size_t prefix_length) {
 // Keeps the messages that applying the text to a set image writes, each under the line it blames.
 class AppliedReports : public LogSink, public LineReports {
  public:
-  explicit AppliedReports(const Job& job) : job_(job) {}
+  explicit AppliedReports(const ApplyState& state) : state_(state) {}
 
   void begin_report(ReportKind kind, std::size_t prefix_length, std::string_view name) override {
-    reports_.push_back({job_.file.line_number, kind, {}, name});
+    reports_.push_back({state_.counts.line_number, kind, {}, name});
     raw_.emplace_back();
     prefixes_.push_back(prefix_length);
   }
@@ -50,7 +51,7 @@ class AppliedReports : public LogSink, public LineReports {
   }
 
  private:
-  const Job& job_;
+  const ApplyState& state_;
   std::vector<TextReport> reports_;
   std::vector<std::string> raw_;
   std::vector<std::size_t> prefixes_;
@@ -80,17 +81,18 @@ std::vector<TextReport> text_reports(const Job& job, const CheckedText& text,
                                      const SetImage& image) {
   // What the set file's bytes give: the text applied to the image, its own messages not written
   // again.
-  auto applied = std::make_unique<Job>();
-  applied->search_mode = job.search_mode;
-  applied->text_path = job.text_path;
-  applied->image = image;
-  AppliedReports recorder(*applied);
-  applied->log.sink = &recorder;
-  applied->reports = &recorder;
+  auto scratch = std::make_unique<ScratchApply>(job.search_mode, job.text_path);
+  HotKeyIndex hot_keys;
+  ApplyState& applied = scratch->state;
+  applied.image = image;
+  applied.hot_keys = &hot_keys;
+  AppliedReports recorder(applied);
+  scratch->log.sink = &recorder;
+  applied.reports = &recorder;
   for (const CheckedLine& line : text.lines) {
-    applied->file.line_number = line.line_number;
+    applied.counts.line_number = line.line_number;
     if (line.ends_text) break;
-    if (line.option_line) apply_option(*applied, line.option);
+    if (line.option_line) apply_option(applied, line.option);
   }
   const std::vector<TextReport> from_image = recorder.take();
 

@@ -11,6 +11,14 @@ void count(Job& job, const LineCheck& check) {
   job.file.warning_count += check.warnings;
 }
 
+// The state that applies one line to the job's image, as the line loop makes it for the line:
+// the match count before it saved, and no hot key index (each lookup reads the table afresh).
+ApplyState line_state(Job& job) {
+  ApplyState state = apply_state(job, nullptr);
+  state.saved_match_count = job.file.match_count;
+  return state;
+}
+
 }  // namespace
 
 LineCheck line_check(Job& job, TextStore& store) {
@@ -31,7 +39,8 @@ LineResult apply_line(Job& job, const OptionGroup& group, const OptionTarget& ta
   group.check(group, check, target, value, out);
   count(job, check);
   if (!out.valid) return {};
-  return group.apply(group, job, target, out);
+  ApplyState state = line_state(job);
+  return group.apply(group, state, target, out);
 }
 
 LineResult apply_line(Job& job, const OptionGroup& group, int index, std::string_view value,
@@ -43,7 +52,7 @@ LineResult apply_line(Job& job, const OptionGroup& group, int index, std::string
 
 LineResult apply_rule_line(Job& job, const OptionRule& rule, std::size_t base,
                            std::string_view value, CheckedValue* checked) {
-  const OptionGroup group = rule_group({}, std::span(&rule, 1), base);
+  const OptionGroup group = rule_group({}, {}, std::span(&rule, 1), base, {});
   return apply_line(job, group, 0, value, checked);
 }
 
@@ -68,7 +77,8 @@ LineResult dispatch_line(Job& job, const OptionLanguage& language, std::string_v
   CheckedOption checked;
   check_option(check, language, name, value, checked);
   count(job, check);
-  return apply_option(job, checked);
+  ApplyState state = line_state(job);
+  return apply_option(state, checked);
 }
 
 }  // namespace tolvane::testing

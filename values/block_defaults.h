@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "values/option_rules.h"
 
@@ -26,6 +27,9 @@ struct BlockDefaults {
   std::size_t size;
   std::span<const FixedWord> fixed_words = {};
   void (*write_table)(std::span<std::uint8_t> block) = nullptr;
+  // The name of the piece of the set file that begins with this block, as a dump names bytes
+  // that no option covers; empty for a block inside a piece.
+  std::string_view piece = {};
 };
 
 // `count` records of `stride` bytes from the file offset `first`, each laid out as the rules say.

@@ -232,6 +232,16 @@ FieldValue word_value(std::size_t offset, int number) {
   return with_word_compare(field);
 }
 
+FieldValue text_value(std::size_t offset, std::size_t width, std::string_view text) {
+  FieldValue field;
+  field.offset = static_cast<std::uint16_t>(offset);
+  field.storage = Storage::kText;
+  field.width = static_cast<std::uint16_t>(width);
+  field.text = text.data();
+  field.text_size = static_cast<std::uint16_t>(text.size());
+  return field;
+}
+
 bool field_holds_by_storage(const SetImage& image, const FieldValue& field) {
   const std::string_view text(field.text, field.text_size);
   switch (field.storage) {
@@ -251,32 +261,39 @@ bool field_holds_by_storage(const SetImage& image, const FieldValue& field) {
   return false;
 }
 
-void apply_rule_value(Job& job, const OptionRule& rule, std::size_t base,
-                      const CheckedValue& checked) {
-  if (job.search_mode) {
-    if (field_holds(job.image, field_value(rule, base, checked))) ++job.file.match_count;
-    return;
-  }
-  const std::size_t offset = base + rule.field;
-  switch (rule.storage) {
+void store_field(SetImage& image, const FieldValue& field) {
+  switch (field.storage) {
     case Storage::kWord:
-      store_or_compare(job, WordField{offset}, checked.number);
+      write_word(image, field.offset, field.number);
       return;
     case Storage::kByte:
-      store_or_compare(job, ByteField{offset}, checked.number);
+      write_byte(image, field.offset, field.number);
       return;
-    case Storage::kBit:
-      store_or_compare(job, FlagBit{offset, rule.mask}, checked.number == 1);
+    case Storage::kBit: {
+      const std::uint8_t byte = read_byte(image, field.offset);
+      write_byte(image, field.offset,
+                 field.number == 1 ? (byte | field.mask) : (byte & ~field.mask));
       return;
+    }
     case Storage::kText:
-      store_or_compare(job, StringField{offset, rule.max_length}, checked.text);
-      return;
     case Storage::kExactText:
-      store_or_compare(job, ExactStringField{offset, rule.max_length}, checked.text);
+      write_text(image, field.offset, field.width, std::string_view(field.text, field.text_size));
       return;
     case Storage::kNone:
       return;
   }
+}
+
+void store_or_compare(ApplyState& state, const FieldValue& field) {
+  if (!state.search_mode)
+    store_field(state.image, field);
+  else if (field_holds(state.image, field))
+    ++state.counts.match_count;
+}
+
+void apply_rule_value(ApplyState& state, const OptionRule& rule, std::size_t base,
+                      const CheckedValue& checked) {
+  store_or_compare(state, field_value(rule, base, checked));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/job.h"
+#include "base/apply_state.h"
 #include "base/line_errors.h"
 #include "base/text_store.h"
 #include "values/checked_value.h"
@@ -211,7 +211,7 @@ void check_rule_value(const OptionRule& rule, std::string_view value, bool searc
 void report_rule_error(LineCheck& check, const OptionRule& rule);
 
 // Stores (compile mode) or compares (search mode) a valid value at base + the rule's field.
-void apply_rule_value(Job& job, const OptionRule& rule, std::size_t base,
+void apply_rule_value(ApplyState& state, const OptionRule& rule, std::size_t base,
                       const CheckedValue& checked);
 // A valid value with the field it is compared with, in a few bytes, as a long search compares
 // it for every set file.
@@ -234,6 +234,14 @@ static_assert(kSetFileSize <= 0xFFFF, "a field offset is 16 bits");
 FieldValue field_value(const OptionRule& rule, std::size_t base, const CheckedValue& checked);
 // A word of the image with the number it is compared with.
 FieldValue word_value(std::size_t offset, int number);
+// A text field of `width` bytes with the text stored into it, compared ignoring case.
+FieldValue text_value(std::size_t offset, std::size_t width, std::string_view text);
+
+// Stores the value into its field, as a compile does.
+void store_field(SetImage& image, const FieldValue& field);
+// The compare-or-store rule. Compiling writes the value into the field; searching compares it
+// with the field and counts one match when the field holds it, never changing the set image.
+void store_or_compare(ApplyState& state, const FieldValue& field);
 
 // Whether the field holds the value, as a search compares it, by its storage.
 bool field_holds_by_storage(const SetImage& image, const FieldValue& field);

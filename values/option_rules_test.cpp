@@ -114,13 +114,14 @@ TEST(OptionRulesOffsets, OneCheckedValueIsAppliedAtEveryBase) {
   const OptionRule rate = number_rule("Rate", 4, 30, 1, 100, 3);
   for (bool search_mode : {false, true}) {
     Job job = make_job(search_mode);
+    ApplyState state = apply_state(job, nullptr);
     write_word(job.image, kRecords[1] + 4, 55);
     std::string value = "55";
     TextStore store;
     CheckedValue checked;
     check_rule_value(rate, value, search_mode, store, checked);
     ASSERT_TRUE(checked.valid);
-    for (std::size_t base : kRecords) apply_rule_value(job, rate, base, checked);
+    for (std::size_t base : kRecords) apply_rule_value(state, rate, base, checked);
     if (search_mode) {
       EXPECT_EQ(job.file.match_count, 1);
       EXPECT_EQ(read_word(job.image, kRecords[0] + 4), 0);

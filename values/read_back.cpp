@@ -40,6 +40,10 @@ constexpr char kFiller = 'x';
 
 }  // namespace
 
+bool GroupReader::as_in_new_set_file(std::size_t offset, std::size_t size) const {
+  return std::memcmp(image_.data() + offset, fresh_.data() + offset, size) == 0;
+}
+
 std::string quoted_bytes(const SetImage& image, std::size_t offset, std::size_t size) {
   std::string out = "\"";
   for (std::size_t i = 0; i < size; ++i) {

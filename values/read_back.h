@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,86 @@ struct ReadBack {
   // Where a line is one of another option (a cursor key that takes a combination away), its
   // name, at the line's position; empty, or an empty name: the option's own.
   std::vector<std::string> names;
+};
+
+// One option of one set image read back: a plain option, a hot key, a cursor key record or its
+// delay, or one window's window option.
+struct OptionReading {
+  std::string name;  // as the language spells it: Screen_Rate, Key#05, Key#05_delay, Window#3_Left
+  ReadBack held;
+  // Values no line gives whose bytes are those of a new set file (an empty text where a line
+  // cannot give one): nothing is lost, and a dump of every option only names them.
+  std::vector<Unexpressed> as_new;
+  bool differs = false;  // from what a new set file holds there
+  // A window option (1 to 48; 0 for any other option) and its window, so that neighbouring
+  // windows with the same lines can share a range line.
+  int window_option = 0;
+  int window = 0;
+  bool user_window = false;
+};
+
+// A reference to something callable, kept no longer than the call it is handed to, so that a
+// group hands the reader what names and reads an option without a copy.
+template <typename Signature>
+class FunctionRef;
+template <typename Result, typename... Arguments>
+class FunctionRef<Result(Arguments...)> {
+ public:
+  template <typename Callable>
+  FunctionRef(Callable& callable)  // NOLINT: taken as the callable itself
+      : object_(&callable), call_([](void* object, Arguments... arguments) -> Result {
+          return (*static_cast<Callable*>(object))(arguments...);
+        }) {}
+  Result operator()(Arguments... arguments) const { return call_(object_, arguments...); }
+
+ private:
+  void* object_;
+  Result (*call_)(void*, Arguments...);
+};
+
+// Where a window option's reading lies: its option (1 to 48) and window, and the kind of window.
+struct WindowPlace {
+  int option = 0;
+  int window = 0;
+  bool user = false;
+};
+
+// What a group's read-back gives its options to: the reading of one image, group by group. A
+// sparing reading starts from a new set file's reading and reads again only the options whose
+// bytes differ from a new set file's.
+class GroupReader {
+ public:
+  GroupReader(const SetImage& image, const SetImage& fresh) : image_(image), fresh_(fresh) {}
+  virtual ~GroupReader() = default;
+
+  const SetImage& image() const { return image_; }
+  const SetImage& fresh() const { return fresh_; }
+  // Whether the image holds a new set file's bytes throughout the bytes given.
+  bool as_in_new_set_file(std::size_t offset, std::size_t size) const;
+
+  virtual bool sparing() const = 0;
+  // The next group of the reading, under its title.
+  virtual void begin_group(std::string_view title) = 0;
+  // Option `slot` of the current group: `name` makes its name as the language spells it, and
+  // `read` reads its lines from an image. A sparing reading reads only an option that is not
+  // `unchanged` (its bytes those of a new set file).
+  virtual void add(std::size_t slot, FunctionRef<std::string()> name, bool unchanged,
+                   FunctionRef<void(const SetImage&, ReadBack&)> read, WindowPlace place = {}) = 0;
+  // Option `slot` of the current group in a new set file's reading; null while a new set file
+  // itself is read.
+  virtual const OptionReading* new_set_file_option(std::size_t slot) const = 0;
+
+ private:
+  const SetImage& image_;
+  const SetImage& fresh_;
+};
+
+// What a line of a text names, as the language spells it, and the names of the options whose
+// values a set file holds for it.
+struct LineNames {
+  std::string name;
+  std::vector<std::string> held;
+  std::string_view nothing_held;  // a line that compares with every record: what it says then
 };
 
 // The bytes as a "cannot be expressed" line shows them: in double quotes, every byte outside the

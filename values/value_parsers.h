@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/apply_state.h"
 #include "base/ascii.h"
-#include "base/job.h"
 #include "base/line_errors.h"
 #include "values/rule_messages.h"
 
@@ -100,49 +100,6 @@ inline bool field_holds(const SetImage& image, ExactStringField field, std::stri
 
 inline bool field_holds(const SetImage& image, FlagBit field, bool on) {
   return ((read_byte(image, field.offset) & field.mask) != 0) == on;
-}
-
-// The compare-or-store rule. Compiling writes the value into the field; searching compares it
-// with the field and counts one match when the field holds it, never changing the set image.
-inline void store_or_compare(Job& job, WordField field, int value) {
-  if (!job.search_mode) {
-    write_word(job.image, field.offset, value);
-    return;
-  }
-  if (field_holds(job.image, field, value)) ++job.file.match_count;
-}
-
-inline void store_or_compare(Job& job, ByteField field, int value) {
-  if (!job.search_mode) {
-    write_byte(job.image, field.offset, value);
-    return;
-  }
-  if (field_holds(job.image, field, value)) ++job.file.match_count;
-}
-
-inline void store_or_compare(Job& job, StringField field, std::string_view value) {
-  if (!job.search_mode) {
-    write_text(job.image, field.offset, field.width, value);
-    return;
-  }
-  if (field_holds(job.image, field, value)) ++job.file.match_count;
-}
-
-inline void store_or_compare(Job& job, ExactStringField field, std::string_view value) {
-  if (!job.search_mode) {
-    write_text(job.image, field.offset, field.width, value);
-    return;
-  }
-  if (field_holds(job.image, field, value)) ++job.file.match_count;
-}
-
-inline void store_or_compare(Job& job, FlagBit field, bool on) {
-  if (!job.search_mode) {
-    const std::uint8_t byte = read_byte(job.image, field.offset);
-    write_byte(job.image, field.offset, on ? (byte | field.mask) : (byte & ~field.mask));
-    return;
-  }
-  if (field_holds(job.image, field, on)) ++job.file.match_count;
 }
 
 }  // namespace tolvane

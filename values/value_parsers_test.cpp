@@ -8,6 +8,7 @@
 
 #include "testing/checked_lines.h"
 #include "testing/test_support.h"
+#include "values/option_rules.h"
 
 namespace tolvane {
 namespace {
@@ -159,14 +160,15 @@ TEST(ValueParsersLookup, KeywordGivesTheFirstEqualPosition) {
 
 TEST(ValueParsersReport, LineErrorAndWarningWritePrefixAndMessageAndCount) {
   Job job = make_job(false);
-  report_line_error(job, "Value for %s must be between %d and %d.\n\n", "Screen_Rate", 1, 100);
+  ApplyState state = apply_state(job, nullptr);
+  report_line_error(state, "Value for %s must be between %d and %d.\n\n", "Screen_Rate", 1, 100);
   EXPECT_EQ(job.log.text,
             "Error: /t/app.t00 7: Value for Screen_Rate must be between 1 and 100.\r\n\r\n");
   EXPECT_EQ(job.file.error_count, 1);
   EXPECT_EQ(job.file.warning_count, 0);
 
   job.file.line_number = 12;
-  report_line_warning(job, "%s is odd.\n", "Thing");
+  report_line_warning(state, "%s is odd.\n", "Thing");
   EXPECT_EQ(job.log.text,
             "Error: /t/app.t00 7: Value for Screen_Rate must be between 1 and 100.\r\n\r\n"
             "Warning: /t/app.t00 12: Thing is odd.\r\n");
@@ -177,9 +179,10 @@ TEST(ValueParsersReport, LineErrorAndWarningWritePrefixAndMessageAndCount) {
 TEST(ValueParsersReport, PrefixAndMessageAreSeparateAppends) {
   // With room for the prefix but not for the message, the log keeps the prefix alone.
   Job job = make_job(false);
+  ApplyState state = apply_state(job, nullptr);
   const std::string prefix = "Error: /t/app.t00 7: ";
   job.log.text.assign(Log::kCapacity - prefix.size() - 5, 'x');
-  report_line_error(job, "%s", "a message longer than the room left");
+  report_line_error(state, "%s", "a message longer than the room left");
   EXPECT_EQ(job.log.text.substr(job.log.text.size() - prefix.size()), prefix);
   EXPECT_EQ(job.log.text.size(), Log::kCapacity - 5);
   EXPECT_EQ(job.file.error_count, 1);
@@ -231,6 +234,28 @@ TEST(ValueParsersReport, KeywordListErrorIsAppendedWordByWord) {
   EXPECT_EQ(check.errors, 1);
 }
 
+// The fields of the other storages, as a rule's field value gives them.
+FieldValue byte_field(std::size_t offset, int value) {
+  FieldValue field;
+  field.offset = static_cast<std::uint16_t>(offset);
+  field.storage = Storage::kByte;
+  field.number = value;
+  return field;
+}
+FieldValue flag_field(std::size_t offset, std::uint8_t mask, bool on) {
+  FieldValue field;
+  field.offset = static_cast<std::uint16_t>(offset);
+  field.storage = Storage::kBit;
+  field.mask = mask;
+  field.number = on ? 1 : 0;
+  return field;
+}
+FieldValue exact_text_field(std::size_t offset, std::size_t width, std::string_view text) {
+  FieldValue field = text_value(offset, width, text);
+  field.storage = Storage::kExactText;
+  return field;
+}
+
 SetImage patterned_image() {
   SetImage image;
   for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7 + 3);
@@ -239,28 +264,29 @@ SetImage patterned_image() {
 
 TEST(ValueParsersStoreOrCompare, CompileWritesEachFieldKindAndCountsNothing) {
   Job job = make_job(false);
+  ApplyState state = apply_state(job, nullptr);
   job.image = patterned_image();
   SetImage expected = job.image;
 
-  store_or_compare(job, WordField{100}, -1);
+  store_or_compare(state, word_value(100, -1));
   expected[100] = 0xFF;
   expected[101] = 0xFF;
-  store_or_compare(job, WordField{200}, 0x1234);
+  store_or_compare(state, word_value(200, 0x1234));
   expected[200] = 0x34;
   expected[201] = 0x12;
-  store_or_compare(job, ByteField{300}, 0x5A);
+  store_or_compare(state, byte_field(300, 0x5A));
   expected[300] = 0x5A;
-  store_or_compare(job, StringField{400, 6}, "abc");
+  store_or_compare(state, text_value(400, 6, "abc"));
   expected[400] = 'a';
   expected[401] = 'b';
   expected[402] = 'c';
   expected[403] = 0;  // bytes 404 and 405 keep what they held
   job.image[500] = 0x81;
   expected[500] = 0x81 | 0x04;
-  store_or_compare(job, FlagBit{500, 0x04}, true);
+  store_or_compare(state, flag_field(500, 0x04, true));
   job.image[501] = 0xFF;
   expected[501] = 0x7F;
-  store_or_compare(job, FlagBit{501, 0x80}, false);
+  store_or_compare(state, flag_field(501, 0x80, false));
 
   EXPECT_EQ(job.image, expected);
   EXPECT_EQ(job.file.match_count, 0);
@@ -269,6 +295,7 @@ TEST(ValueParsersStoreOrCompare, CompileWritesEachFieldKindAndCountsNothing) {
 
 TEST(ValueParsersStoreOrCompare, SearchCountsEqualFieldsAndNeverWrites) {
   Job job = make_job(true);
+  ApplyState state = apply_state(job, nullptr);
   job.image = patterned_image();
   write_word(job.image, 100, -1);
   write_word(job.image, 200, 73);
@@ -279,55 +306,35 @@ TEST(ValueParsersStoreOrCompare, SearchCountsEqualFieldsAndNeverWrites) {
 
   struct Case {
     const char* what;
-    void (*compare)(Job&);
+    void (*compare)(ApplyState&);
     bool matches;
   };
   const Case cases[] = {
-      {"word -1", [](Job& j) { store_or_compare(j, WordField{100}, -1); }, true},
-      {"word 0xFFFF as 16 bits", [](Job& j) { store_or_compare(j, WordField{100}, 0xFFFF); }, true},
-      {"word 73", [](Job& j) { store_or_compare(j, WordField{200}, 73); }, true},
-      {"word 74", [](Job& j) { store_or_compare(j, WordField{200}, 74); }, false},
-      {"byte equal", [](Job& j) { store_or_compare(j, ByteField{300}, 0x5A); }, true},
-      {"byte unequal", [](Job& j) { store_or_compare(j, ByteField{300}, 0x5B); }, false},
-      {"string other case",
-       [](Job& j) {
-         store_or_compare(j, StringField{400, 6}, "XYZ");
-       },
+      {"word -1", [](ApplyState& j) { store_or_compare(j, word_value(100, -1)); }, true},
+      {"word 0xFFFF as 16 bits",
+       [](ApplyState& j) { store_or_compare(j, word_value(100, 0xFFFF)); }, true},
+      {"word 73", [](ApplyState& j) { store_or_compare(j, word_value(200, 73)); }, true},
+      {"word 74", [](ApplyState& j) { store_or_compare(j, word_value(200, 74)); }, false},
+      {"byte equal", [](ApplyState& j) { store_or_compare(j, byte_field(300, 0x5A)); }, true},
+      {"byte unequal", [](ApplyState& j) { store_or_compare(j, byte_field(300, 0x5B)); }, false},
+      {"string other case", [](ApplyState& j) { store_or_compare(j, text_value(400, 6, "XYZ")); },
        true},
-      {"string longer",
-       [](Job& j) {
-         store_or_compare(j, StringField{400, 6}, "xyzw");
-       },
+      {"string longer", [](ApplyState& j) { store_or_compare(j, text_value(400, 6, "xyzw")); },
        false},
-      {"string shorter",
-       [](Job& j) {
-         store_or_compare(j, StringField{400, 6}, "xy");
-       },
+      {"string shorter", [](ApplyState& j) { store_or_compare(j, text_value(400, 6, "xy")); },
        false},
-      {"flag on, bit set",
-       [](Job& j) {
-         store_or_compare(j, FlagBit{500, 0x80}, true);
-       },
+      {"flag on, bit set", [](ApplyState& j) { store_or_compare(j, flag_field(500, 0x80, true)); },
        true},
       {"flag off, bit set",
-       [](Job& j) {
-         store_or_compare(j, FlagBit{500, 0x80}, false);
-       },
-       false},
+       [](ApplyState& j) { store_or_compare(j, flag_field(500, 0x80, false)); }, false},
       {"flag off, bit clear",
-       [](Job& j) {
-         store_or_compare(j, FlagBit{500, 0x04}, false);
-       },
-       true},
+       [](ApplyState& j) { store_or_compare(j, flag_field(500, 0x04, false)); }, true},
       {"flag on, bit clear",
-       [](Job& j) {
-         store_or_compare(j, FlagBit{500, 0x04}, true);
-       },
-       false},
+       [](ApplyState& j) { store_or_compare(j, flag_field(500, 0x04, true)); }, false},
   };
   for (const Case& c : cases) {
     job.file.match_count = 0;
-    c.compare(job);
+    c.compare(state);
     EXPECT_EQ(job.file.match_count, c.matches ? 1 : 0) << c.what;
     EXPECT_EQ(job.image, before) << c.what;
   }
@@ -337,9 +344,10 @@ TEST(ValueParsersStoreOrCompare, SearchCountsEqualFieldsAndNeverWrites) {
 
 TEST(ValueParsersStoreOrCompare, AnExactStringIsStoredAsWritten) {
   Job job = make_job(false);
+  ApplyState state = apply_state(job, nullptr);
   job.image = patterned_image();
   SetImage expected = job.image;
-  store_or_compare(job, ExactStringField{400, 6}, "AbC");
+  store_or_compare(state, exact_text_field(400, 6, "AbC"));
   expected[400] = 'A';
   expected[401] = 'b';
   expected[402] = 'C';
@@ -370,11 +378,12 @@ TEST(ValueParsersStoreOrCompare, AnExactStringMatchesOnlyTheSameBytesAndItsNul) 
   };
   for (const Case& c : cases) {
     Job job = make_job(true);
+    ApplyState state = apply_state(job, nullptr);
     job.image = patterned_image();
     for (std::size_t i = 0; i < c.stored.size(); ++i) job.image[400 + i] = c.stored[i];
     job.image[406] = 0;  // a NUL just past the field is not the field's
     const SetImage before = job.image;
-    store_or_compare(job, ExactStringField{400, 6}, c.value);
+    store_or_compare(state, exact_text_field(400, 6, c.value));
     EXPECT_EQ(job.file.match_count, c.matches ? 1 : 0) << c.value;
     EXPECT_EQ(job.image, before) << c.value;
   }

@@ -9,6 +9,7 @@
 #include "base/line_errors.h"
 #include "base/log.h"
 #include "keys/hot_keys.h"
+#include "values/explanation.h"
 #include "values/value_parsers.h"
 
 namespace tolvane {
@@ -286,21 +287,21 @@ std::string_view listing_lines(TextStore& store, const WindowRange& range,
 // record matched is listed under its own name with the value as written, its line taken from
 // the listing lines, and the line loop lists nothing more for the line.
 template <typename ApplyToRecord>
-LineResult for_each_window(Job& job, const WindowRange& range, std::string_view lines,
+LineResult for_each_window(ApplyState& state, const WindowRange& range, std::string_view lines,
                            ApplyToRecord apply) {
   const Windows windows = windows_of(range);
   // A search finds the line only when every window of its range matched.
   LineResult result{.matches_needed = windows.count() > 0 ? windows.count() : 1};
   std::size_t line_start = 0;
   for (int window = windows.first; window < windows.end; ++window) {
-    const int matches_before = job.file.match_count;
+    const int matches_before = state.counts.match_count;
     apply(record_of(range, window));
-    if (!job.search_mode) continue;
+    if (!state.search_mode) continue;
     // One window's line is all the lines there are.
     const std::size_t line_end =
         windows.count() == 1 ? lines.size() : lines.find('\n', line_start) + 1;
-    if (job.file.match_count != matches_before) {
-      list_match_line(job, lines.substr(line_start, line_end - line_start));
+    if (state.counts.match_count != matches_before) {
+      list_match_line(state, lines.substr(line_start, line_end - line_start));
       result.listed = true;
     }
     line_start = line_end;
@@ -454,33 +455,6 @@ void report_command_error(LineCheck& check, const CheckedCommand& command) {
   }
 }
 
-// Compiling writes the kind and the argument, leaving the command's other places as they are; a
-// search counts one match when the record holds both.
-void store_or_compare_command(Job& job, std::size_t kind_word, int kind, WordField argument,
-                              int number) {
-  if (!job.search_mode) {
-    write_word(job.image, kind_word, kind);
-    write_word(job.image, argument.offset, number);
-    return;
-  }
-  if (read_word(job.image, kind_word) == kind && read_word(job.image, argument.offset) == number)
-    ++job.file.match_count;
-}
-
-// A text argument is stored as written with its NUL; a search compares it ignoring case, the
-// stored text read up to its NUL or the end of its field.
-void store_or_compare_command(Job& job, std::size_t kind_word, int kind, StringField argument,
-                              std::string_view text) {
-  if (!job.search_mode) {
-    write_word(job.image, kind_word, kind);
-    write_text(job.image, argument.offset, argument.width, text);
-    return;
-  }
-  if (read_word(job.image, kind_word) == kind &&
-      equal_ignoring_case(read_text(job.image, argument.offset, argument.width), text))
-    ++job.file.match_count;
-}
-
 // The checked command: its kind, its number argument and its text argument.
 struct AppliedCommand {
   int kind;
@@ -488,43 +462,40 @@ struct AppliedCommand {
   std::string_view argument;
 };
 
-void apply_command(Job& job, const OptionRule& rule, std::size_t record, std::size_t number,
-                   const AppliedCommand& command) {
-  const std::size_t kind_word = record + rule.field;
+// What a command does to one window's record: its kind and its argument, which count as one
+// match; the command's other places keep what they hold. A text argument is stored as written
+// with its NUL, and a search compares it ignoring case, the stored text read up to its NUL or
+// the end of its field. Gives how many effects.
+std::size_t command_effects(const OptionRule& rule, std::size_t record, std::size_t number,
+                            const AppliedCommand& command, std::span<FieldEffect> effects) {
+  effects[0] = {word_value(record + rule.field, command.kind), true};
+  FieldValue& argument = effects[1].field;
   switch (command.kind) {
     case kSpeakWindow:
-      store_or_compare_command(job, kind_word, command.kind,
-                               WordField{record + hyperactive::speak_window_argument(number)},
-                               command.number);
-      return;
+      argument = word_value(record + hyperactive::speak_window_argument(number), command.number);
+      break;
     case kSpeakString:
-      store_or_compare_command(job, kind_word, command.kind,
-                               StringField{record + hyperactive::speak_string_argument(number),
-                                           hyperactive::kSpeakStringWidth},
-                               command.argument);
-      return;
+      argument = text_value(record + hyperactive::speak_string_argument(number),
+                            hyperactive::kSpeakStringWidth, command.argument);
+      break;
     case kActivateWindow:
     case kRouteMouseToWindow:
-      store_or_compare_command(job, kind_word, command.kind,
-                               WordField{record + hyperactive::window_argument(number)},
-                               command.number);
-      return;
+      argument = word_value(record + hyperactive::window_argument(number), command.number);
+      break;
     case kLoadDiskSet:
-      store_or_compare_command(
-          job, kind_word, command.kind,
-          StringField{record + hyperactive::set_file_argument(number), hyperactive::kSetFileWidth},
-          command.argument);
-      return;
+      argument = text_value(record + hyperactive::set_file_argument(number),
+                            hyperactive::kSetFileWidth, command.argument);
+      break;
     case kExecuteHotKey:
-      store_or_compare_command(job, kind_word, command.kind,
-                               WordField{record + hyperactive::hot_key_argument(number)},
-                               command.number);
-      return;
+      argument = word_value(record + hyperactive::hot_key_argument(number), command.number);
+      break;
     default:
       // Undefined, Speak_Light_Bar and Beep: the kind alone.
-      store_or_compare(job, WordField{kind_word}, command.kind);
-      return;
+      effects[0].joins_next = false;
+      return 1;
   }
+  effects[1].joins_next = false;
+  return 2;
 }
 
 // The rule of the option for the kind of window of the range.
@@ -569,44 +540,40 @@ void check_window_option(const OptionGroup&, LineCheck& check, const OptionTarge
     checked.listing = listing_lines(check.store, target.range, rule.name, checked.shown);
 }
 
-// A range whose first window is not below its end applies to nothing.
-LineResult apply_window_option(const OptionGroup&, Job& job, const OptionTarget& target,
-                               const CheckedValue& checked) {
+// What the line does to one window's record.
+std::size_t window_effects(const OptionTarget& target, const CheckedValue& checked,
+                           std::size_t record, std::span<FieldEffect> effects) {
   const OptionRule& rule = window_rule(target);
   if (is_command_option(target.index)) {
     const std::size_t number = static_cast<std::size_t>(target.index - kFirstCommandOption + 1);
-    const AppliedCommand command{checked.number, checked.argument, checked.text};
-    return for_each_window(job, target.range, checked.listing, [&](std::size_t record) {
-      apply_command(job, rule, record, number, command);
-    });
+    return command_effects(rule, record, number, {checked.number, checked.argument, checked.text},
+                           effects);
   }
-  return for_each_window(job, target.range, checked.listing,
-                         [&](std::size_t record) { apply_rule_value(job, rule, record, checked); });
+  effects[0] = {field_value(rule, record, checked)};
+  return 1;
 }
 
-// The records of the range's windows, from the first to the end of the last.
-StoredBytes window_option_bytes(const OptionGroup&, const OptionTarget& target,
-                                const CheckedValue&) {
-  const Windows windows = windows_of(target.range);
-  if (windows.count() == 0) return {};
-  const std::size_t record_size =
-      target.range.user ? layout::kUserWindowRecordSize : layout::kHyperactiveWindowRecordSize;
-  const std::size_t first = record_of(target.range, windows.first);
-  return {first, record_of(target.range, windows.end - 1) + record_size - first};
+// A range whose first window is not below its end applies to nothing.
+LineResult apply_window_option(const OptionGroup&, ApplyState& state, const OptionTarget& target,
+                               const CheckedValue& checked) {
+  return for_each_window(state, target.range, checked.listing, [&](std::size_t record) {
+    std::array<FieldEffect, 2> effects;
+    apply_effects(state,
+                  std::span(effects).first(window_effects(target, checked, record, effects)));
+  });
 }
 
-// A window option that is no command: the option's field in the record of each window of the
+// The option's field, or a command's kind and argument, in the record of each window of the
 // range, in window order, as the range's listing lines are.
-std::size_t window_option_fields(const OptionGroup&, const OptionTarget& target,
-                                 const CheckedValue& checked,
-                                 std::span<FieldValue, kMostComparedFields> fields) {
-  static_assert(kUserWindowCount <= kMostComparedFields, "a field for every window");
-  if (is_command_option(target.index)) return 0;
+std::size_t window_option_effects(const OptionGroup&, const OptionTarget& target,
+                                  const CheckedValue& checked,
+                                  std::span<FieldEffect, kMostFieldEffects> effects) {
+  static_assert(2 * kUserWindowCount <= kMostFieldEffects, "two effects for every window");
   const Windows windows = windows_of(target.range);
-  const OptionRule& rule = window_rule(target);
   std::size_t count = 0;
   for (int window = windows.first; window < windows.end; ++window)
-    fields[count++] = field_value(rule, record_of(target.range, window), checked);
+    count +=
+        window_effects(target, checked, record_of(target.range, window), effects.subspan(count));
   return count;
 }
 
@@ -699,12 +666,10 @@ std::string stored_command(const SetImage& image, std::size_t record, std::size_
 // holds them.
 bool lines_give_command(const SetImage& image, const SetImage& fresh, int window, int option,
                         const std::vector<std::string>& values) {
-  DiscardedMessages discarded;
-  Job job;
-  job.log.sink = &discarded;
-  job.image = fresh;
+  ScratchApply scratch;
+  ApplyState& state = scratch.state;
+  state.image = fresh;
   TextStore store;
-  const std::string path;
   OptionTarget target;
   target.index = option;
   target.range.valid = true;
@@ -712,18 +677,18 @@ bool lines_give_command(const SetImage& image, const SetImage& fresh, int window
   target.range.end = window + 1;
   target.range.hyperactive = true;
   for (const std::string& value : values) {
-    LineCheck check{job.log, store, path, 1, false};
+    LineCheck check{state.log, store, state.text_path, 1, false};
     CheckedValue checked;
     kWindowGroup.check(kWindowGroup, check, target, value, checked);
     if (!checked.valid || check.errors != 0) return false;
-    kWindowGroup.apply(kWindowGroup, job, target, checked);
+    kWindowGroup.apply(kWindowGroup, state, target, checked);
   }
   const std::size_t record =
       layout::hyperactive_window_record(static_cast<std::size_t>(window - 'A'));
   const std::size_t number = static_cast<std::size_t>(option - kFirstCommandOption + 1);
-  if (!same_bytes(job.image, image, record + hyperactive::command_kind(number), 2)) return false;
+  if (!same_bytes(state.image, image, record + hyperactive::command_kind(number), 2)) return false;
   for (const ArgumentPlace& place : argument_places(number))
-    if (!same_bytes(job.image, image, record + place.offset, place.width)) return false;
+    if (!same_bytes(state.image, image, record + place.offset, place.width)) return false;
   return true;
 }
 
@@ -777,9 +742,6 @@ constexpr std::array<OptionRule, kWindowOptionCount> kHyperactiveWindowRules = r
 constexpr std::array<std::string_view, kWindowOptionCount> kWindowOptionNames =
     rule_names(kUserWindowRules);
 
-constexpr OptionGroup kWindowGroup = {{}, check_window_option, apply_window_option, {},
-                                      0,  window_option_bytes, window_option_fields};
-
 const OptionRule& window_option_rule(bool user_windows, int option) {
   const WindowOption& entry = kWindowOptions[static_cast<std::size_t>(option)];
   return user_windows ? entry.user : entry.hyperactive;
@@ -796,6 +758,17 @@ void read_back_window_option(const SetImage& image, const SetImage& fresh, bool 
   read_back_rule_lines(window_option_rule(user_windows, option), image, fresh, record, read_back);
 }
 
+std::string window_option_name(bool user, int first, int last, int option) {
+  const auto window_text = [user](int window) {
+    return user ? std::to_string(window) : std::string(1, static_cast<char>(window));
+  };
+  std::string name = "Window#" + window_text(first);
+  if (last != first) name += "-" + window_text(last);
+  name += "_";
+  name += kWindowOptionNames[static_cast<std::size_t>(option)];
+  return name;
+}
+
 // The offset flags of the tail hold 1, as those of a new window record do.
 constexpr std::array<FixedWord, 4> kWindowTailWords = {{
     {geometry::kOffsetFromLeft, kTrue},
@@ -803,7 +776,177 @@ constexpr std::array<FixedWord, 4> kWindowTailWords = {{
     {geometry::kOffsetFromRight, kTrue},
     {geometry::kOffsetFromBottom, kTrue},
 }};
+
+namespace {
+
+// Whether the bytes that a window option reads hold a new set file's: its own field, or for a
+// hyperactive window's command its kind word and every argument place of the command.
+bool window_option_unchanged(const GroupReader& reader, bool user, std::size_t window,
+                             const OptionRule& rule) {
+  const std::size_t record =
+      user ? layout::user_window_record(window) : layout::hyperactive_window_record(window);
+  for (std::size_t command = 1; !user && command <= hyperactive::kCommands; ++command) {
+    if (rule.field != hyperactive::command_kind(command)) continue;
+    if (!reader.as_in_new_set_file(record + hyperactive::command_kind(command), 2)) return false;
+    for (const ArgumentPlace& place : argument_places(command))
+      if (!reader.as_in_new_set_file(record + place.offset, place.width)) return false;
+    return true;
+  }
+  return reader.as_in_new_set_file(record + rule.field, field_size(rule));
+}
+
+// One kind of window, option by option, each over every window of the kind.
+void read_windows(GroupReader& reader, bool user) {
+  const int first = user ? 0 : kFirstHyperactiveWindow;
+  const int end = user ? kUserWindowCount : kEndHyperactiveWindow;
+  const std::size_t windows = static_cast<std::size_t>(end - first);
+  // Each window's record compared once for all its options.
+  std::array<bool, kUserWindowCount> unchanged{};
+  bool all_unchanged = true;
+  for (std::size_t window = 0; window < windows; ++window) {
+    unchanged[window] = user ? reader.as_in_new_set_file(layout::user_window_record(window),
+                                                         layout::kUserWindowRecordSize)
+                             : reader.as_in_new_set_file(layout::hyperactive_window_record(window),
+                                                         layout::kHyperactiveWindowRecordSize);
+    all_unchanged = all_unchanged && unchanged[window];
+  }
+  if (reader.sparing() && all_unchanged) return;
+  std::size_t slot = 0;
+  for (int option = 1; option < static_cast<int>(kWindowOptionCount); ++option) {
+    const OptionRule& rule = window_option_rule(user, option);
+    if (rule.kind == RuleKind::kNoField) continue;
+    for (int window = first; window < end; ++window) {
+      const std::size_t index = static_cast<std::size_t>(window - first);
+      const bool field_unchanged =
+          unchanged[index] ||
+          (reader.sparing() && window_option_unchanged(reader, user, index, rule));
+      auto name = [&] { return window_option_name(user, window, window, option); };
+      auto read = [&](const SetImage& from, ReadBack& lines) {
+        read_back_window_option(from, reader.fresh(), user, window, option, lines);
+      };
+      reader.add(slot + index, name, field_unchanged, read, {option, window, user});
+    }
+    slot += windows;
+  }
+}
+
+constexpr std::string_view kWindowReadingTitles[] = {"User windows", "Hyperactive windows"};
+
+void read_back_windows(const OptionGroup&, GroupReader& reader) {
+  reader.begin_group(kWindowReadingTitles[0]);
+  read_windows(reader, true);
+  reader.begin_group(kWindowReadingTitles[1]);
+  read_windows(reader, false);
+}
+
+std::string window_default(const SetImage& fresh, bool user, int option) {
+  ReadBack read_back;
+  read_back_window_option(fresh, fresh, user, user ? 0 : 'A', option, read_back);
+  return new_value(read_back);
+}
+
+constexpr std::string_view kCommandNotation =
+    "a command word, then after a blank its argument: a user window 0 to 49 or a hyperactive "
+    "window A to Z for Speak_Window, a user window for Activate_Window and "
+    "Route_Mouse_To_Window, a text of at most 32 characters for Speak_String, of at most 14 for "
+    "Load_Disk_Set, a hot key action a hyperactive window may execute for Execute_Hot_Key";
+
+void explain_windows(const OptionGroup&, const SetImage& fresh, std::string& out) {
+  out +=
+      "  Notation: Window#W_OPTION = VALUE, W a user window 0 to 49, a hyperactive window A to "
+      "Z, a range of one kind (3-7, A-C), *s every user window or *h every hyperactive "
+      "window; an option of the other kind of window changes nothing\n";
+  for (int option = 1; option < static_cast<int>(kWindowOptionCount); ++option) {
+    const OptionRule& user = window_option_rule(true, option);
+    const OptionRule& hyperactive = window_option_rule(false, option);
+    const std::string hyperactive_values =
+        is_command_option(option) ? rule_values(hyperactive) + ", " + std::string(kCommandNotation)
+                                  : rule_values(hyperactive);
+    const std::string name = "Window#W_" + std::string(kWindowOptionNames[option]);
+    if (user.kind != RuleKind::kNoField && hyperactive.kind != RuleKind::kNoField &&
+        rule_values(user) == hyperactive_values &&
+        window_default(fresh, true, option) == window_default(fresh, false, option)) {
+      option_line(out, name, "user and hyperactive windows: " + hyperactive_values,
+                  window_default(fresh, true, option));
+      continue;
+    }
+    std::string text;
+    std::string defaults;
+    if (user.kind != RuleKind::kNoField) {
+      text = "user windows: " + rule_values(user);
+      defaults = window_default(fresh, true, option);
+    }
+    if (hyperactive.kind != RuleKind::kNoField) {
+      if (!text.empty()) {
+        text += "; ";
+        defaults += " (user windows), ";
+      }
+      text += "hyperactive windows: " + hyperactive_values;
+      defaults += window_default(fresh, false, option);
+      if (user.kind != RuleKind::kNoField) defaults += " (hyperactive windows)";
+    }
+    option_line(out, name, text, defaults);
+  }
+}
+
+// A range line names its range, and the set file holds each window's option for it.
+void name_window_line(const OptionGroup&, const OptionTarget& target, const CheckedValue&,
+                      LineNames& names) {
+  const WindowRange& range = target.range;
+  names.name = window_option_name(range.user, range.first, range.end - 1, target.index);
+  for (int window = range.first; window < range.end; ++window)
+    names.held.push_back(window_option_name(range.user, window, window, target.index));
+}
+
+// The window block of a new set file beyond Active_Standard_Window_ID: its tail, then the
+// records of every window.
+constexpr BlockDefaults kWindowBlocks[] = {
+    {.rules = {},
+     .offset = layout::kWindowTail,
+     .size = layout::kWindowTailSize,
+     .fixed_words = kWindowTailWords},
+};
+constexpr RecordDefaults kWindowRecords[] = {
+    {kUserWindowRules, layout::kUserWindows, layout::kUserWindowRecordSize,
+     layout::kUserWindowRecords},
+    {kHyperactiveWindowRules, layout::kHyperactiveWindows, layout::kHyperactiveWindowRecordSize,
+     layout::kHyperactiveWindowRecords},
+};
+
+constexpr std::string_view kSelectorWords[] = {"*s", "*h"};
+constexpr WordList kWindowWords[] = {
+    {WordKind::selector, kSelectorWords},
+    {WordKind::action, kHotKeyActionNames},
+};
+
+// The block of Active_Standard_Window_ID, which begins the window block.
+constexpr BlockDefaults kWindowIdBlocks[] = {
+    {.rules = kWindowBlockRules,
+     .offset = layout::kActiveStandardWindowId,
+     .size = 2,
+     .piece = "window block"},
+};
+
+}  // namespace
+
+constexpr OptionGroup kWindowGroup = {
+    .title = "Windows (user and hyperactive)",
+    .form = NameForm::window,
+    .names = kWindowOptionNames,
+    .check = check_window_option,
+    .apply = apply_window_option,
+    .blocks = kWindowBlocks,
+    .records = kWindowRecords,
+    .read_back = read_back_windows,
+    .reading_titles = kWindowReadingTitles,
+    .explain = explain_windows,
+    .name_line = name_window_line,
+    .words = kWindowWords,
+    .effects = window_option_effects,
+};
+
 constexpr OptionGroup kWindowBlockGroup =
-    rule_group(kWindowBlockNames, kWindowBlockRules, layout::kActiveStandardWindowId);
+    rule_group("Active standard window", kWindowBlockNames, kWindowBlockRules,
+               layout::kActiveStandardWindowId, kWindowIdBlocks);
 
 }  // namespace tolvane

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "values/block_defaults.h"
@@ -44,6 +45,10 @@ const OptionRule& window_option_rule(bool user_windows, int option);
 // give its bytes. An option without a field in the kind of window gives nothing.
 void read_back_window_option(const SetImage& image, const SetImage& fresh, bool user_windows,
                              int window, int option, ReadBack& read_back);
+
+// "Window#FIRST_OPTION", or "Window#FIRST-LAST_OPTION" for a range: a user window by its
+// number, a hyperactive window by the code of its letter.
+std::string window_option_name(bool user, int first, int last, int option);
 
 // Active_Standard_Window_ID, the one option of the window block outside the records: a user
 // window number.
