@@ -130,8 +130,15 @@ void define_record(ApplyState& state, int record, const CursorKeyDefinition& def
     if (stored != key.key || holder == record || key.key == kNoKey) continue;
     if (!record_has_combination(state.image, holder, key)) continue;
     write_combination(state.image, holder, KeyCombination{});
-    report_line_warning(state, "key#%02d is being replaced by %.*s at key#%02d\n", holder + 1,
-                        text_length(key.text), key.text.data(), record + 1);
+    report_line_warning(state)
+        .text("key#")
+        .two_digits(holder + 1)
+        .text(" is being replaced by ")
+        .c_text(key.text)
+        .text(" at key#")
+        .two_digits(record + 1)
+        .text("\n")
+        .write();
   }
   write_combination(state.image, record, key);
   write_commands(state.image, record, definition.commands);
@@ -158,8 +165,10 @@ void define_by_combination(ApplyState& state, const CursorKeyDefinition& definit
     return;
   }
   // Every record has a key of its own: there is nowhere to put this one.
-  report_line_error(state, "%.*s cannot be added: all 46 cursor keys are in use.\n",
-                    text_length(key.text), key.text.data());
+  report_line_error(state)
+      .c_text(key.text)
+      .text(" cannot be added: all 46 cursor keys are in use.\n")
+      .write();
 }
 
 // Key#NN when searching: the three flags, the key code and the two command numbers of the one

@@ -102,13 +102,6 @@ void write_combination(ApplyState& state, int action, const KeyCombination& comb
   }
 }
 
-int name_length(int action) {
-  return static_cast<int>(kHotKeyActionNames[static_cast<std::size_t>(action)].size());
-}
-const char* name_text(int action) {
-  return kHotKeyActionNames[static_cast<std::size_t>(action)].data();
-}
-
 // Every other action of the same group that holds the combination loses it, with a warning each,
 // in record order. Every record has its stored letter folded first, so a stored upper-case letter
 // equals the lower-case one just read.
@@ -118,9 +111,17 @@ void take_from_other_holders(ApplyState& state, int action, const KeyCombination
     if (holder == action || in_page_navigation_group(holder) != page_navigation) return;
     if (!record_holds(state.image, holder, combination)) return;
     write_combination(state, holder, KeyCombination{});
-    report_line_warning(state, "hot_key_%d %.*s is being replaced by hot_key_%d %.*s.\n",
-                        holder + 1, name_length(holder), name_text(holder), action + 1,
-                        name_length(action), name_text(action));
+    report_line_warning(state)
+        .text("hot_key_")
+        .number(holder + 1)
+        .text(" ")
+        .c_text(kHotKeyActionNames[static_cast<std::size_t>(holder)])
+        .text(" is being replaced by hot_key_")
+        .number(action + 1)
+        .text(" ")
+        .c_text(kHotKeyActionNames[static_cast<std::size_t>(action)])
+        .text(".\n")
+        .write();
   });
 }
 
