@@ -41,6 +41,10 @@ class OpenFile {
   // Pushes the data written down to the disk, with what is needed to read it back (its size),
   // but not the times of the file: enough for a file that gets its name afterwards.
   virtual bool sync_data() { return sync(); }
+  // Starts writing what was written out to the disk without waiting for it, so that a later
+  // sync_data waits for less, and the disk takes the files of a group while the next ones are
+  // compiled. Promises nothing: only sync_data does.
+  virtual void start_sync_data() {}
   // Closes the file; false when what was written could not be kept.
   virtual bool close() = 0;
   // What the file is on its disk (its device and its number there), the same through every name

@@ -83,7 +83,10 @@ void abandon_set_file(FileSystem& fs, PendingSetFile& pending) {
 }
 
 bool write_pending_set_file(FileSystem& fs, PendingSetFile& pending, const SetImage& image) {
-  if (write_set_image(image, *pending.file)) return true;
+  if (write_set_image(image, *pending.file)) {
+    pending.file->start_sync_data();
+    return true;
+  }
   abandon_set_file(fs, pending);
   return false;
 }

@@ -47,6 +47,11 @@ class DiskFile : public OpenFile {
   bool rewind() override { return ::lseek(fd_, 0, SEEK_SET) == 0; }
   bool sync() override { return ::fsync(fd_) == 0; }
   bool sync_data() override { return ::fdatasync(fd_) == 0; }
+  void start_sync_data() override {
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+  }
   bool close() override {
     int fd = fd_;
     fd_ = -1;
