@@ -1,6 +1,7 @@
 // The file system as the compiler sees it: a file search by wildcard pattern, whole-file streams,
-// and the few operations that replace a set file without ever leaving it half written. The real
-// implementation is DiskFileSystem; tests wrap it to make an operation fail.
+// holds on a set file, and the few operations that replace a set file without ever leaving it
+// half written. The disk's is DiskFileSystem, one for each platform (platform/); the tests use a
+// file system in memory whose operations can be made to fail (testing/), or wrap the disk's.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,7 @@
-// What the job needs of the window system between two set files. The console program and the
-// windowed shell each provide one.
+// What a job needs of the program that runs it: whether to stop before the next set file or while
+// it waits for another job's hold, the busy cursor and the window system's messages meanwhile,
+// and a place for the lines it says beside the log. The console program, the windowed shell and
+// the tests each provide one.
 #pragma once
 
 #include <string>
@@ -16,8 +18,8 @@ class Host {
   // Lets the window system handle one pending message.
   virtual void pump_message() = 0;
   // Tells the user one line beside the log (the console's standard error): a wait for another
-  // job, a set file put back, a file left behind that was removed. A window has nowhere to say
-  // it, and says nothing.
+  // job, a set file put back, a file left behind that was removed, a set file written over in
+  // place without a recovery file. The windowed shell has nowhere to say it, and says nothing.
   virtual void notice(const std::string& line) { (void)line; }
 };
 

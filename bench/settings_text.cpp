@@ -2,59 +2,43 @@
 
 #include <cstdio>
 #include <iterator>
+#include <vector>
+
+#include "driver/option_language.h"
+#include "values/read_back.h"
 
 namespace tolvane::bench {
 namespace {
 
-// Lines whose text is the same in every round.
-constexpr const char* kPlainLines[] = {
-    "; screen",
-    "Screen_Voice = On",
-    "Screen_Rate = 55",
-    "Screen_Tone = k",
-    "Screen_Control = Say_Control",
-    "Capitalization_Alert = Pitch",
-    "Line_Filter_Characters = ab",
-    "Repeat_Filter = Say_Repeats",
-    "Read_Paragraph_Style = Auto",
-    "Key_Voice = On",
-    "Key_Rate = 60",
-    "Key_Textual = Dictionary",
-    "Capitals = Pitch",
-    "Interruptability = Cursor_Keys_Only",
-    "Word_Mode = On_with_Numbers",
+// Lines of the groups reached by name forms and of hot keys, whose text is the same in every
+// round.
+constexpr const char* kFixedLines[] = {
     "Speak_Summary = Control-Shift-s",
     "Read_To_End = Control-Shift-r",
     // Takes the key of Continue_Mouse_Search in a set file of the defaults.
     "Mouse_Search = Insert-f",
     "Next_Heading = h",
-    "Mouse_Voice = On",
-    "Mouse_Pitch = 4",
-    "Mouse_Boundary = Focus_Window",
-    "Pointer_Up_Delta = 5",
-    "Bold = On",
-    "Underline = On",
-    "Global_Settings = Voice_and_Verbosity",
-    "Hot_Keys = On",
-    "Include_Window_With_Box = None",
-    "Marked_Text = Light_Bar",
-    "Color_Dictionary = Exact_Or_Closest",
-    "Trigger_Delay = 3",
-    "Space_Threshold = 5",
-    "Menu_Shortcuts = After_Option",
-    "Focus_Field_Name = On",
-    "Read_When_Page_is_Loaded = Entire_Page",
-    "Identify_Tables = Insert_Beginning_End_Message_Smart",
-    "Header_Mode = Column_And_Row",
-    "Next_Text_Minimum_Length = 20",
-    "Switch_Synthesizer_Language_Automatically = Off",
-    "Exception_Dictionary_File = browser.dic",
-    "Color_Dictionary_File = colors.clr",
     "Cursor_Key = Delete Word",
-    "Active_Standard_Window_ID = 3",
     "Window#3-7_Chain_Read = None",
     "Window#a-c_Interrupt = Yes",
 };
+
+// Every option of every row with rules, one in every few, with the value a new set file holds
+// as its line gives it, under one comment: the same in every round.
+std::vector<std::string> rule_lines() {
+  constexpr std::size_t kEvery = 3;
+  std::vector<std::string> lines = {"; options"};
+  for (const OptionGroup* row : orvanex_language().groups) {
+    if (row->rules.empty()) continue;
+    for (std::size_t i = 0; i < row->rules.size(); i += kEvery) {
+      ReadBack held;
+      read_back_rule_lines(row->rules[i], new_set_image(), new_set_image(), row->block, held);
+      if (held.values.size() != 1 || held.values.back().empty()) continue;
+      lines.push_back(std::string(row->names[i]) + " = " + held.values.back());
+    }
+  }
+  return lines;
+}
 
 // The cursor keys a round defines: Key#15 to Key#46 in turn, each with a function key of its
 // own, so that none takes another's key.
@@ -87,7 +71,9 @@ void add_round(std::string& text, int& left, int round, bool take_overs) {
   // Read_Bar takes Control-Shift-q from Silence, which takes it back at the end of the round:
   // two take-overs, each with its warning.
   if (occasional) add_line(text, left, "Read_Bar = Control-Shift-q");
-  for (const char* line : kPlainLines) add_line(text, left, line);
+  static const std::vector<std::string> kRuleLines = rule_lines();
+  for (const std::string& line : kRuleLines) add_line(text, left, line.c_str());
+  for (const char* line : kFixedLines) add_line(text, left, line);
 
   char line[100];
   const int key = round % kCursorKeys;

@@ -6,9 +6,9 @@
 
 namespace tolvane::bench {
 
-// A text of exactly `lines` lines (CR LF ends), made of rounds that each touch every group:
-// screen, keyboard echo, hot keys, mouse, global, verbosity, dictionary files, cursor keys with
-// delays, Active_Standard_Window_ID, single user and hyperactive windows and window ranges; every
+// A text of exactly `lines` lines (CR LF ends), made of rounds that each touch every group: a
+// third of the options of every row with rules (each with a new set file's value), hot keys,
+// cursor keys with delays, single user and hyperactive windows and window ranges; every
 // few rounds all user and all hyperactive windows at once, and hot keys that take each other's
 // key. Each round picks other windows and cursor keys but gives each field the same value every
 // time, so that a search of set files compiled from the text finds nearly every line.

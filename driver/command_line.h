@@ -1,7 +1,9 @@
 // How a command line is read, by the console program and the windowed shell alike: the input
 // name, the output name (even when it looks like a switch), and the words after them, each made
-// of the switches "/a" and "/s" in either case (an empty word is no word). And what a finished
-// job's outcome means as an exit status.
+// of the switches "/a" and "/s" in either case (an empty word is no word). The console program's
+// options around them (-s, -q, --help, --version) and its commands beside the job (--dump,
+// --diff, --check, --options) with their operands. And what a finished job's outcome means as
+// an exit status.
 #pragma once
 
 #include <string>

@@ -242,5 +242,56 @@ TEST(StoreRuns, APatchIsStoredBeforeALineThatReadsItsBytes) {
   }
 }
 
+// A group that says it stores one byte and stores the byte after it too.
+LineResult apply_beyond(const OptionGroup&, ApplyState& state, const OptionTarget&,
+                        const CheckedValue& checked) {
+  write_byte(state.image, kSetByte, checked.number);
+  write_byte(state.image, kSetByte + 1, checked.number);
+  return {};
+}
+std::size_t one_byte(const OptionGroup&, const OptionTarget&, const CheckedValue& checked,
+                     std::span<FieldEffect, kMostFieldEffects> effects) {
+  FieldValue& field = effects[0].field;
+  field.offset = static_cast<std::uint16_t>(kSetByte);
+  field.storage = Storage::kByte;
+  field.number = checked.number;
+  return 1;
+}
+// A group that touches its byte only but writes another.
+StoredBytes touches_one(const OptionGroup&, const OptionTarget&, const CheckedValue&) {
+  return {kSetByte + 2, 1};
+}
+
+// Each line of every group changes only what its group declares; a group that declares less is
+// caught at the first byte it keeps quiet about.
+TEST(StoreRuns, ALineChangesNoByteBeyondWhatItsGroupDeclares) {
+  Checked text(kText);
+  std::mt19937 random(5);
+  int option_lines = 0;
+  for (int round = 0; round < 3; ++round) {
+    const SetImage image = random_image(random);
+    for (const CheckedLine& line : text.checked.lines) {
+      if (!line.option_line) continue;
+      ++option_lines;
+      EXPECT_EQ(stray_byte_of(line.option, image), -1) << "line " << line.line_number;
+    }
+  }
+  EXPECT_GT(option_lines, 60);
+
+  constexpr std::string_view kName[] = {"set"};
+  const OptionGroup beyond = {
+      .names = kName, .check = check_number, .apply = apply_beyond, .effects = one_byte};
+  const OptionGroup elsewhere = {
+      .names = kName, .check = check_number, .apply = apply_set, .touched_bytes = touches_one};
+  CheckedOption option;
+  option.value.valid = true;
+  option.value.number = 7;
+  const SetImage zeros{};
+  option.group = &beyond;
+  EXPECT_EQ(stray_byte_of(option, zeros), static_cast<long>(kSetByte + 1));
+  option.group = &elsewhere;
+  EXPECT_EQ(stray_byte_of(option, zeros), static_cast<long>(kSetByte + 1));
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -1,6 +1,7 @@
 #include "driver/text_lines.h"
 
 #include <array>
+#include <cassert>
 #include <new>
 
 #include "base/ascii.h"
@@ -405,6 +406,11 @@ void check_text(const Job& job, const OptionLanguage& language, CheckedText& che
   Log messages;
   messages.sink = &recorder;
   TextChecker{job, language, checked, messages}.check_all();
+#ifndef NDEBUG
+  // A debug build holds every line, once per job, to what its group declares it changes.
+  for (const CheckedLine& line : checked.lines)
+    if (line.option_line && !line.ends_text) assert(stray_byte_of(line.option, job.image) < 0);
+#endif
   if (job.search_mode)
     find_search_steps(checked);
   else

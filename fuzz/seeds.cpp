@@ -24,10 +24,7 @@
 #include "driver/option_language.h"
 #include "driver/run_job.h"
 #include "fuzz/job_input.h"
-#include "keys/cursor_keys.h"
-#include "keys/key_combination.h"
 #include "testing/memory_file_system.h"
-#include "windows/window_options.h"
 
 namespace tolvane::fuzz {
 namespace {
@@ -41,18 +38,14 @@ void add_keywords(std::set<std::string>& words, std::span<const OptionRule> rule
 
 std::set<std::string> dictionary_words() {
   std::set<std::string> words;
-  const OptionLanguage& language = orvanex_language();
-  for (const OptionGroup* group : language.groups) {
-    for (std::string_view name : group->names) words.emplace(name);
-    add_keywords(words, group->rules);
+  // Every row's names, the keywords of its rules and of its records' rules, and its words.
+  for (const OptionGroup* row : orvanex_language().rows) {
+    for (std::string_view name : row->names) words.emplace(name);
+    add_keywords(words, row->rules);
+    for (const RecordDefaults& records : row->records) add_keywords(words, records.rules);
+    for (const WordList& list : row->words)
+      for (std::string_view word : list.words) words.emplace(word);
   }
-  for (std::string_view name : language.window_options) words.emplace(name);
-  add_keywords(words, kUserWindowRules);
-  add_keywords(words, kHyperactiveWindowRules);
-  for (std::string_view name : kKeyNames) words.emplace(name);
-  for (const NamedCharacter& named : kNamedCharacters) words.emplace(named.name);
-  for (std::string_view word : kModifierWords) words.emplace(word);
-  for (const CursorKeyCommandWord& command : kCursorKeyCommands) words.emplace(command.word);
   // The words the value parsers and the name forms read, and the command line's.
   for (std::string_view word :
        {"On",        "Off",     "Dictionary", "True",         "False",      "None",

@@ -64,12 +64,6 @@ bool names_row(const OptionGroup& row, std::string_view topic) {
 
 }  // namespace
 
-std::string explain_language() {
-  std::string out;
-  for (const ExplainedGroup& group : explained_groups()) out += group.text;
-  return out;
-}
-
 CommandOutput run_options(const std::string& topic) {
   CommandOutput output;
   const std::vector<ExplainedGroup> explained = explained_groups();

@@ -9,11 +9,9 @@
 
 namespace tolvane {
 
-// Every group under its title (a line of its own), each option as "  NAME: values; new set file:
-// VALUE" and the notation a group's values share as "  Notation: ..." first.
-std::string explain_language();
-
-// tolvane --options [GROUP|OPTION]: the whole language, one group (by its title, with "_" for its
+// tolvane --options [GROUP|OPTION]: the whole language (every group under its title, a line of
+// its own, each option as "  NAME: values; new set file: VALUE" and the notation a group's
+// values share as "  Notation: ..." first), one group (by its title, with "_" for its
 // spaces, or its first word) or one option (by its name, letter case aside; a window option by
 // its name alone or as Window#_NAME; Key# for the cursor keys). Exit status 2, with the nearest
 // names, for a word that names neither.

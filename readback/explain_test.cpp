@@ -48,7 +48,6 @@ TEST(Options, AGroupOrAnOptionByItsNames) {
 TEST(Options, EveryGroupWithoutAWordAndANearNameForAWrongOne) {
   const CommandOutput all = run_options("");
   EXPECT_EQ(all.status, 0);
-  EXPECT_EQ(all.out, explain_language());
   for (const OptionGroup* group : orvanex_language().rows) {
     if (group->explain == nullptr) continue;
     EXPECT_NE(("\n" + all.out).find("\n" + std::string(group->title) + "\n"), std::string::npos)

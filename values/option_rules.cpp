@@ -242,19 +242,26 @@ FieldValue text_value(std::size_t offset, std::size_t width, std::string_view te
   return field;
 }
 
+// Texts compare by case-insensitive equality, a searched value not tested for length; an exact
+// text matches only when the text and its NUL equal the first bytes of the field, so a text as
+// long as the field or longer never matches; a flag is equal for On when the bit is set and for
+// Off when it is clear.
 bool field_holds_by_storage(const SetImage& image, const FieldValue& field) {
   const std::string_view text(field.text, field.text_size);
   switch (field.storage) {
     case Storage::kWord:
-      return field_holds(image, WordField{field.offset}, field.number);
+      return read_word(image, field.offset) == static_cast<std::int16_t>(field.number);
     case Storage::kByte:
-      return field_holds(image, ByteField{field.offset}, field.number);
+      return read_byte(image, field.offset) == static_cast<std::uint8_t>(field.number);
     case Storage::kBit:
-      return field_holds(image, FlagBit{field.offset, field.mask}, field.number == 1);
+      return ((read_byte(image, field.offset) & field.mask) != 0) == (field.number == 1);
     case Storage::kText:
-      return field_holds(image, StringField{field.offset, field.width}, text);
+      return equal_ignoring_case(read_text(image, field.offset, field.width), text);
     case Storage::kExactText:
-      return field_holds(image, ExactStringField{field.offset, field.width}, text);
+      if (text.size() >= field.width) return false;
+      for (std::size_t i = 0; i < text.size(); ++i)
+        if (read_byte(image, field.offset + i) != static_cast<std::uint8_t>(text[i])) return false;
+      return read_byte(image, field.offset + text.size()) == 0;
     case Storage::kNone:
       return false;
   }

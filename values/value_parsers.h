@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/apply_state.h"
+#include "base/set_image.h"
 #include "base/ascii.h"
 #include "base/line_errors.h"
 #include "values/rule_messages.h"
@@ -52,54 +52,5 @@ inline constexpr KeywordListForm kShouldBeList = {false, "Value for %s should be
 // Writes the keyword-list error in its pieces and counts one error.
 void report_keyword_list_error(LineCheck& check, std::string_view option_name, KeywordList list,
                                const KeywordListForm& form);
-
-// Fields of the set image that a value is stored into or compared with.
-struct WordField {
-  std::size_t offset;
-};
-struct ByteField {
-  std::size_t offset;
-};
-struct StringField {
-  std::size_t offset;
-  std::size_t width;  // bytes of the field, NUL included
-};
-// A text compared byte for byte, case and terminating NUL included.
-struct ExactStringField {
-  std::size_t offset;
-  std::size_t width;  // bytes of the field, NUL included
-};
-struct FlagBit {
-  std::size_t offset;  // the byte that holds the flag
-  std::uint8_t mask;
-};
-
-// The compare of a search: whether the field holds the value. Strings compare by
-// case-insensitive equality, a searched value not tested for length; an exact string matches
-// only when the text and its NUL equal the first bytes of the field, so a text as long as the
-// field or longer never matches; a flag is equal for On when the bit is set and for Off when it
-// is clear. They run for every line of every set file, and stand here to be inlined.
-inline bool field_holds(const SetImage& image, WordField field, int value) {
-  return read_word(image, field.offset) == static_cast<std::int16_t>(value);
-}
-
-inline bool field_holds(const SetImage& image, ByteField field, int value) {
-  return read_byte(image, field.offset) == static_cast<std::uint8_t>(value);
-}
-
-inline bool field_holds(const SetImage& image, StringField field, std::string_view value) {
-  return equal_ignoring_case(read_text(image, field.offset, field.width), value);
-}
-
-inline bool field_holds(const SetImage& image, ExactStringField field, std::string_view value) {
-  if (value.size() >= field.width) return false;
-  for (std::size_t i = 0; i < value.size(); ++i)
-    if (read_byte(image, field.offset + i) != static_cast<std::uint8_t>(value[i])) return false;
-  return read_byte(image, field.offset + value.size()) == 0;
-}
-
-inline bool field_holds(const SetImage& image, FlagBit field, bool on) {
-  return ((read_byte(image, field.offset) & field.mask) != 0) == on;
-}
 
 }  // namespace tolvane

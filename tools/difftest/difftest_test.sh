@@ -56,7 +56,7 @@ expect_text "jobs run: 400" "the same build"
 expect_text "differences: 0 (in 0 jobs)" "the same build"
 for kind in "hot key, take-over" "hot key, Any_Hot_Key" "cursor key, Key#NN" "cursor key, delay" \
   "window (range)" "window (all of a kind)" "window, hyperactive command" "NUL in the text" \
-  "dictionary file, empty value" "over 99 characters" "cut short" "of another format"; do
+  "empty value" "over 99 characters" "cut short" "of another format"; do
   expect_text "  $kind " "the same build"
 done
 grep -q "logs cut by the shell's cap: [1-9]" "$scratch/out" || fail "no log reached the cap"

@@ -497,8 +497,8 @@ std::string Generator::random_line(std::string_view& kind) {
     kind = group.name;
     const OptionWords& option = random_.pick(group.options);
     std::string value = value_for(option);
-    if (group.name == "dictionary file" && random_.chance(0.2)) {
-      kind = "dictionary file, empty value";
+    if (group.takes_empty_value && random_.chance(0.2)) {
+      kind = "empty value";
       value.clear();
     }
     return option_line(vary_case(option.name), value);

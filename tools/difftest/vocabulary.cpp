@@ -1,19 +1,12 @@
-// The bridge from the core's tables to the words of the random jobs. When the tables change
-// their names or their shape, this is the one file to adapt.
+// The bridge from the language's rows to the words of the random jobs: the groups of plain
+// options, the window options and the words of the values all come from the rows, so that a new
+// group takes no change here.
 #include "tools/difftest/vocabulary.h"
 
 #include <span>
 
+#include "driver/option_language.h"
 #include "keys/cursor_keys.h"
-#include "keys/hot_keys.h"
-#include "keys/key_combination.h"
-#include "options/dictionary_file_options.h"
-#include "options/global_options.h"
-#include "options/keyboard_echo_options.h"
-#include "options/mouse_options.h"
-#include "options/screen_options.h"
-#include "options/verbosity_options.h"
-#include "windows/window_options.h"
 
 namespace difftest {
 namespace {
@@ -69,7 +62,10 @@ OptionWords words_of(const OptionRule& rule) {
 
 OptionGroup group_of(std::string_view name, std::span<const OptionRule> rules) {
   OptionGroup group{name, {}};
-  for (const OptionRule& rule : rules) group.options.push_back(words_of(rule));
+  for (const OptionRule& rule : rules) {
+    group.options.push_back(words_of(rule));
+    group.takes_empty_value = group.takes_empty_value || rule.takes_empty_value;
+  }
   return group;
 }
 
@@ -89,25 +85,39 @@ CommandArgument argument_of(tolvane::CommandArgument argument) {
   return CommandArgument::none;
 }
 
+// The first list of the kind among the rows' words; with `longest`, the longest of them.
+std::span<const std::string_view> words_of_kind(tolvane::WordKind kind, bool longest = false) {
+  std::span<const std::string_view> found;
+  for (const tolvane::OptionGroup* row : tolvane::orvanex_language().rows)
+    for (const tolvane::WordList& list : row->words)
+      if (list.kind == kind && (found.empty() || (longest && list.words.size() > found.size())))
+        found = list.words;
+  return found;
+}
+
 Vocabulary read_tables() {
   Vocabulary v;
-  v.groups.push_back(group_of("screen", tolvane::kScreenRules));
-  v.groups.push_back(group_of("keyboard echo", tolvane::kKeyRules));
-  v.groups.push_back(group_of("mouse", tolvane::kMouseRules));
-  v.groups.push_back(group_of("global", tolvane::kGlobalRules));
-  v.groups.push_back(group_of("verbosity", tolvane::kVerbosityRules));
-  v.groups.push_back(group_of("dictionary file", tolvane::kDictionaryFileRules));
-  v.hot_key_actions.assign(tolvane::kHotKeyActionNames.begin(), tolvane::kHotKeyActionNames.end());
-  v.modifiers.assign(tolvane::kModifierWords.begin(), tolvane::kModifierWords.end());
-  v.key_names.assign(tolvane::kKeyNames.begin(), tolvane::kKeyNames.end());
+  const tolvane::OptionLanguage& language = tolvane::orvanex_language();
+  // Every group of plain options with rules, by its title.
+  for (const tolvane::OptionGroup* row : language.groups)
+    if (!row->rules.empty()) v.groups.push_back(group_of(row->title, row->rules));
+  const std::span<const std::string_view> actions = words_of_kind(tolvane::WordKind::action);
+  v.hot_key_actions.assign(actions.begin(), actions.end());
+  const std::span<const std::string_view> modifiers =
+      words_of_kind(tolvane::WordKind::modifier, true);
+  v.modifiers.assign(modifiers.begin(), modifiers.end());
+  const std::span<const std::string_view> keys = words_of_kind(tolvane::WordKind::key);
+  v.key_names.assign(keys.begin(), keys.end());
   for (const tolvane::CursorKeyCommandWord& command : tolvane::kCursorKeyCommands) {
     v.cursor_commands.push_back({command.word, argument_of(command.argument)});
   }
-  v.active_window_option = tolvane::kWindowOptionNames[0];
-  for (std::size_t i = 1; i < tolvane::kWindowOptionCount; ++i) {
-    v.window_options.push_back({tolvane::kWindowOptionNames[i],
-                                words_of(tolvane::kUserWindowRules[i]),
-                                words_of(tolvane::kHyperactiveWindowRules[i])});
+  // The window options: the names of the window row, each with its rule in a user window's
+  // record and in a hyperactive window's.
+  const tolvane::OptionGroup& windows = *language.window;
+  v.active_window_option = windows.names[0];
+  for (std::size_t i = 1; i < windows.names.size(); ++i) {
+    v.window_options.push_back({windows.names[i], words_of(windows.records[0].rules[i]),
+                                words_of(windows.records[1].rules[i])});
   }
   return v;
 }

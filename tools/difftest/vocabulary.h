@@ -35,10 +35,11 @@ struct OptionWords {
   std::string_view default_text;
 };
 
-// A plain option group: its name in the counts and its options in table order.
+// A plain option group: its title in the counts and its options in table order.
 struct OptionGroup {
   std::string_view name;
   std::vector<OptionWords> options;
+  bool takes_empty_value = false;  // some option of it takes an empty value
 };
 
 // What a cursor key command takes after its word and an underscore.
@@ -57,7 +58,7 @@ struct WindowOption {
 };
 
 struct Vocabulary {
-  std::vector<OptionGroup> groups;  // screen, keyboard echo, mouse, global, verbosity, dictionary
+  std::vector<OptionGroup> groups;  // the groups of plain options, in the language's order
   std::vector<std::string_view> hot_key_actions;  // every action, Any_Hot_Key last
   std::vector<std::string_view> modifiers;        // the hot key form's modifier words
   std::vector<std::string_view> key_names;        // key code 256 + position
