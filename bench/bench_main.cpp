@@ -488,7 +488,7 @@ std::vector<Bench> benches_of(const Options& options) {
       {"heavy search", lines, set_files, true, {3.0, 0}},
       {"heavy search /dev/null", lines, set_files, true, {}, true},
       {"twice the typical", 400, 40, false, compile},
-      {"twice the heavy", 2 * lines, 2 * set_files, false, compile},
+      {"twice the heavy", 2 * lines, 2 * set_files, false, heavy},
   };
 }
 
