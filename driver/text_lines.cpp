@@ -407,9 +407,12 @@ void check_text(const Job& job, const OptionLanguage& language, CheckedText& che
   messages.sink = &recorder;
   TextChecker{job, language, checked, messages}.check_all();
 #ifndef NDEBUG
-  // A debug build holds every line, once per job, to what its group declares it changes.
-  for (const CheckedLine& line : checked.lines)
-    if (line.option_line && !line.ends_text) assert(stray_byte_of(line.option, job.image) < 0);
+  // A debug build holds every line of a compile, once per job, to what its group declares it
+  // changes. (A search changes nothing, and some of its lines, such as Any_Hot_Key, have no
+  // field to store into.)
+  if (!job.search_mode)
+    for (const CheckedLine& line : checked.lines)
+      if (line.option_line && !line.ends_text) assert(stray_byte_of(line.option, job.image) < 0);
 #endif
   if (job.search_mode)
     find_search_steps(checked);
