@@ -592,10 +592,13 @@ TEST_F(RunJobTest, EveryGroupSizeGivesTheSameLogsAndSetFiles) {
       {"new file refused", [](MemoryFileSystem& fs) { fs.refuse_temporary = true; }},
       {"no file handle", [](MemoryFileSystem& fs) { fs.fail_temporary = true; }},
   };
-  // A line that compiles, then one with an error, then one with a warning.
-  const std::string texts[] = {
-      "Screen_Rate = 50\n", "Screen_Rate = 50\nLine_Without_Equals\n",
-      "Screen_Rate = 50\nScreen_Pitch = 5" + std::string(100, ' ') + "x\n"};
+  // A line that compiles, then one with an error, then one with a warning; then so many errors
+  // that the text log reaches its cap in the middle of a set file of the first group.
+  std::string errors;
+  for (int i = 0; i < 250; ++i) errors += "Line_Without_Equals\n";
+  const std::string texts[] = {"Screen_Rate = 50\n", "Screen_Rate = 50\nLine_Without_Equals\n",
+                               "Screen_Rate = 50\nScreen_Pitch = 5" + std::string(100, ' ') + "x\n",
+                               errors};
   struct RecordingSink : LogSink {
     void write(std::string_view message) override { events.emplace_back(message); }
     void flush() override { events.emplace_back("<flush>"); }
@@ -606,6 +609,7 @@ TEST_F(RunJobTest, EveryGroupSizeGivesTheSameLogsAndSetFiles) {
     std::vector<std::string> log;
     std::string notices;
     std::vector<std::string> files;
+    bool capped = false;  // the text log reached its cap
     bool operator==(const Outcome&) const = default;
   };
   auto run = [&](const Fault& fault, const std::string& text, bool quiet, bool sink,
@@ -629,12 +633,13 @@ TEST_F(RunJobTest, EveryGroupSizeGivesTheSameLogsAndSetFiles) {
     outcome.result = run_job(job, fs, host, RunMode::derived, kText, "");
     outcome.log = sink ? recording.events : std::vector<std::string>{job.log.text};
     outcome.notices = host.notices;
+    outcome.capped = job.log.full;
     for (const std::string& name : listing()) outcome.files.push_back(name + fs.read(p(name)));
     EXPECT_EQ(fs.locks_held, 0);
     EXPECT_EQ(fs.temporaries_open, 0);
     return outcome;
   };
-  int compiled = 0;
+  int compiled = 0, capped = 0;
   for (const Fault& fault : faults) {
     for (const std::string& text : texts) {
       for (bool quiet : {false, true}) {
@@ -643,6 +648,7 @@ TEST_F(RunJobTest, EveryGroupSizeGivesTheSameLogsAndSetFiles) {
                        (sink ? " / sink" : " / text"));
           const Outcome one_by_one = run(fault, text, quiet, sink, 1);
           compiled += one_by_one.result;
+          capped += one_by_one.capped;
           for (std::size_t group : {2, 3, 64}) {
             SCOPED_TRACE(group);
             EXPECT_TRUE(run(fault, text, quiet, sink, group) == one_by_one);
@@ -652,6 +658,7 @@ TEST_F(RunJobTest, EveryGroupSizeGivesTheSameLogsAndSetFiles) {
     }
   }
   EXPECT_GT(compiled, 0);
+  EXPECT_GT(capped, 0);
 }
 
 // Texts as editors save them: Notepad begins UTF-8 with a byte order mark, which is no part of
