@@ -39,6 +39,13 @@ class OpenFile {
   virtual bool rewind() = 0;
   // Pushes what was written down to the disk.
   virtual bool sync() = 0;
+  // Pushes the data written down to the disk, with what is needed to read it back (its size),
+  // but not the times of the file: enough for a file that gets its name afterwards.
+  virtual bool sync_data() { return sync(); }
+  // Starts writing what was written out to the disk without waiting for it, so that a later
+  // sync_data waits for less, and the disk takes the files of a group while the next ones are
+  // compiled. Promises nothing: only sync_data does.
+  virtual void start_sync_data() {}
   // Closes the file; false when what was written could not be kept.
   virtual bool close() = 0;
   // What the file is on its disk (its device and its number there), the same through every name
@@ -144,10 +151,17 @@ class FileSystem {
   virtual bool remove(const std::string& path) = 0;
 
   // Pushes to the disk the directories that renames went into since the last push, so that the
-  // renames outlast a stop of the machine. A job pushes once, after its last set file, rather
-  // than once for every set file: a rename is whole either way, and until the push a stop of the
-  // machine can only leave a set file as it was.
+  // renames outlast a stop of the machine. A job pushes once for each group of set files it
+  // commits, rather than once for every set file: a rename is whole either way, and until the
+  // push a stop of the machine can only leave a set file as it was.
   virtual void sync_renames() {}
+
+  // How many set files a job commits together: their temporary files are written, then pushed
+  // to the disk one after another, so that the disk takes them in one go, then renamed, and
+  // the directory is pushed once. Each set file of a group keeps its hold and its temporary
+  // file open until the group is committed. 1: each set file is written and renamed on its
+  // own.
+  virtual std::size_t group_size() { return 1; }
 };
 
 // Whether `name` matches the wildcard `pattern` without regard to the case of ASCII letters:

@@ -23,14 +23,6 @@ LinePlace place_of(LineCheck& check) {
   return {check.log,    check.text_path, check.line_number,
           check.errors, check.warnings,  check.reports};
 }
-LinePlace place_of(ApplyState& state) {
-  return {state.log,
-          state.text_path,
-          state.counts.line_number,
-          state.counts.error_count,
-          state.counts.warning_count,
-          state.reports};
-}
 
 // Appends the formatted text to `out`.
 void append_formatted(std::string& out, const char* format, va_list args)
@@ -107,13 +99,6 @@ void report_line_error(LineCheck& check, const char* format, ...) {
   va_end(args);
 }
 
-void report_line_error(ApplyState& state, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  write_line_message(place_of(state), true, format, args);
-  va_end(args);
-}
-
 void report_line_error_in_one_piece(LineCheck& check, const char* format, ...) {
   char number[32];
   std::snprintf(number, sizeof number, "%d", check.line_number);
@@ -134,11 +119,32 @@ void report_line_warning(LineCheck& check, const char* format, ...) {
   va_end(args);
 }
 
-void report_line_warning(ApplyState& state, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  write_line_message(place_of(state), false, format, args);
-  va_end(args);
+namespace {
+
+// "Error: <text file> <line>: " or "Warning: ...", put together from its pieces.
+LogPieces report_line_message(ApplyState& state, bool error) {
+  LogPieces prefix(state.log);
+  prefix.text(error ? "Error: " : "Warning: ")
+      .c_text(state.text_path)
+      .text(" ")
+      .number(state.counts.line_number)
+      .text(": ");
+  if (state.reports != nullptr)
+    state.reports->begin_report(error ? ReportKind::error : ReportKind::warning,
+                                state.log.formatted.size(), {});
+  prefix.write();
+  ++(error ? state.counts.error_count : state.counts.warning_count);
+  return LogPieces(state.log);
+}
+
+}  // namespace
+
+LogPieces report_line_error(ApplyState& state) {
+  return report_line_message(state, true);
+}
+
+LogPieces report_line_warning(ApplyState& state) {
+  return report_line_message(state, false);
 }
 
 void report_not_legal_option(LineCheck& check, std::string_view name) {

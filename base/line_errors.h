@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/log.h"
 #include "base/text_store.h"
 
 namespace tolvane {
@@ -105,14 +106,16 @@ void write_line_only_error_prefix(LineCheck& check);
 // The error prefix, then the formatted message, as two appends; counts one error.
 void report_line_error(LineCheck& check, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
-void report_line_error(ApplyState& state, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
 
 // The warning prefix, then the formatted message, as two appends; counts one warning.
 void report_line_warning(LineCheck& check, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
-void report_line_warning(ApplyState& state, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+
+// A line error or warning that a set file's bytes give, written for every set file: its prefix
+// goes out as one append and counts one error or warning; its message is then put together from
+// the pieces given to what this returns, and goes out as the second append when written.
+LogPieces report_line_error(ApplyState& state);
+LogPieces report_line_warning(ApplyState& state);
 
 // The error prefix and the formatted message written as one append; counts one error.
 void report_line_error_in_one_piece(LineCheck& check, const char* format, ...)

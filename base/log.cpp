@@ -1,6 +1,7 @@
 #include "base/log.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 
@@ -127,65 +128,89 @@ void log_settle(Log& log, bool succeeded) {
   log.held_ends.clear();
 }
 
+LogPieces& LogPieces::number(int value) {
+  char digits[16];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  out_.append(digits, end.ptr);
+  return *this;
+}
+
+LogPieces& LogPieces::two_digits(int value) {
+  if (value >= 0 && value < 10) out_.push_back('0');
+  return number(value);
+}
+
 void log_message(Log& log, int number, const std::string& path, const std::string& text, int a,
                  int b) {
-  const char* p = path.c_str();
+  LogPieces message(log);
   switch (number) {
     case kMessageNoInputName:
-      log_printf(log, "Error: Input file name must be specified.\n");
-      return;
+      message.text("Error: Input file name must be specified.\n");
+      break;
     case kMessageNotFound:
-      log_printf(log, "Error: File %s could not be found.\n", p);
-      return;
+      message.text("Error: File ").c_text(path).text(" could not be found.\n");
+      break;
     case kMessageCannotOpen:
-      log_printf(log, "Error: Cannot open file %s\n", p);
-      return;
+      message.text("Error: Cannot open file ").c_text(path).text("\n");
+      break;
     case kMessageCreatingFromDefaults:
-      log_printf(log, "Warning: File %s does not exist.  Creating with default values.\n", p);
-      return;
+      message.text("Warning: File ")
+          .c_text(path)
+          .text(" does not exist.  Creating with default values.\n");
+      break;
     case kMessageNotFullyRead:
-      log_printf(log, "Error: File %s could not be fully read into memory.\n", p);
-      return;
+      message.text("Error: File ").c_text(path).text(" could not be fully read into memory.\n");
+      break;
     case kMessageWrongFormat:
-      log_printf(log, "Error: File %s does not match Orvanex version %s format.\n", p, "4.5");
-      return;
+      message.text("Error: File ")
+          .c_text(path)
+          .text(" does not match Orvanex version 4.5 format.\n");
+      break;
     case kMessageNotClosedProperly:
-      log_printf(log, "Error: File %s was not closed properly.\n", p);
-      return;
+      message.text("Error: File ").c_text(path).text(" was not closed properly.\n");
+      break;
     case kMessageCompiled:
     case kMessageNotCompiled:
-      if (number == kMessageCompiled)
-        log_printf(log, "%s compiled to %s with %d ", p, text.c_str(), a);
-      else
-        log_printf(log, "%s was not compiled to %s due to %d ", p, text.c_str(), a);
-      log_printf(log, a == 1 ? "error and %d " : "errors and %d ", b);
-      log_printf(log, b == 1 ? "warning.\n" : "warnings.\n");
+      // Three appends, as the result has always been written: the files and the errors, the
+      // error piece and the warnings, the warning piece.
+      message.c_text(path)
+          .text(number == kMessageCompiled ? " compiled to " : " was not compiled to ")
+          .c_text(text)
+          .text(number == kMessageCompiled ? " with " : " due to ")
+          .number(a)
+          .text(" ")
+          .write();
+      LogPieces(log).text(a == 1 ? "error and " : "errors and ").number(b).text(" ").write();
+      LogPieces(log).text(b == 1 ? "warning.\n" : "warnings.\n").write();
       return;
     case kMessageNotAllItems:
-      log_printf(log, "%s does not contain all of the items searched for.\n", p);
-      return;
+      message.c_text(path).text(" does not contain all of the items searched for.\n");
+      break;
     case kMessageAllItems:
-      log_printf(log, "%s contains all of the items searched for.\n", p);
-      return;
+      message.c_text(path).text(" contains all of the items searched for.\n");
+      break;
     case kMessageCompiledSummary:
-      log_printf(log, "%d out of %d file(s) were compiled.\n", a, b);
-      return;
     case kMessageSearchedSummary:
-      log_printf(log, "%d out of %d file(s) were searched.\n", a, b);
-      return;
+      message.number(a)
+          .text(" out of ")
+          .number(b)
+          .text(number == kMessageCompiledSummary ? " file(s) were compiled.\n"
+                                                  : " file(s) were searched.\n");
+      break;
     case kMessageDoesNotExist:
-      log_printf(log, "Error: The file %s does not exist.\n", p);
-      return;
+      message.text("Error: The file ").c_text(path).text(" does not exist.\n");
+      break;
     case kMessageNotAnOption:
-      log_printf(log, "Error: %s is not a orvanex option.\n", p);
-      return;
+      message.text("Error: ").c_text(path).text(" is not a orvanex option.\n");
+      break;
     case kMessageNotATextFile:
-      log_printf(log, "Error: %s is not a text file.\n", p);
-      return;
+      message.text("Error: ").c_text(path).text(" is not a text file.\n");
+      break;
     default:
-      log_printf(log, "An unknown error has occurred.\n");
-      return;
+      message.text("An unknown error has occurred.\n");
+      break;
   }
+  message.write();
 }
 
 void log_file_message(Log& log, Message number, const std::string& path) {
@@ -209,7 +234,10 @@ std::string_view listing_line(char* out, std::string_view name, std::string_view
 void list_match_line(ApplyState& state, std::string_view line) {
   if (!state.search_mode) return;
   if (state.counts.match_count == 1)
-    log_printf(state.log, "%s contains the following options:\n", state.target_path.c_str());
+    LogPieces(state.log)
+        .c_text(state.target_path)
+        .text(" contains the following options:\n")
+        .write();
   if (state.counts.match_count != state.saved_match_count) log_write(state.log, line);
 }
 

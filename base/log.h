@@ -82,6 +82,30 @@ inline void log_write(Log& log, std::string_view message) {
   log_write_held_or_kept(log, message);
 }
 
+// A message put together from its pieces in the log's own room, then handed on as one append,
+// as log_printf hands what it formats, with no printf: the texts, the numbers and the names of
+// a set file's messages, which go out again for every set file.
+class LogPieces {
+ public:
+  explicit LogPieces(Log& log) : log_(log), out_(log.formatted) { out_.clear(); }
+  LogPieces& text(std::string_view piece) {
+    out_.append(piece);
+    return *this;
+  }
+  // A text as "%s" and "%.*s" give it: up to its first NUL, if it has one.
+  LogPieces& c_text(std::string_view piece) { return text(piece.substr(0, piece.find('\0'))); }
+  // A number as "%d" gives it.
+  LogPieces& number(int value);
+  // A number as "%02d" gives it: at least two digits.
+  LogPieces& two_digits(int value);
+  // Hands the message on.
+  void write() { log_write(log_, out_); }
+
+ private:
+  Log& log_;
+  std::string& out_;
+};
+
 // Lets the sink push out what it holds back; a log kept as text has nothing to push.
 void log_flush(Log& log);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,31 @@
 
 namespace tolvane {
 namespace {
+
+// A message put together from pieces reads as the printf forms it stands for: "%d", "%02d" and
+// "%.*s", which stops at a NUL.
+TEST(LogTest, PiecesReadAsTheirPrintfForms) {
+  for (int value :
+       {0, 1, 9, 10, 42, 99, 100, 12345, -1, -9, -10, -32768, 32767, INT_MIN, INT_MAX}) {
+    SCOPED_TRACE(value);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "key#%02d at %d.\n", value, value);
+    Log log;
+    LogPieces(log).text("key#").two_digits(value).text(" at ").number(value).text(".\n").write();
+    EXPECT_EQ(log_console_text(log), expected);
+  }
+  Log log;
+  const std::string_view name("Read_Bar\0hidden", 15);
+  LogPieces(log)
+      .c_text(name)
+      .text("|")
+      .c_text("")
+      .text("|")
+      .c_text(std::string_view("\0x", 2))
+      .text("\n")
+      .write();
+  EXPECT_EQ(log.text, "Read_Bar||\r\n");
+}
 
 TEST(LogTest, CatalogueTextsAreExact) {
   struct Case {

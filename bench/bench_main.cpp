@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,23 +44,31 @@ struct Options {
   std::string directory = std::filesystem::temp_directory_path().string();
 };
 
+// At most how many times its floor a job may take; 0: no goal.
+struct Goal {
+  double floor = 0;
+  double group_floor = 0;
+};
+
 // One job of the table: its text and set files live in a directory of their own.
 struct Bench {
-  Bench(const char* name, int lines, int set_files, bool search, const char* goal = "",
-        bool null_log = false)
+  Bench(const char* name, int lines, int set_files, bool search, Goal goal = {},
+        bool null_log = false, bool take_overs = false)
       : name(name),
         lines(lines),
         set_files(set_files),
         search(search),
         goal(goal),
-        null_log(null_log) {}
+        null_log(null_log),
+        take_overs(take_overs) {}
 
   const char* name;
   int lines;
   int set_files;
   bool search;
-  const char* goal;  // job time over floor time, as the table shows it
-  bool null_log;     // the log goes to /dev/null rather than into a file beside the set files
+  Goal goal;        // job time over floor time, as the table shows it
+  bool null_log;    // the log goes to /dev/null rather than into a file beside the set files
+  bool take_overs;  // the text heavy in messages: hot keys and cursor keys take others' keys
 
   std::string directory;
   std::string text_path;
@@ -69,8 +78,13 @@ struct Bench {
   std::size_t log_bytes = 0;
   std::vector<double> job_seconds;
   std::vector<double> floor_seconds;
+  std::vector<double> group_floor_seconds;  // a compile's
   long peak_kilobytes = 0;
 };
+
+// The group floor of one compile in groups of each of these sizes (0: all its set files at
+// once), which shows where a larger group stops saving time.
+constexpr std::size_t kGroupSizes[] = {1, 4, 16, 32, 64, 0};
 
 double best(const std::vector<double>& seconds) {
   return *std::min_element(seconds.begin(), seconds.end());
@@ -150,7 +164,8 @@ bool set_up(Bench& bench, const std::string& root) {
   bench.pattern = bench.directory + "/app.0*";
   bench.log_path = bench.null_log ? "/dev/null" : bench.directory + "/job.log";
 
-  const std::string text = settings_text(bench.lines);
+  const std::string text =
+      bench.take_overs ? take_over_text(bench.lines) : settings_text(bench.lines);
   if (!write_file(bench.text_path, text)) return false;
   // A compile starts from set files of the defaults; a search looks into set files that were
   // compiled from the same text, so that it finds and lists nearly every line.
@@ -231,28 +246,41 @@ bool time_job(Bench& bench) {
   return true;
 }
 
-bool time_floor(Bench& bench) {
+// One timed run of a floor: in groups of `group` set files, or one by one when it is 1 and
+// `grouped` is false.
+bool time_floor(Bench& bench, bool grouped, std::size_t group, std::vector<double>& seconds) {
   int log_fd = ::open(bench.log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (log_fd < 0) return fail("cannot open " + bench.log_path);
   FloorWork work{bench.text_path, bench.set_paths, !bench.search, bench.log_bytes};
   auto start = std::chrono::steady_clock::now();
-  bool done = run_floor(work, log_fd);
-  bench.floor_seconds.push_back(seconds_since(start));
+  bool done = grouped ? run_group_floor(work, log_fd, group) : run_floor(work, log_fd);
+  seconds.push_back(seconds_since(start));
   ::close(log_fd);
   discard_log(bench);
   return done;
 }
 
+bool time_floors(Bench& bench) {
+  return time_floor(bench, false, 1, bench.floor_seconds) &&
+         (bench.search || time_floor(bench, true, 0, bench.group_floor_seconds));
+}
+
 // Job and floor take turns, so that both see the machine alike, and the rows take turns round by
 // round, so that the growth compares runs from the same stretch of time. A job whose runs took
 // longer than the budget sits out the later rounds, but runs in the first.
-bool time_rounds(std::vector<Bench>& benches, const Options& options) {
+// The group floors by group size of `sizing` go with its rounds.
+bool time_rounds(std::vector<Bench>& benches, Bench& sizing,
+                 std::vector<std::vector<double>>& by_group_size, const Options& options) {
+  by_group_size.assign(std::size(kGroupSizes), {});
   for (int round = 0; round < options.rounds; ++round) {
     for (Bench& bench : benches) {
       double spent = 0;
       for (double seconds : bench.job_seconds) spent += seconds;
       if (round > 0 && spent > options.budget_seconds) continue;
-      if (!time_job(bench) || !time_floor(bench)) return false;
+      if (!time_job(bench) || !time_floors(bench)) return false;
+      if (&bench != &sizing) continue;
+      for (std::size_t i = 0; i < std::size(kGroupSizes); ++i)
+        if (!time_floor(bench, true, kGroupSizes[i], by_group_size[i])) return false;
     }
   }
   return true;
@@ -308,7 +336,7 @@ long peak_of_this_process() {
 // --peak-run compile|search TEXT PATTERN LOG: one job, its log through the console's log, then
 // the peak memory in kilobytes on standard output.
 int peak_run(char** argv) {
-  Bench bench("peak", 0, 0, std::string_view(argv[2]) == "search", "",
+  Bench bench("peak", 0, 0, std::string_view(argv[2]) == "search", {},
               std::string_view(argv[5]) == "/dev/null");
   bench.text_path = argv[3];
   bench.pattern = argv[4];
@@ -326,30 +354,73 @@ int peak_run(char** argv) {
 
 void print_table(const std::vector<Bench>& benches, const Options& options) {
   std::printf(
-      "\nbest of up to %d rounds, job and floor taking turns; the log goes to a file "
-      "beside the set files, or to /dev/null where the job says so\n\n",
+      "\nbest of up to %d rounds, job and floors taking turns; the log goes to a\n"
+      "file beside the set files, or to /dev/null where the job says so\n\n",
       options.rounds);
-  std::printf("%-22s %16s %6s %9s %9s %9s %8s %8s %8s %10s\n", "job", "lines x files", "rounds",
-              "job s", "floor s", "ratio", "goal", "log MB", "peak MB", "M lines/s");
+  std::printf("%-22s %12s %8s %8s %7s %8s %7s\n", "job", "lines x files", "job s", "floor s",
+              "ratio", "group s", "ratio");
   for (const Bench& bench : benches) {
     double job = best(bench.job_seconds);
     double floor = best(bench.floor_seconds);
     char size[32];
     std::snprintf(size, sizeof size, "%d x %d", bench.lines, bench.set_files);
-    std::printf("%-22s %16s %6zu %9.4f %9.4f %8.2fx %8s %8.1f %8.1f %10.1f\n", bench.name, size,
-                bench.job_seconds.size(), job, floor, job / floor, bench.goal,
+    std::printf("%-22s %12s %8.4f %8.4f %6.2fx", bench.name, size, job, floor, job / floor);
+    if (bench.group_floor_seconds.empty()) {
+      std::printf(" %8s %7s\n", "-", "-");
+    } else {
+      double group = best(bench.group_floor_seconds);
+      std::printf(" %8.4f %6.2fx\n", group, job / group);
+    }
+  }
+  std::printf("\n%-22s %12s %6s %7s %8s %9s\n", "job", "lines x files", "rounds", "log MB",
+              "peak MB", "M lines/s");
+  for (const Bench& bench : benches) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%d x %d", bench.lines, bench.set_files);
+    std::printf("%-22s %12s %6zu %7.1f %8.1f %9.1f\n", bench.name, size, bench.job_seconds.size(),
                 static_cast<double>(bench.log_bytes) / 1e6,
                 static_cast<double>(bench.peak_kilobytes) / 1024,
-                static_cast<double>(bench.lines) * bench.set_files / job / 1e6);
+                static_cast<double>(bench.lines) * bench.set_files / best(bench.job_seconds) / 1e6);
   }
 }
 
+// Each goal with what the job took; false when one was missed.
+bool print_goals(const std::vector<Bench>& benches) {
+  bool met = true;
+  auto line = [&](const Bench& bench, const char* floor, double ratio, double goal) {
+    const bool kept = ratio <= goal;
+    met = met && kept;
+    std::printf("goal: %s at most %.1fx its %s: %.2fx, %s\n", bench.name, goal, floor, ratio,
+                kept ? "met" : "MISSED");
+  };
+  for (const Bench& bench : benches) {
+    const double job = best(bench.job_seconds);
+    if (bench.goal.floor > 0)
+      line(bench, "floor", job / best(bench.floor_seconds), bench.goal.floor);
+    if (bench.goal.group_floor > 0)
+      line(bench, "group floor", job / best(bench.group_floor_seconds), bench.goal.group_floor);
+  }
+  return met;
+}
+
 // A growth row: a compile with twice the lines and twice the set files over the one it doubles.
-void print_growth(const Bench& base, const Bench& twice) {
+bool print_growth(const Bench& base, const Bench& twice) {
   double job = best(twice.job_seconds) / best(base.job_seconds);
   double floor = best(twice.floor_seconds) / best(base.floor_seconds);
-  std::printf("growth: %s over %s: %.2fx the time (goal <= 2.05x); its floor %.2fx\n", twice.name,
-              base.name, job, floor);
+  std::printf("growth of %s over %s: %.2fx (goal <= 2.05x: %s), floor %.2fx\n", twice.name,
+              base.name, job, job <= 2.05 ? "met" : "MISSED", floor);
+  return job <= 2.05;
+}
+
+// The group floor of a compile by the size of its groups.
+void print_group_sizes(const Bench& bench, const std::vector<std::vector<double>>& by_group_size) {
+  std::printf("\ngroup floor of %s by the set files of a group:\n", bench.name);
+  for (std::size_t i = 0; i < std::size(kGroupSizes); ++i) {
+    if (kGroupSizes[i] == 0)
+      std::printf("  all %d: %.4f s\n", bench.set_files, best(by_group_size[i]));
+    else
+      std::printf("  %zu: %.4f s\n", kGroupSizes[i], best(by_group_size[i]));
+  }
 }
 
 // The same text compiled into more and more of the same set files: the peak memory should not
@@ -374,10 +445,10 @@ bool measure_peaks_over_set_files(const Bench& bench, std::vector<PeakOverSetFil
 }
 
 void print_peaks_over_set_files(const Bench& bench, const std::vector<PeakOverSetFiles>& peaks) {
-  std::printf("peak memory of a compile of %d lines:", bench.lines);
+  std::printf("peak memory of a compile of %d lines:\n", bench.lines);
   for (const PeakOverSetFiles& peak : peaks)
-    std::printf(" %.1f MB over %d set files%s", static_cast<double>(peak.kilobytes) / 1024,
-                peak.set_files, &peak == &peaks.back() ? "\n" : ",");
+    std::printf("  %.1f MB over %d set files\n", static_cast<double>(peak.kilobytes) / 1024,
+                peak.set_files);
 }
 
 bool read_options(int argc, char** argv, Options& options) {
@@ -403,19 +474,22 @@ bool read_options(int argc, char** argv, Options& options) {
 }
 
 // The rows of the table, in this order.
-enum : std::size_t { kTypical, kHeavy, kSearch, kSearchToNull, kTwiceTypical, kTwice };
+enum : std::size_t { kTypical, kHeavy, kMessages, kSearch, kSearchToNull, kTwiceTypical, kTwice };
 
 std::vector<Bench> benches_of(const Options& options) {
   // The quick run keeps the typical job and scales the heavy ones down by ten.
   const int lines = options.quick ? 2000 : 20000;
   const int set_files = options.quick ? 20 : 200;
+  const Goal compile = {1.5, 0};
+  const Goal heavy = {1.0, 2.0};
   return {
-      {"typical compile", 200, 20, false, "<= 1.2x"},
-      {"heavy compile", lines, set_files, false, "<= 1.5x"},
-      {"heavy search", lines, set_files, true, "<= 3x"},
-      {"heavy search /dev/null", lines, set_files, true, "", true},
-      {"twice the typical", 400, 40, false},
-      {"twice the heavy", 2 * lines, 2 * set_files, false},
+      {"typical compile", 200, 20, false, compile},
+      {"heavy compile", lines, set_files, false, heavy},
+      {"heavy messages", lines, set_files, false, heavy, false, true},
+      {"heavy search", lines, set_files, true, {3.0, 0}},
+      {"heavy search /dev/null", lines, set_files, true, {}, true},
+      {"twice the typical", 400, 40, false, compile},
+      {"twice the heavy", 2 * lines, 2 * set_files, false, heavy},
   };
 }
 
@@ -429,6 +503,7 @@ int run(int argc, char** argv) {
   }
 
   std::vector<Bench> benches = benches_of(options);
+  std::vector<std::vector<double>> by_group_size;
   bool done = true;
   for (Bench& bench : benches) {
     std::fprintf(stderr, "%s: %d lines x %d set files ...\n", bench.name, bench.lines,
@@ -438,7 +513,7 @@ int run(int argc, char** argv) {
   }
   if (done) {
     std::fprintf(stderr, "timing up to %d rounds ...\n", options.rounds);
-    done = time_rounds(benches, options);
+    done = time_rounds(benches, benches[kHeavy], by_group_size, options);
   }
   for (Bench& bench : benches)
     if (done) done = measure_peak(bench, bench.pattern, bench.peak_kilobytes);
@@ -449,9 +524,12 @@ int run(int argc, char** argv) {
 
   print_table(benches, options);
   std::printf("\n");
-  print_growth(benches[kTypical], benches[kTwiceTypical]);
-  print_growth(benches[kHeavy], benches[kTwice]);
+  bool met = print_goals(benches);
+  met = print_growth(benches[kTypical], benches[kTwiceTypical]) && met;
+  met = print_growth(benches[kHeavy], benches[kTwice]) && met;
+  print_group_sizes(benches[kHeavy], by_group_size);
   print_peaks_over_set_files(benches[kTwice], peaks);
+  std::printf("%s\n", met ? "every goal met" : "a goal was missed");
 
   // --check against a compile of the same text, in a directory of their own.
   std::string check_root = options.directory + "/tolvane-bench-XXXXXX";

@@ -21,4 +21,11 @@ struct FloorWork {
 // error, when a system call fails.
 bool run_floor(const FloorWork& work, int log_fd);
 
+// The floor of set files committed in groups of `group` (all of them at once when it is 0):
+// reads the text once; reads each set file of a group whole and writes the same bytes to a new
+// file in its directory; then pushes the data of each new file of the group to the disk
+// (fdatasync), renames each one over its set file, and pushes the directory once; then writes the
+// log as run_floor does.
+bool run_group_floor(const FloorWork& work, int log_fd, std::size_t group);
+
 }  // namespace tolvane::bench

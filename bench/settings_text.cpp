@@ -60,8 +60,14 @@ void add_line(std::string& text, int& left, const char* line) {
   --left;
 }
 
-void add_round(std::string& text, int& left, int round) {
+void add_round(std::string& text, int& left, int round, bool take_overs) {
   const bool occasional = round % kOccasionalEvery == 0;
+  if (take_overs) {
+    // Two hot keys and two cursor keys that take one key from each other, in every round:
+    // four warnings for every set file.
+    add_line(text, left, "Read_Bar = Control-Shift-q");
+    add_line(text, left, "Key#13 = Control-Alt-F12 Line Word");
+  }
   // Read_Bar takes Control-Shift-q from Silence, which takes it back at the end of the round:
   // two take-overs, each with its warning.
   if (occasional) add_line(text, left, "Read_Bar = Control-Shift-q");
@@ -98,6 +104,10 @@ void add_round(std::string& text, int& left, int round) {
   std::snprintf(line, sizeof line, "Window#%c_Search_For_String = save as", letter);
   add_line(text, left, line);
 
+  if (take_overs) {
+    add_line(text, left, "Silence = Control-Shift-q");
+    add_line(text, left, "Key#14 = Control-Alt-F12 Line Word");
+  }
   if (occasional) {
     add_line(text, left, "Window#*s_Bar_Track = Auto");
     add_line(text, left, "Window#*h_Status = Hyperactive");
@@ -110,7 +120,14 @@ void add_round(std::string& text, int& left, int round) {
 std::string settings_text(int lines) {
   std::string text;
   int left = lines;
-  for (int round = 0; left > 0; ++round) add_round(text, left, round);
+  for (int round = 0; left > 0; ++round) add_round(text, left, round, false);
+  return text;
+}
+
+std::string take_over_text(int lines) {
+  std::string text;
+  int left = lines;
+  for (int round = 0; left > 0; ++round) add_round(text, left, round, true);
   return text;
 }
 

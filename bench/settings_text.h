@@ -14,4 +14,9 @@ namespace tolvane::bench {
 // time, so that a search of set files compiled from the text finds nearly every line.
 std::string settings_text(int lines);
 
+// The same rounds, each of which also has two hot keys and two cursor keys take a key from each
+// other: a text heavy in messages, with about six warnings in every hundred lines for every set
+// file.
+std::string take_over_text(int lines);
+
 }  // namespace tolvane::bench

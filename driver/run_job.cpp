@@ -1,6 +1,9 @@
 #include "driver/run_job.h"
 
+#include <algorithm>
 #include <new>
+#include <string_view>
+#include <vector>
 
 #include "driver/option_language.h"
 #include "driver/text_lines.h"
@@ -158,6 +161,191 @@ void take_up_set_file(Job& job, FileSystem& fs, Host& host, const CheckedText& t
   log_flush(job.log);
 }
 
+// What a set file of a group says, kept until the group is on the disk: each message as it was
+// handed to the log.
+class HeldMessages : public LogSink {
+ public:
+  void write(std::string_view message) override {
+    bytes_.append(message);
+    ends_.push_back(bytes_.size());
+  }
+  // Hands every message on to the log, as the set file wrote them, and forgets them.
+  void replay(Log& log) {
+    std::size_t start = 0;
+    for (std::size_t end : ends_) {
+      log_write(log, std::string_view(bytes_).substr(start, end - start));
+      start = end;
+    }
+    bytes_.clear();
+    ends_.clear();
+  }
+
+ private:
+  std::string bytes_;
+  std::vector<std::size_t> ends_;
+};
+
+// While a set file of a group is read and its lines run, the log's messages go to the set file's
+// own keeping; the log's own sink comes back when this goes, however the set file ends.
+class MessagesKeptBy {
+ public:
+  MessagesKeptBy(Log& log, LogSink& keeper) : log_(log), sink_(log.sink), quiet_(log.quiet) {
+    log_.sink = &keeper;
+    log_.quiet = false;
+  }
+  ~MessagesKeptBy() {
+    log_.sink = sink_;
+    log_.quiet = quiet_;
+  }
+  MessagesKeptBy(const MessagesKeptBy&) = delete;
+  MessagesKeptBy& operator=(const MessagesKeptBy&) = delete;
+
+ private:
+  Log& log_;
+  LogSink* sink_;
+  bool quiet_;
+};
+
+// One set file of a group, from reading it to the end of the group: its hold, its new image
+// waiting in a temporary file, and what its log says.
+struct GroupMember {
+  std::string target_path;
+  SetFileCounts counts;
+  bool reported = false;      // its lines ran: it gets a result line
+  bool write_failed = false;  // its image could not be written: message 6, not compiled
+  std::unique_ptr<FileLock> hold;
+  PendingSetFile pending;  // the new image, in a temporary file not yet named
+  SetImage image{};        // the same, for a rename that the directory refuses
+  HeldMessages messages;
+};
+
+// Reads one found set file of a group under its hold, runs the lines over it and, compiling
+// without errors, writes its image into a temporary file beside it. A directory that takes no
+// new file has the set file written over in place at once, as a set file on its own is. False
+// when the job was stopped while it waited for the hold: then nothing of the group is kept.
+bool prepare_member(Job& job, FileSystem& fs, Host& host, const CheckedText& text,
+                    const FoundFile& entry, GroupMember& member) {
+  start_set_file(job);
+  split_file_name(entry.name, job.target.name, job.target.extension);
+  job.target_path = build_path(job.target);
+  member.target_path = job.target_path;
+  member.reported = false;
+  member.write_failed = false;
+  MessagesKeptBy kept(job.log, member.messages);
+
+  // Only a search finds a set file torn that it may not mend; a compile mends it under its hold.
+  bool torn = false;
+  std::unique_ptr<OpenFile> file = open_set_file(job, fs, host, member.hold, torn);
+  if (torn) job.totals.torn_set_file = true;
+  if (!file) {
+    if (host.closing()) return false;
+    log_file_message(job.log, kMessageCannotOpen, job.target_path);
+  } else if (!check_set_file_header(job.image, *file, entry.size)) {
+    log_file_message(job.log, kMessageWrongFormat, job.target_path);
+  } else if (load_set_image(job.image, *file) < 9) {
+    log_file_message(job.log, kMessageNotFullyRead, job.target_path);
+  } else {
+    apply_checked_text(job, text);
+    member.reported = true;
+    if (job.file.error_count == 0) {
+      FileFailure failure = FileFailure::none;
+      if (begin_set_file(fs, job.target_path, SetFileTarget::existing_file, member.pending,
+                         failure)) {
+        file->close();
+        file.reset();
+        member.image = job.image;
+        member.write_failed = !write_pending_set_file(fs, member.pending, job.image);
+      } else {
+        // No file handle left, a full disk, an error of the disk: the set file stays as it was.
+        member.write_failed = failure != FileFailure::refused ||
+                              !write_over_in_place(fs, host, job.target_path, *file, job.image);
+      }
+    }
+  }
+  if (file) file->close();
+  member.counts = job.file;
+  return true;
+}
+
+// Names the set files of a group whose images wait in temporary files: every one's data goes to
+// the disk first, one after another, so that the disk takes them in one go; then each is
+// renamed over its set file, in order, and the directory is pushed once. A set file whose
+// rename the directory refuses is written over in place, as on its own.
+void commit_group(FileSystem& fs, Host& host, std::vector<GroupMember>& members,
+                  std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    GroupMember& member = members[i];
+    if (member.pending.file && !push_pending_set_file(fs, member.pending))
+      member.write_failed = true;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    GroupMember& member = members[i];
+    if (!member.pending.file) continue;
+    FileFailure failure = FileFailure::none;
+    if (rename_pending_set_file(fs, member.pending, failure)) continue;
+    if (failure != FileFailure::refused) {
+      member.write_failed = true;
+      continue;
+    }
+    // A sticky directory lets only the owner replace the file; its bytes may still be written.
+    std::unique_ptr<OpenFile> file = fs.open(member.target_path, OpenMode::read_write);
+    member.write_failed =
+        !file || !write_over_in_place(fs, host, member.target_path, *file, member.image);
+    if (file) file->close();
+  }
+  fs.sync_renames();
+}
+
+// The log of a committed set file of the group: its messages, then its result, as a set file
+// on its own has them.
+void report_member(Job& job, GroupMember& member) {
+  const JobTotals before = job.totals;
+  job.file = member.counts;
+  job.target_path = member.target_path;
+  log_hold(job.log);
+  member.messages.replay(job.log);
+  if (member.reported) {
+    if (member.write_failed) {
+      // The set file keeps its old contents; it is not compiled.
+      log_file_message(job.log, kMessageNotClosedProperly, job.target_path);
+      ++job.file.error_count;
+    }
+    if (job.file.error_count == 0) ++job.totals.compiled_files;
+    report_set_file(job);
+  }
+  log_settle(job.log, succeeded_silently(job, before));
+  log_flush(job.log);
+}
+
+// Compiles the found set files from `next` on, one group of them: each one read, compiled and
+// written to its temporary file under its hold, the holds taken in the job's order of set
+// files; the group then committed; the holds let go; and only then the group's log goes out,
+// set file by set file. Moves `next` past the group. A job stopped while the group is read, or
+// while it waits for a hold, keeps nothing of the group: every set file of it stays as it was,
+// its temporary files go, and false is given.
+bool compile_group(Job& job, FileSystem& fs, Host& host, const CheckedText& text,
+                   const std::vector<FoundFile>& set_files, std::size_t& next,
+                   std::vector<GroupMember>& members) {
+  const std::size_t count = std::min(members.size(), set_files.size() - next);
+  for (std::size_t i = 0; i < count; ++i) {
+    if ((i > 0 && host.closing()) ||
+        !prepare_member(job, fs, host, text, set_files[next + i], members[i])) {
+      for (std::size_t j = 0; j <= i; ++j) {
+        if (members[j].pending.file) abandon_set_file(fs, members[j].pending);
+        members[j].hold.reset();
+        members[j].messages = HeldMessages{};
+      }
+      job.totals.stopped = true;
+      return false;
+    }
+  }
+  commit_group(fs, host, members, count);
+  for (std::size_t i = 0; i < count; ++i) members[i].hold.reset();
+  for (std::size_t i = 0; i < count; ++i) report_member(job, members[i]);
+  next += count;
+  return true;
+}
+
 // The wait between two set files: the window system gets one message, and a closing program
 // stops the job.
 bool keep_going(Job& job, Host& host) {
@@ -290,11 +478,20 @@ int run_job_steps(Job& job, FileSystem& fs, Host& host, RunMode run_mode,
     return 0;
   }
 
-  for (const FoundFile& entry : set_files) {
-    take_up_set_file(job, fs, host, text, entry);
-    if (!keep_going(job, host)) {
-      fs.sync_renames();
-      return job.search_mode ? 0 : job.totals.compiled_files;
+  const std::size_t group_size = job.search_mode ? 1 : fs.group_size();
+  if (group_size <= 1) {
+    for (const FoundFile& entry : set_files) {
+      take_up_set_file(job, fs, host, text, entry);
+      if (!keep_going(job, host)) {
+        fs.sync_renames();
+        return job.search_mode ? 0 : job.totals.compiled_files;
+      }
+    }
+  } else {
+    std::vector<GroupMember> members(std::min(group_size, set_files.size()));
+    for (std::size_t next = 0; next < set_files.size();) {
+      if (!compile_group(job, fs, host, text, set_files, next, members) || !keep_going(job, host))
+        return job.totals.compiled_files;
     }
   }
   // The renames of the job go to the disk once, before the summary says what was compiled.

@@ -99,6 +99,7 @@ class KillingFileSystem : public FileSystem {
   void sync_renames() override {
     if (step()) inner_.sync_renames();
   }
+  std::size_t group_size() override { return inner_.group_size(); }
 
  private:
   class KillingFile : public OpenFile {
@@ -113,6 +114,7 @@ class KillingFileSystem : public FileSystem {
     }
     bool rewind() override { return fs_.step() && inner_->rewind(); }
     bool sync() override { return fs_.step() && inner_->sync(); }
+    bool sync_data() override { return fs_.step() && inner_->sync_data(); }
     bool close() override { return fs_.step() && inner_->close(); }
     std::string identity() override { return inner_->identity(); }
 

@@ -565,8 +565,8 @@ TEST_F(RunJobTest, ASetFileThatCannotBeOpenedIsCountedAndSkipped) {
                          expect::compiled_summary(1, 2));
 }
 
-// The closing flag is looked at after every set file, before and after the window system
-// gets its message.
+// The closing flag is looked at after every set file, or, where set files are committed in
+// groups, after every group, before and after the window system gets its message.
 class ClosingHost : public Host {
  public:
   int close_after_pumps = 0;
@@ -577,21 +577,156 @@ class ClosingHost : public Host {
   void pump_message() override { ++pumps; }
 };
 
-TEST_F(RunJobTest, AClosingHostStopsTheJobBeforeItsNextSetFile) {
-  fs.write(p("app.t00"), "");
-  for (const char* name : {"app.000", "app.001", "app.002"}) make_set_file(name);
-  ClosingHost host;
-  host.close_after_pumps = 2;
+TEST_F(RunJobTest, AClosingHostStopsTheJobBeforeItsNextSetFileOrGroup) {
+  struct Case {
+    std::size_t group;
+    int close_after_pumps;
+    int compiled;
+  };
+  for (const Case& c : {Case{1, 2, 2}, Case{2, 1, 2}, Case{3, 1, 3}}) {
+    SCOPED_TRACE(c.group);
+    fs = MemoryFileSystem();
+    fs.group = c.group;
+    fs.write(p("app.t00"), "");
+    for (const char* name : {"app.000", "app.001", "app.002", "app.003"}) make_set_file(name);
+    ClosingHost host;
+    host.close_after_pumps = c.close_after_pumps;
+    Job job;
+    EXPECT_EQ(run_job(job, fs, host, RunMode::derived, p("app.t00"), ""), c.compiled);
+    EXPECT_TRUE(job.totals.stopped);
+    EXPECT_EQ(host.pumps, c.close_after_pumps);
+    EXPECT_EQ(host.busy, c.close_after_pumps);
+    // No summary for a stopped job; its renames are pushed to the disk all the same.
+    std::string expected;
+    for (int i = 0; i < c.compiled; ++i)
+      expected += expect::compiled(kText, p("app.00" + std::to_string(i)));
+    EXPECT_EQ(log_console_text(job.log), expected);
+    EXPECT_EQ(fs.renames_not_synced, 0);
+    EXPECT_EQ(fs.rename_syncs, 1);
+  }
+}
+
+// A stop that comes while a group is being read ends the job as at the group's start: every set
+// file of the group stays as it was, its temporary files go, and nothing of it is said.
+TEST_F(RunJobTest, AStopWhileAGroupIsReadKeepsNothingOfTheGroup) {
+  struct StopsAtTheSecondTemporary : QuietHost {
+    bool closing() override { return fs->temporaries_open >= 2; }
+    MemoryFileSystem* fs;
+  } host;
+  host.fs = &fs;
+  fs.group = 3;
+  fs.write(p("app.t00"), "Screen_Rate = 50\n");
+  for (const char* name : {"app.000", "app.001", "app.002"}) make_set_file(name, 77);
+  const std::string before = fs.read(p("app.000"));
   Job job;
-  EXPECT_EQ(run_job(job, fs, host, RunMode::derived, p("app.t00"), ""), 2);
+  EXPECT_EQ(run_job(job, fs, host, RunMode::derived, p("app.t00"), ""), 0);
   EXPECT_TRUE(job.totals.stopped);
-  EXPECT_EQ(host.pumps, 2);
-  EXPECT_EQ(host.busy, 2);
-  // No summary for a stopped job; its renames are pushed to the disk all the same.
-  EXPECT_EQ(log_console_text(job.log),
-            expect::compiled(kText, p("app.000")) + expect::compiled(kText, p("app.001")));
-  EXPECT_EQ(fs.renames_not_synced, 0);
-  EXPECT_EQ(fs.rename_syncs, 1);
+  EXPECT_EQ(log_console_text(job.log), "");
+  for (const char* name : {"app.000", "app.001", "app.002"}) EXPECT_EQ(fs.read(p(name)), before);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"app.000", "app.001", "app.002", "app.t00"}));
+  EXPECT_EQ(fs.locks_held, 0);
+}
+
+// A group's set files are all held, and their temporary files all open, while their data goes to
+// the disk and while they are renamed; the holds are let go before the log says anything of them.
+TEST_F(RunJobTest, AGroupIsPushedAndRenamedWhileEveryOneOfItIsHeld) {
+  fs.group = 3;
+  fs.write(p("app.t00"), "Screen_Rate = 50\n");
+  for (int i = 0; i < 7; ++i) make_set_file("app.00" + std::to_string(i), 77);
+  JobRun run = run_test_job(fs, RunMode::derived, kText);
+  EXPECT_EQ(run.result, 7);
+  EXPECT_EQ(fs.most_locks_at_data_sync, 3);
+  EXPECT_EQ(fs.most_locks_at_rename, 3);
+  EXPECT_EQ(fs.rename_syncs, 3);  // once for each group: 3, 3 and 1 set files
+  EXPECT_EQ(fs.locks_held, 0);
+  EXPECT_EQ(fs.temporaries_open, 0);
+}
+
+// Whatever the size of the groups, the same set files give the same log, piece by piece and push
+// by push, the same notices and the same bytes: as it comes, held back in a quiet log, or kept
+// as text; with set files that cannot be read, lines with errors and warnings, and writes that
+// fail at each step.
+TEST_F(RunJobTest, EveryGroupSizeGivesTheSameLogsAndSetFiles) {
+  struct Fault {
+    const char* what;
+    void (*set)(MemoryFileSystem&);
+  };
+  const Fault faults[] = {
+      {"none", [](MemoryFileSystem&) {}},
+      {"data not pushed", [](MemoryFileSystem& fs) { fs.fail_data_sync = true; }},
+      {"disk full midway", [](MemoryFileSystem& fs) { fs.temporary_write_limit = 5000; }},
+      {"rename fails", [](MemoryFileSystem& fs) { fs.fail_rename = true; }},
+      {"rename refused", [](MemoryFileSystem& fs) { fs.refuse_rename = true; }},
+      {"new file refused", [](MemoryFileSystem& fs) { fs.refuse_temporary = true; }},
+      {"no file handle", [](MemoryFileSystem& fs) { fs.fail_temporary = true; }},
+  };
+  // A line that compiles, then one with an error, then one with a warning; then so many errors
+  // that the text log reaches its cap in the middle of a set file of the first group.
+  std::string errors;
+  for (int i = 0; i < 250; ++i) errors += "Line_Without_Equals\n";
+  const std::string texts[] = {"Screen_Rate = 50\n", "Screen_Rate = 50\nLine_Without_Equals\n",
+                               "Screen_Rate = 50\nScreen_Pitch = 5" + std::string(100, ' ') + "x\n",
+                               errors};
+  struct RecordingSink : LogSink {
+    void write(std::string_view message) override { events.emplace_back(message); }
+    void flush() override { events.emplace_back("<flush>"); }
+    std::vector<std::string> events;
+  };
+  struct Outcome {
+    int result = 0;
+    std::vector<std::string> log;
+    std::string notices;
+    std::vector<std::string> files;
+    bool capped = false;  // the text log reached its cap
+    bool operator==(const Outcome&) const = default;
+  };
+  auto run = [&](const Fault& fault, const std::string& text, bool quiet, bool sink,
+                 std::size_t group) {
+    fs = MemoryFileSystem();
+    fs.group = group;
+    fs.write(p("app.t00"), text);
+    const std::string good = testing::default_set_file_bytes();
+    for (int i = 0; i < 8; ++i) make_set_file("app.00" + std::to_string(i), 70 + i);
+    fs.write(p("app.002"), good.substr(0, 20));  // not a set file
+    fs.refuse_open_path = p("app.004");
+    fs.failing_read_path = p("app.006");
+    fs.failing_read_after = 1000;
+    fault.set(fs);
+    Job job;
+    job.log.quiet = quiet;
+    RecordingSink recording;
+    if (sink) job.log.sink = &recording;
+    testing::NoticeHost host;
+    Outcome outcome;
+    outcome.result = run_job(job, fs, host, RunMode::derived, kText, "");
+    outcome.log = sink ? recording.events : std::vector<std::string>{job.log.text};
+    outcome.notices = host.notices;
+    outcome.capped = job.log.full;
+    for (const std::string& name : listing()) outcome.files.push_back(name + fs.read(p(name)));
+    EXPECT_EQ(fs.locks_held, 0);
+    EXPECT_EQ(fs.temporaries_open, 0);
+    return outcome;
+  };
+  int compiled = 0, capped = 0;
+  for (const Fault& fault : faults) {
+    for (const std::string& text : texts) {
+      for (bool quiet : {false, true}) {
+        for (bool sink : {false, true}) {
+          SCOPED_TRACE(std::string(fault.what) + " / " + text + (quiet ? " / quiet" : "") +
+                       (sink ? " / sink" : " / text"));
+          const Outcome one_by_one = run(fault, text, quiet, sink, 1);
+          compiled += one_by_one.result;
+          capped += one_by_one.capped;
+          for (std::size_t group : {2, 3, 64}) {
+            SCOPED_TRACE(group);
+            EXPECT_TRUE(run(fault, text, quiet, sink, group) == one_by_one);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(compiled, 0);
+  EXPECT_GT(capped, 0);
 }
 
 // Texts as editors save them: Notepad begins UTF-8 with a byte order mark, which is no part of
@@ -791,9 +926,9 @@ TEST_F(RunJobTest, EverySetFileGetsTheTextsMessagesInTheSamePiecesAndThenAPush) 
 namespace tolvane {
 namespace {
 
-// The renames of a job go to the disk once, after its last set file and before its summary,
-// whether it ends there or is stopped; a search renames nothing.
-TEST_F(RunJobTest, TheRenamesOfAJobArePushedToTheDiskOnce) {
+// The renames of a group go to the disk once, after its last set file and before its log; a
+// search renames nothing.
+TEST_F(RunJobTest, TheRenamesOfAGroupArePushedToTheDiskOnce) {
   fs.write(p("app.t00"), "Screen_Rate = 50\r\n");
   make_set_file("app.000");
   make_set_file("app.001");

@@ -217,6 +217,7 @@ struct TextChecker : LineReports {
     int line_number = 1;
     std::size_t position = 0;
     while (position < bytes.size()) {
+      if (visitor != nullptr && visitor->stopped()) return;
       std::size_t end = position;
       while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n' && bytes[end] != '\0')
         ++end;
@@ -501,7 +502,7 @@ void apply_checked_text(ApplyState& state, const CheckedText& checked) {
   state.counts.line_number = checked.end_line_number;
 
   if (state.search_mode && state.counts.match_count == 0)
-    log_printf(state.log, "No matches found.\n");
+    log_write(state.log, "No matches found.\n");
 }
 
 void apply_checked_text(Job& job, const CheckedText& checked) {

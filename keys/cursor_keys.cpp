@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -97,25 +98,48 @@ bool record_has_combination(const SetImage& image, int index, const KeyCombinati
   return read_word(image, record + field::kKey) == key.key;
 }
 
-void write_combination(SetImage& image, int index, const KeyCombination& key) {
-  const std::size_t record = record_of(index);
-  for (std::size_t flag = 0; flag < field::kFlagWords; ++flag) {
-    write_word(image, record + field::kFlags[flag], key.flags[flag]);
-  }
-  write_word(image, record + field::kKey, key.key);
+// A checked line's words, as a record holds them: the three flags and the key code back to back
+// at offsets 44 to 51, the two command numbers at 0 to 3, and each command's window and hot key
+// words at the start of its argument block.
+constexpr std::size_t kKeyWordBytes = 2 * (field::kFlagWords + 1);
+static_assert(field::kKey == field::kControl + 2 * field::kFlagWords);
+static_assert(field::kSecondCommand == field::kFirstCommand + 2);
+static_assert(field::kFirstHotKey == field::kFirstWindow + 2 &&
+              field::kSecondHotKey == field::kSecondWindow + 2);
+constexpr std::array<std::uint8_t, kKeyWordBytes> kNoKeyWords{};
+
+bool record_has_key_words(const SetImage& image, int index, const CursorKeyDefinition& definition) {
+  return std::memcmp(image.data() + record_of(index) + field::kControl, definition.key_words.data(),
+                     kKeyWordBytes) == 0;
+}
+
+void write_key_words(SetImage& image, int index, const std::uint8_t* key_words) {
+  std::memcpy(image.data() + record_of(index) + field::kControl, key_words, kKeyWordBytes);
 }
 
 // Both command numbers and both argument blocks. An argument a command does not take is 0, or
 // an empty set name: a NUL in the field's first byte, the bytes behind it as they were.
-void write_commands(SetImage& image, int index, const std::array<CursorKeyCommand, 2>& commands) {
+void write_commands(SetImage& image, int index, const CursorKeyDefinition& definition) {
   const std::size_t record = record_of(index);
-  for (std::size_t slot = 0; slot < commands.size(); ++slot) {
+  std::memcpy(image.data() + record + field::kFirstCommand, definition.command_numbers.data(),
+              definition.command_numbers.size());
+  for (std::size_t slot = 0; slot < definition.commands.size(); ++slot) {
     const field::CommandFields& fields = field::kCommands[slot];
-    const CursorKeyCommand& command = commands[slot];
-    write_word(image, record + fields.command, command.number);
-    write_word(image, record + fields.window, command.window);
-    write_word(image, record + fields.hot_key, command.hot_key);
-    write_text(image, record + fields.set_name, field::kSetNameWidth, command.set_name);
+    std::memcpy(image.data() + record + fields.window, definition.argument_words[slot].data(),
+                definition.argument_words[slot].size());
+    write_text(image, record + fields.set_name, field::kSetNameWidth,
+               definition.commands[slot].set_name);
+  }
+}
+
+// The words of a checked cursor key line, put together once for every set file to copy.
+void encode_definition(CursorKeyDefinition& definition) {
+  encode_key_words(definition.key, field::kFlagWords, definition.key_words.data());
+  for (std::size_t slot = 0; slot < definition.commands.size(); ++slot) {
+    const CursorKeyCommand& command = definition.commands[slot];
+    encode_word(command.number, definition.command_numbers.data() + 2 * slot);
+    encode_word(command.window, definition.argument_words[slot].data());
+    encode_word(command.hot_key, definition.argument_words[slot].data() + 2);
   }
 }
 
@@ -128,13 +152,20 @@ void define_record(ApplyState& state, int record, const CursorKeyDefinition& def
     // The key code is compared first: most records hold another key.
     const int stored = fold_stored_key_code(state.image, record_of(holder) + field::kKey);
     if (stored != key.key || holder == record || key.key == kNoKey) continue;
-    if (!record_has_combination(state.image, holder, key)) continue;
-    write_combination(state.image, holder, KeyCombination{});
-    report_line_warning(state, "key#%02d is being replaced by %.*s at key#%02d\n", holder + 1,
-                        text_length(key.text), key.text.data(), record + 1);
+    if (!record_has_key_words(state.image, holder, definition)) continue;
+    write_key_words(state.image, holder, kNoKeyWords.data());
+    report_line_warning(state)
+        .text("key#")
+        .two_digits(holder + 1)
+        .text(" is being replaced by ")
+        .c_text(key.text)
+        .text(" at key#")
+        .two_digits(record + 1)
+        .text("\n")
+        .write();
   }
-  write_combination(state.image, record, key);
-  write_commands(state.image, record, definition.commands);
+  write_key_words(state.image, record, definition.key_words.data());
+  write_commands(state.image, record, definition);
 }
 
 // Cursor_Key when compiling: the commands go into every record that has the combination, whose
@@ -146,33 +177,30 @@ void define_by_combination(ApplyState& state, const CursorKeyDefinition& definit
   bool defined = false;
   for (int holder = 0; holder < kCursorKeys; ++holder) {
     if (fold_stored_key_code(state.image, record_of(holder) + field::kKey) != key.key) continue;
-    if (!record_has_combination(state.image, holder, key)) continue;
-    write_commands(state.image, holder, definition.commands);
+    if (!record_has_key_words(state.image, holder, definition)) continue;
+    write_commands(state.image, holder, definition);
     defined = true;
   }
   if (defined) return;
   for (int free = 0; free < kCursorKeys; ++free) {
     if (read_word(state.image, record_of(free) + field::kKey) != kNoKey) continue;
-    write_combination(state.image, free, key);
-    write_commands(state.image, free, definition.commands);
+    write_key_words(state.image, free, definition.key_words.data());
+    write_commands(state.image, free, definition);
     return;
   }
   // Every record has a key of its own: there is nowhere to put this one.
-  report_line_error(state, "%.*s cannot be added: all 46 cursor keys are in use.\n",
-                    text_length(key.text), key.text.data());
+  report_line_error(state)
+      .c_text(key.text)
+      .text(" cannot be added: all 46 cursor keys are in use.\n")
+      .write();
 }
 
 // Key#NN when searching: the three flags, the key code and the two command numbers of the one
 // record, as they stand (no letter folding); the arguments and the delay are not compared.
 bool record_holds(const SetImage& image, int record, const CursorKeyDefinition& definition) {
-  if (!record_has_combination(image, record, definition.key)) return false;
-  for (std::size_t slot = 0; slot < definition.commands.size(); ++slot) {
-    if (read_word(image, record_of(record) + field::kCommands[slot].command) !=
-        definition.commands[slot].number) {
-      return false;
-    }
-  }
-  return true;
+  return record_has_key_words(image, record, definition) &&
+         std::memcmp(image.data() + record_of(record) + field::kFirstCommand,
+                     definition.command_numbers.data(), definition.command_numbers.size()) == 0;
 }
 
 // "Key#NN = combination\n": the key number in two digits, the combination as written, up to a
@@ -193,10 +221,11 @@ void log_holder_line(ApplyState& state, int holder, const KeyCombination& key) {
 // Cursor_Key when searching: every record that has the combination counts one match and is
 // written straight into the log under its key number, with no heading for the set file; the
 // commands are not compared, and the line loop lists nothing more.
-void list_holders(ApplyState& state, const KeyCombination& key) {
+void list_holders(ApplyState& state, const CursorKeyDefinition& definition) {
+  const KeyCombination& key = definition.key;
   for (int holder = 0; holder < kCursorKeys; ++holder) {
     if (fold_stored_key_code(state.image, record_of(holder) + field::kKey) != key.key) continue;
-    if (!record_has_combination(state.image, holder, key)) continue;
+    if (!record_has_key_words(state.image, holder, definition)) continue;
     ++state.counts.match_count;
     log_holder_line(state, holder, key);
   }
@@ -335,7 +364,9 @@ void check_definition(LineCheck& check, int record, std::string_view number, std
       parse_cursor_key_command(check, record, texts.second_command);
   if (!second) return;
   checked.valid = true;
-  checked.definition = check.store.keep_record(KeyDefinition{*key, {*first, *second}});
+  CursorKeyDefinition definition{*key, {*first, *second}};
+  encode_definition(definition);
+  checked.definition = check.store.keep_record(definition);
   checked.shown = value;
 }
 
@@ -354,7 +385,7 @@ LineResult apply_definition(ApplyState& state, int record, const CheckedValue& c
   if (state.search_mode) {
     if (record == kCursorKeyLine) {
       const int matches_before = state.counts.match_count;
-      list_holders(state, definition.key);
+      list_holders(state, definition);
       return {.listed = state.counts.match_count != matches_before};
     }
     if (record_holds(state.image, record, definition)) ++state.counts.match_count;

@@ -30,14 +30,18 @@ std::size_t record_of(int action) {
   return layout::hot_key_record(static_cast<std::size_t>(action));
 }
 
-// Every modifier flag and the key code equal, word for word. The record's key code is read as
-// it stands: a scan folds it before it asks.
-bool record_holds(const SetImage& image, int action, const KeyCombination& combination) {
-  const std::size_t record = record_of(action);
-  for (std::size_t flag = 0; flag < field::kFlagWords; ++flag) {
-    if (read_word(image, record + field::kFlags[flag]) != combination.flags[flag]) return false;
-  }
-  return read_word(image, record + field::kKey) == combination.key;
+// The seven flags and the key code of a record lie back to back, offsets 2 to 17, as a checked
+// line's key words do.
+constexpr std::size_t kKeyWordBytes = 2 * (field::kFlagWords + 1);
+static_assert(field::kKey == field::kControl + 2 * field::kFlagWords);
+static_assert(kKeyWordBytes <= std::tuple_size_v<decltype(KeyDefinition::key_words)>);
+constexpr std::array<std::uint8_t, kKeyWordBytes> kNoKeyWords{};
+
+// Every modifier flag and the key code equal, word for word. The record's key code is read as it
+// stands: a scan folds it before it asks.
+bool record_holds(const SetImage& image, int action, const KeyDefinition& definition) {
+  return std::memcmp(image.data() + record_of(action) + field::kControl,
+                     definition.key_words.data(), kKeyWordBytes) == 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -91,50 +95,48 @@ void for_each_record_with_key(ApplyState& state, int key, Visit visit) {
   for (std::size_t i = 0; i < count; ++i) visit(holders[i]);
 }
 
-// The seven flags and the key code, offsets 2 to 17; the action word is never written.
-void write_combination(ApplyState& state, int action, const KeyCombination& combination) {
-  const std::size_t record = record_of(action);
-  for (std::size_t flag = 0; flag < field::kFlagWords; ++flag) {
-    write_word(state.image, record + field::kFlags[flag], combination.flags[flag]);
-  }
-  write_word(state.image, record + field::kKey, combination.key);
+// The seven flags and the key code, offsets 2 to 17, copied as they were put into words; the
+// action word is never written. The index follows the record's new key code.
+void write_key_words(ApplyState& state, int action, const std::uint8_t* key_words, int key) {
+  std::memcpy(state.image.data() + record_of(action) + field::kControl, key_words, kKeyWordBytes);
   if (state.hot_keys == nullptr) return;
   HotKeyIndex& index = *state.hot_keys;
-  if (index.built && index.key[static_cast<std::size_t>(action)] != combination.key) {
+  if (index.built && index.key[static_cast<std::size_t>(action)] != key) {
     unchain_record(index, action);
-    chain_record(index, action, combination.key);
+    chain_record(index, action, key);
   }
-}
-
-int name_length(int action) {
-  return static_cast<int>(kHotKeyActionNames[static_cast<std::size_t>(action)].size());
-}
-const char* name_text(int action) {
-  return kHotKeyActionNames[static_cast<std::size_t>(action)].data();
 }
 
 // Every other action of the same group that holds the combination loses it, with a warning each,
 // in record order. Every record has its stored letter folded first, so a stored upper-case letter
 // equals the lower-case one just read.
-void take_from_other_holders(ApplyState& state, int action, const KeyCombination& combination) {
+void take_from_other_holders(ApplyState& state, int action, const KeyDefinition& definition) {
   const bool page_navigation = in_page_navigation_group(action);
-  for_each_record_with_key(state, combination.key, [&](int holder) {
+  for_each_record_with_key(state, definition.key.key, [&](int holder) {
     if (holder == action || in_page_navigation_group(holder) != page_navigation) return;
-    if (!record_holds(state.image, holder, combination)) return;
-    write_combination(state, holder, KeyCombination{});
-    report_line_warning(state, "hot_key_%d %.*s is being replaced by hot_key_%d %.*s.\n",
-                        holder + 1, name_length(holder), name_text(holder), action + 1,
-                        name_length(action), name_text(action));
+    if (!record_holds(state.image, holder, definition)) return;
+    write_key_words(state, holder, kNoKeyWords.data(), kNoKey);
+    report_line_warning(state)
+        .text("hot_key_")
+        .number(holder + 1)
+        .text(" ")
+        .c_text(kHotKeyActionNames[static_cast<std::size_t>(holder)])
+        .text(" is being replaced by hot_key_")
+        .number(action + 1)
+        .text(" ")
+        .c_text(kHotKeyActionNames[static_cast<std::size_t>(action)])
+        .text(".\n")
+        .write();
   });
 }
 
 // Any_Hot_Key in a search: every action that holds the combination counts one match and is
 // listed under its own name with the value as written; the line loop lists nothing more.
-void list_every_holder(ApplyState& state, const KeyCombination& combination) {
-  for_each_record_with_key(state, combination.key, [&](int holder) {
-    if (!record_holds(state.image, holder, combination)) return;
+void list_every_holder(ApplyState& state, const KeyDefinition& definition) {
+  for_each_record_with_key(state, definition.key.key, [&](int holder) {
+    if (!record_holds(state.image, holder, definition)) return;
     ++state.counts.match_count;
-    list_match(state, kHotKeyActionNames[static_cast<std::size_t>(holder)], combination.text);
+    list_match(state, kHotKeyActionNames[static_cast<std::size_t>(holder)], definition.key.text);
   });
 }
 
@@ -151,26 +153,28 @@ void check_hot_key(const OptionGroup&, LineCheck& check, const OptionTarget& tar
       parse_key_combination(check, value, KeyForm::hot_key);
   if (!combination) return;
   checked.valid = true;
-  checked.definition = check.store.keep_record(KeyDefinition{*combination, {}});
+  KeyDefinition definition{*combination, {}};
+  encode_key_words(*combination, field::kFlagWords, definition.key_words.data());
+  checked.definition = check.store.keep_record(definition);
   checked.shown = value;
 }
 
 LineResult apply_hot_key(const OptionGroup&, ApplyState& state, const OptionTarget& target,
                          const CheckedValue& checked) {
   const int action = target.index;
-  const KeyCombination& combination = checked.definition->key;
+  const KeyDefinition& definition = *checked.definition;
   if (state.search_mode) {
     if (action == kAnyHotKey) {
-      list_every_holder(state, combination);
+      list_every_holder(state, definition);
       return {.listed = true};
     }
     // One record, compared as it stands: no letter folding here.
-    if (record_holds(state.image, action, combination)) ++state.counts.match_count;
+    if (record_holds(state.image, action, definition)) ++state.counts.match_count;
     return {};
   }
   // No key (Undefined, with or without modifiers) takes nothing from anyone.
-  if (combination.key != kNoKey) take_from_other_holders(state, action, combination);
-  write_combination(state, action, combination);
+  if (definition.key.key != kNoKey) take_from_other_holders(state, action, definition);
+  write_key_words(state, action, definition.key_words.data(), definition.key.key);
   return {};
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,6 +86,22 @@ bool write_key_combination(const KeyCombination& combination, KeyForm form, std:
 // Letter folding of a stored key code, done by every scan over a whole key table: an upper-case
 // letter A-Z is turned into its lower-case letter in the set image itself. Gives the code as it
 // stands afterwards.
+// A word as a record holds it, little-endian, into `out`.
+inline void encode_word(int value, std::uint8_t* out) {
+  out[0] = static_cast<std::uint8_t>(value & 0xFF);
+  out[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+// The first `flag_words` modifier flags and the key code of a combination as a record holds
+// them, words back to back from `out`. Every flag is 0 or 1 and every key code fits a word, so
+// that the bytes are equal exactly where the words are.
+inline void encode_key_words(const KeyCombination& combination, std::size_t flag_words,
+                             std::uint8_t* out) {
+  for (std::size_t flag = 0; flag < flag_words; ++flag)
+    encode_word(combination.flags[flag], out + 2 * flag);
+  encode_word(combination.key, out + 2 * flag_words);
+}
+
 inline int fold_stored_key_code(SetImage& image, std::size_t offset) {
   int code = read_word(image, offset);
   if (code >= 'A' && code <= 'Z') {

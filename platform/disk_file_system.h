@@ -31,6 +31,7 @@ class DiskFileSystem : public FileSystem {
   bool rename_new(const std::string& from, const std::string& to) override;
   bool remove(const std::string& path) override;
   void sync_renames() override;
+  std::size_t group_size() override;
 
  private:
   std::vector<std::string> renamed_directories_;  // not yet pushed to the disk

@@ -18,9 +18,9 @@ CommandOutput run_console_command(FileSystem& fs, Host& host, const ConsoleComma
     case ConsoleRequest::diff:
       return run_diff(fs, host, operand(0), operand(1));
     case ConsoleRequest::check: {
-      CommandOutput output =
-          run_check(fs, {operand(0), console.werror, streams.standard_input, console.stdin_name},
-                    streams.err);
+      CommandOutput output = run_check(
+          fs, {operand(0), console.werror, streams.standard_input, console.stdin_name, &host},
+          streams.err);
       output.stopped = host.closing();
       return output;
     }

@@ -84,6 +84,32 @@ void abandon_set_file(FileSystem& fs, PendingSetFile& pending) {
   fs.remove(pending.temporary_path);
 }
 
+bool write_pending_set_file(FileSystem& fs, PendingSetFile& pending, const SetImage& image) {
+  if (write_set_image(image, *pending.file)) {
+    pending.file->start_sync_data();
+    return true;
+  }
+  abandon_set_file(fs, pending);
+  return false;
+}
+
+bool push_pending_set_file(FileSystem& fs, PendingSetFile& pending) {
+  if (pending.file->sync_data()) return true;
+  abandon_set_file(fs, pending);
+  return false;
+}
+
+bool rename_pending_set_file(FileSystem& fs, PendingSetFile& pending, FileFailure& failure) {
+  fs.copy_attributes(pending.final_path, pending.temporary_path);
+  if (!fs.rename(pending.temporary_path, pending.final_path, failure)) {
+    abandon_set_file(fs, pending);
+    return false;
+  }
+  pending.file->close();
+  pending.file.reset();
+  return true;
+}
+
 bool save_set_image(FileSystem& fs, Host& host, const std::string& path,
                     std::unique_ptr<OpenFile>& open_file, const SetImage& image) {
   PendingSetFile pending;

@@ -60,6 +60,15 @@ bool commit_set_file(FileSystem& fs, PendingSetFile& pending, const SetImage& im
 // Removes the temporary file without touching the final file.
 void abandon_set_file(FileSystem& fs, PendingSetFile& pending);
 
+// The steps of commit_set_file one by one, for an existing set file committed in a group with
+// others: the image into the temporary file; its data pushed to the disk, once every file of the
+// group is written; the temporary file renamed over the final file, once every file of the group
+// is pushed. A step that fails removes the temporary file and leaves the final file as it was; a
+// rename that the directory refused says so in `failure`.
+bool write_pending_set_file(FileSystem& fs, PendingSetFile& pending, const SetImage& image);
+bool push_pending_set_file(FileSystem& fs, PendingSetFile& pending);
+bool rename_pending_set_file(FileSystem& fs, PendingSetFile& pending, FileFailure& failure);
+
 // Writes the image over an existing set file: beside it and renamed over it, the open set file
 // being closed first (a file cannot be renamed over while it is open everywhere). Only where the
 // directory refuses the new file or the rename is the set file written over in place, with its

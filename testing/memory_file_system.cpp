@@ -42,12 +42,14 @@ class MemoryFile : public OpenFile {
              std::ptrdiff_t read_limit, bool once = false)
       : bytes_(std::move(bytes)), write_left_(write_limit), read_left_(read_limit), once_(once) {}
   // A temporary file that stays held while it is open.
-  MemoryFile(std::shared_ptr<std::string> bytes, std::ptrdiff_t write_limit,
-             std::set<std::string>* held, std::string path)
+  MemoryFile(std::shared_ptr<std::string> bytes, std::ptrdiff_t write_limit, MemoryFileSystem& fs,
+             std::string path)
       : MemoryFile(std::move(bytes), write_limit, -1) {
-    held_ = held;
+    fs_ = &fs;
+    held_ = &fs.held_temporaries;
     held_path_ = std::move(path);
     held_->insert(held_path_);
+    ++fs_->temporaries_open;
   }
   ~MemoryFile() override { close(); }
 
@@ -77,9 +79,17 @@ class MemoryFile : public OpenFile {
     position_ = 0;
     return true;
   }
-  bool sync() override { return true; }
+  bool sync() override { return fs_ == nullptr || !fs_->fail_data_sync; }
+  bool sync_data() override {
+    if (fs_ == nullptr) return true;
+    fs_->most_locks_at_data_sync = std::max(fs_->most_locks_at_data_sync, fs_->locks_held);
+    return !fs_->fail_data_sync;
+  }
   bool close() override {
-    if (held_ != nullptr) held_->erase(held_path_);
+    if (held_ != nullptr) {
+      held_->erase(held_path_);
+      --fs_->temporaries_open;
+    }
     held_ = nullptr;
     return true;
   }
@@ -92,6 +102,7 @@ class MemoryFile : public OpenFile {
 
  private:
   std::shared_ptr<std::string> bytes_;
+  MemoryFileSystem* fs_ = nullptr;  // a temporary file's
   std::set<std::string>* held_ = nullptr;
   std::string held_path_;
   std::size_t position_ = 0;
@@ -188,7 +199,7 @@ std::unique_ptr<OpenFile> MemoryFileSystem::create_temporary(const std::string& 
   path = as_directory(directory) + name;
   auto bytes = std::make_shared<std::string>();
   files_[path] = bytes;
-  return std::make_unique<MemoryFile>(bytes, temporary_write_limit, &held_temporaries, path);
+  return std::make_unique<MemoryFile>(bytes, temporary_write_limit, *this, path);
 }
 
 std::vector<std::string> MemoryFileSystem::remove_stale_temporaries(const std::string& directory) {
@@ -285,6 +296,7 @@ bool MemoryFileSystem::rename(const std::string& from, const std::string& to,
   failure = refuse_rename ? FileFailure::refused : FileFailure::failed;
   if (refuse_rename || fail_rename || it == files_.end() || is_directory(to)) return false;
   failure = FileFailure::none;
+  most_locks_at_rename = std::max(most_locks_at_rename, locks_held);
   files_[to] = it->second;
   files_.erase(from);
   ++renames_not_synced;

@@ -34,6 +34,7 @@ class MemoryFileSystem : public FileSystem {
   // user's, or one that others may write): what the file system says of it.
   std::string distrust_private;
   std::string distrust_private_path;  // empty: the whole directory
+  bool fail_data_sync = false;        // pushing a temporary file's data fails (EIO)
   std::string out_of_memory_pattern;  // the file search for it runs out of memory
   // Writes over an opened file stop after this many bytes, once, as a write error does: after a
   // rewind the file takes writes again.
@@ -50,8 +51,16 @@ class MemoryFileSystem : public FileSystem {
   // test names for another job.
   std::set<std::string> held_temporaries;
 
-  int locks_held = 0;          // holds on set files not yet released
-  int shared_locks_held = 0;   // of them, the shared holds of readers
+  // How many set files a job commits together, as the disk of this system does.
+  std::size_t group = 64;
+
+  int locks_held = 0;         // holds on set files not yet released
+  int shared_locks_held = 0;  // of them, the shared holds of readers
+  int temporaries_open = 0;   // temporary files made and not yet closed
+  // The set files held when a temporary file's data was pushed, and when one was renamed: the
+  // most of each.
+  int most_locks_at_data_sync = 0;
+  int most_locks_at_rename = 0;
   int renames_not_synced = 0;  // renames made since the last push to the disk
   int rename_syncs = 0;        // pushes that had renames to push
 
@@ -83,6 +92,7 @@ class MemoryFileSystem : public FileSystem {
   bool rename_new(const std::string& from, const std::string& to) override;
   bool remove(const std::string& path) override;
   void sync_renames() override;
+  std::size_t group_size() override { return group; }
 
  private:
   std::map<std::string, std::shared_ptr<std::string>> files_;

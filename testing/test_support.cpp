@@ -98,6 +98,7 @@ class LimitedFile : public OpenFile {
     return inner_->rewind();
   }
   bool sync() override { return inner_->sync(); }
+  bool sync_data() override { return inner_->sync_data(); }
   bool close() override { return inner_->close(); }
   std::string identity() override { return inner_->identity(); }
 

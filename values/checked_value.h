@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace tolvane {
@@ -31,6 +32,14 @@ struct CursorKeyCommand {
 struct KeyDefinition {
   KeyCombination key;
   std::array<CursorKeyCommand, 2> commands{};  // a cursor key's two commands
+  // The same as a record of its table holds them, put into words once, when the line is
+  // checked, so that storing the line into each set file is a copy and comparing it a
+  // comparison: the modifier flags and the key code as little-endian words back to back (a hot
+  // key's seven flags and its key, 16 bytes; a cursor key's three and its key, 8 bytes), and a
+  // cursor key's two command numbers and each command's window and hot key words.
+  std::array<std::uint8_t, 16> key_words{};
+  std::array<std::uint8_t, 4> command_numbers{};
+  std::array<std::array<std::uint8_t, 4>, 2> argument_words{};
 };
 
 struct CheckedValue {

@@ -161,14 +161,25 @@ TEST(ValueParsersLookup, KeywordGivesTheFirstEqualPosition) {
 TEST(ValueParsersReport, LineErrorAndWarningWritePrefixAndMessageAndCount) {
   Job job = make_job(false);
   ApplyState state = apply_state(job, nullptr);
-  report_line_error(state, "Value for %s must be between %d and %d.\n\n", "Screen_Rate", 1, 100);
+  report_line_error(state)
+      .text("Value for ")
+      .text("Screen_Rate")
+      .text(" must be between ")
+      .number(1)
+      .text(" and ")
+      .number(100)
+      .text(".\n\n")
+      .write();
   EXPECT_EQ(job.log.text,
             "Error: /t/app.t00 7: Value for Screen_Rate must be between 1 and 100.\r\n\r\n");
   EXPECT_EQ(job.file.error_count, 1);
   EXPECT_EQ(job.file.warning_count, 0);
 
   job.file.line_number = 12;
-  report_line_warning(state, "%s is odd.\n", "Thing");
+  report_line_warning(state)
+      .c_text(std::string_view("Thing\0 not read", 15))
+      .text(" is odd.\n")
+      .write();
   EXPECT_EQ(job.log.text,
             "Error: /t/app.t00 7: Value for Screen_Rate must be between 1 and 100.\r\n\r\n"
             "Warning: /t/app.t00 12: Thing is odd.\r\n");
@@ -182,7 +193,7 @@ TEST(ValueParsersReport, PrefixAndMessageAreSeparateAppends) {
   ApplyState state = apply_state(job, nullptr);
   const std::string prefix = "Error: /t/app.t00 7: ";
   job.log.text.assign(Log::kCapacity - prefix.size() - 5, 'x');
-  report_line_error(state, "%s", "a message longer than the room left");
+  report_line_error(state).text("a message longer than the room left").write();
   EXPECT_EQ(job.log.text.substr(job.log.text.size() - prefix.size()), prefix);
   EXPECT_EQ(job.log.text.size(), Log::kCapacity - 5);
   EXPECT_EQ(job.file.error_count, 1);

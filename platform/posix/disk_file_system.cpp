@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -47,6 +48,12 @@ class DiskFile : public OpenFile {
 
   bool rewind() override { return ::lseek(fd_, 0, SEEK_SET) == 0; }
   bool sync() override { return ::fsync(fd_) == 0; }
+  bool sync_data() override { return ::fdatasync(fd_) == 0; }
+  void start_sync_data() override {
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+  }
   bool close() override {
     int fd = fd_;
     fd_ = -1;
@@ -489,6 +496,17 @@ DiskFileSystem::~DiskFileSystem() {
 void DiskFileSystem::sync_renames() {
   for (const std::string& directory : renamed_directories_) sync_directory(directory);
   renamed_directories_.clear();
+}
+
+std::size_t DiskFileSystem::group_size() {
+  // Each set file of a group holds two files open, its hold and its temporary file; the group
+  // takes at most a quarter of the files the process may open, and 64 set files at most, past
+  // which a larger group saves nothing more (README).
+  constexpr std::size_t kLargestGroup = 64;
+  struct rlimit limit;
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    return kLargestGroup;
+  return std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur) / 8, 1, kLargestGroup);
 }
 
 bool DiskFileSystem::rename(const std::string& from, const std::string& to, FileFailure& failure) {

@@ -472,6 +472,15 @@ bool move_file(const std::string& from, const std::string& to, DWORD flags) {
 DiskFileSystem::~DiskFileSystem() = default;
 void DiskFileSystem::sync_renames() {}
 
+// Each set file is written and moved on its own. Windows pushes one file at a time
+// (FlushFileBuffers, which has the disk empty its cache each time); the call that pushes a
+// file's data without emptying the cache (NtFlushBuffersFileEx with FLUSH_FLAGS_NO_SYNC) leaves
+// that to one flush of the whole volume, which takes a handle to the volume that only an
+// administrator may open.
+std::size_t DiskFileSystem::group_size() {
+  return 1;
+}
+
 bool DiskFileSystem::rename(const std::string& from, const std::string& to, FileFailure& failure) {
   if (move_file(from, to, MOVEFILE_REPLACE_EXISTING)) {
     failure = FileFailure::none;

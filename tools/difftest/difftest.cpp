@@ -270,6 +270,8 @@ struct Totals {
   long junk_values = 0;
   long jobs = 0;
   long long_texts = 0;
+  long take_over_texts = 0;
+  long jobs_of_many_set_files = 0;  // more than a group of 64
   long clean_jobs = 0;
   long prepared_jobs = 0;
   long jobs_succeeded = 0;
@@ -385,6 +387,8 @@ void Comparison::count(const GeneratedJob& job, const RunResult& console,
   for (const auto& [kind, n] : job.set_file_kinds) totals_.set_file_kinds[std::string(kind)] += n;
   totals_.junk_values += job.junk_values;
   if (job.long_text) ++totals_.long_texts;
+  if (job.take_overs) ++totals_.take_over_texts;
+  if (job.set_files > 64) ++totals_.jobs_of_many_set_files;
   if (!job.prepare_arguments.empty()) ++totals_.prepared_jobs;
   if (job.clean) ++totals_.clean_jobs;
   // A compile that wrote its set files, or a search that found every item in one.
@@ -437,6 +441,8 @@ void print_totals(const Totals& totals, double seconds) {
   for (const auto& [kind, n] : totals.set_file_kinds) std::printf("  %-50s %ld\n", kind.c_str(), n);
   std::printf("clean texts (no line meant to fail): %ld; jobs with exit status 0: %ld\n",
               totals.clean_jobs, totals.jobs_succeeded);
+  std::printf("texts heavy in take-overs: %ld; jobs of more than 64 set files: %ld\n",
+              totals.take_over_texts, totals.jobs_of_many_set_files);
   std::printf("jobs whose set files were compiled from their own text first: %ld\n",
               totals.prepared_jobs);
   std::printf("long texts: %ld; logs cut by the shell's cap: %ld\n", totals.long_texts,

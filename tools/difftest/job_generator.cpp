@@ -92,6 +92,7 @@ class Generator {
   std::string window_selector(bool& user, std::string_view& kind);
   std::string option_line(std::string_view name, std::string_view value);
   std::string random_line(std::string_view& kind);
+  std::string take_over_line(std::string_view& kind);
   std::string text_file();
 
   // Set files.
@@ -619,14 +620,36 @@ std::string Generator::random_line(std::string_view& kind) {
   return random_.chance(0.7) || clean_ ? std::string() : blanks(4);
 }
 
+// A hot key or a cursor key given a combination that the set file gives another already, or
+// that another line of the text gives: each one takes a key from its holder, with a warning.
+std::string Generator::take_over_line(std::string_view& kind) {
+  const Combination& held = !held_.empty() && (pool_.empty() || random_.chance(0.5))
+                                ? random_.pick(held_)
+                            : !pool_.empty() ? random_.pick(pool_)
+                                             : random_combination();
+  if (held.cursor_form && random_.chance(0.4)) {
+    kind = "cursor key, take-over";
+    return option_line("Key#" + std::to_string(random_.between(1, 46)),
+                       combination_text(held, true) + " " + cursor_command_text());
+  }
+  kind = "hot key, take-over";
+  const std::size_t action = random_.below(words_.hot_key_actions.size() - 1);
+  return option_line(vary_case(words_.hot_key_actions[action]), combination_text(held, false));
+}
+
 std::string Generator::text_file() {
   clean_ = random_.chance(0.4);
   const bool long_text = !clean_ && random_.chance(0.05);
+  // Now and then a text of many hot keys and cursor keys that take each other's keys, so that
+  // every set file gets a warning for most of its lines.
+  const bool take_overs = !long_text && random_.chance(0.06);
   job_.long_text = long_text;
+  job_.take_overs = take_overs;
   job_.clean = clean_;
   // A search of set files compiled from a short clean text can find every item.
   const std::size_t most = prepared_ && clean_ ? 8 : 40;
   const std::size_t lines = long_text              ? 500 + random_.below(1500)
+                            : take_overs           ? 30 + random_.below(300)
                             : random_.chance(0.05) ? 0
                                                    : 1 + random_.below(most);
   // CR LF, LF alone (one line up to the first CR), CR alone, or a mix.
@@ -638,6 +661,8 @@ std::string Generator::text_file() {
     if (long_text && random_.chance(0.7)) {
       kind = "unknown name, filling a long text";
       line = option_line(junk_text(20) + "x", junk_text(10));
+    } else if (take_overs && random_.chance(0.8)) {
+      line = take_over_line(kind);
     } else {
       line = random_line(kind);
     }
@@ -780,10 +805,18 @@ std::string Generator::changed_set_file(std::string_view& kind) {
 void Generator::make_files(const std::string& base) {
   // The set files named after the text file, some with gaps or in other case, a missing one now
   // and then (then a derived compile creates it), and files that no pattern of the job finds.
-  const std::size_t count = 1 + random_.below(4);
+  // Now and then more set files than a job commits at once.
+  const bool many = random_.chance(0.01);
+  const std::size_t count = many ? 65 + random_.below(70) : 1 + random_.below(4);
+  job_.set_files = count;
   std::vector<std::string> extensions = {".000", ".001", ".002", ".003", ".007", ".0ab", ".010"};
   if (random_.chance(0.25)) extensions.erase(extensions.begin());
   std::shuffle(extensions.begin() + 1, extensions.end(), random_.shuffler());
+  for (std::size_t i = 0; many && extensions.size() < count; ++i) {
+    const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
+    const std::string extension = std::string(".0") + digits[i / 36 % 36] + digits[i % 36] + "x";
+    extensions.push_back(extension);
+  }
   for (std::size_t i = 0; i < count; ++i) {
     std::string_view kind;
     std::string bytes = changed_set_file(kind);

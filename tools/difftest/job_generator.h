@@ -32,8 +32,10 @@ struct GeneratedJob {
   std::map<std::string_view, int> line_kinds;
   std::map<std::string_view, int> set_file_kinds;
   int junk_values = 0;
-  bool clean = false;      // every line meant to hold, so that its set files are written
-  bool long_text = false;  // many error lines, meant to reach the shell's log cap
+  bool clean = false;         // every line meant to hold, so that its set files are written
+  bool long_text = false;     // many error lines, meant to reach the shell's log cap
+  bool take_overs = false;    // mostly hot keys and cursor keys that take each other's keys
+  std::size_t set_files = 0;  // the set files named after the text file
 };
 
 // The same seed makes the same job. `new_set_file` is what the old build makes of an empty text
