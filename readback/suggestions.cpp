@@ -421,6 +421,10 @@ std::vector<std::string_view> words_of(MeantWord kind) {
           words.push_back(actions[action]);
       break;
     }
+    case MeantWord::name_form:
+      // The name forms of the dispatcher: Key#NN and Window#RANGE_OPTION.
+      words = {"Key", "Window"};
+      break;
     case MeantWord::none:
     case MeantWord::keyword:
       break;
