@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -123,26 +124,24 @@ class StandardInput : public tolvane::OpenFile {
 };
 
 // --dump, --diff, --check and --options: what the command gives, on standard output and error.
-// The messages of --check go to standard error as they come.
-int run_console_command(const tolvane::ConsoleCommandLine& console) {
+// The messages of --check go to standard error as they come. A command that a signal stopped
+// prints nothing more and ends as a stopped job does.
+int run_console_command(tolvane::ConsoleHost& host, const tolvane::ConsoleCommandLine& console) {
   tolvane::DiskFileSystem fs;
   tolvane::ConsoleLog err(stderr);
   StandardInput standard_input;
   tolvane::ConsoleStreams streams;
   if (console.request == tolvane::ConsoleRequest::check) streams.err = &err;
   streams.standard_input = &standard_input;
-  const tolvane::CommandOutput output = tolvane::run_console_command(fs, console, streams);
+  const tolvane::CommandOutput output = tolvane::run_console_command(fs, host, console, streams);
   err.finish();
+  if (output.stopped) return 128 + host.closing_signal();
   const int written = print_text(output.out, "output");
   std::fputs(output.err.c_str(), stderr);
   return written != 0 ? written : output.status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // The signals are taken first: a closed pipe fails the write of the usage too.
-  tolvane::ConsoleHost host;
+int run_program(tolvane::ConsoleHost& host, int argc, char** argv) {
   const tolvane::ConsoleCommandLine console =
       tolvane::read_console_command_line(std::vector<std::string>(argv + 1, argv + argc));
   switch (console.request) {
@@ -162,7 +161,7 @@ int main(int argc, char** argv) {
     case tolvane::ConsoleRequest::diff:
     case tolvane::ConsoleRequest::check:
     case tolvane::ConsoleRequest::options:
-      return run_console_command(console);
+      return run_console_command(host, console);
     case tolvane::ConsoleRequest::job:
       break;
   }
@@ -170,6 +169,7 @@ int main(int argc, char** argv) {
   const tolvane::CommandLine& line = console.line;
   tolvane::DiskFileSystem fs;
   tolvane::ConsoleLog console_log(stdout);
+  console_log.host = &host;
   auto job = std::make_unique<tolvane::Job>();
   job->log.sink = &console_log;
   job->log.quiet = console.quiet;
@@ -193,4 +193,22 @@ int main(int argc, char** argv) {
   }
   if (job->totals.stopped) return 128 + host.closing_signal();
   return tolvane::job_exit_status(*job);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The signals are taken first: a closed pipe fails the write of the usage too.
+  tolvane::ConsoleHost host;
+  // Memory that cannot be had where no job is under way (the words of the command line, the
+  // job's own record, a command beside the job) ends the program with a word, never an abort;
+  // a job under way says so itself, with message 4. Every file is as it was or fully written: a
+  // temporary file goes as the program unwinds.
+  try {
+    return run_program(host, argc, argv);
+  } catch (const std::bad_alloc&) {
+  }
+  std::fflush(stdout);
+  std::fputs("tolvane: out of memory\n", stderr);
+  return 2;
 }

@@ -236,7 +236,7 @@ TEST(ConsoleProgramTest, DumpDiffCheckAndOptionsEndAsTheirOutcome) {
   EXPECT_EQ(options.status, 0);
   EXPECT_EQ(options.out,
             "Screen options\n  Screen_Rate: a number from 1 to 100; new set file: 30\n");
-  EXPECT_EQ(run_program(dir, {"--options", "Screen_Rat"}).status, 2);
+  EXPECT_EQ(run_program(dir, {"--options", "Screen_Rqte"}).status, 2);
 }
 
 }  // namespace

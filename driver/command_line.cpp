@@ -246,7 +246,7 @@ ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arg
 }
 
 int job_exit_status(const Job& job) {
-  if (job.totals.files_found == 0 || job.totals.out_of_memory) return 2;
+  if (job.totals.files_found == 0 || job.totals.out_of_memory || job.totals.torn_set_file) return 2;
   if (job.search_mode) return job.totals.files_containing_all > 0 ? 0 : 1;
   return job.totals.compiled_files == job.totals.files_found ? 0 : 1;
 }

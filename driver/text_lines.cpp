@@ -1,5 +1,6 @@
 #include "driver/text_lines.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <functional>
@@ -244,21 +245,27 @@ struct TextChecker : LineReports {
 bool load_text_file(Job& job, OpenFile& file, std::uint64_t size) {
   std::string& text = job.text_bytes;
   text.clear();
-  constexpr std::size_t kStep = 1 << 16;
+  // Read a piece at a time into the room taken at once, so that binary data ends the reading
+  // at its first NUL byte: a settings text holds none, and the rest is never read.
+  constexpr std::size_t kStep = 1 << 20;
   // The text is read whole; memory that cannot be had for it is a text that cannot be read,
-  // reported as such rather than ending the program. One byte more than its size shows its end;
-  // a text that grew meanwhile takes more room step by step.
+  // reported as such rather than ending the program, and so is a text larger than the job can
+  // hold, at once. One byte more than its size shows its end; a text that grew meanwhile takes
+  // more room step by step.
   try {
-    if (size >= text.max_size()) throw std::bad_alloc();
+    if (size > kTextSizeLimit) throw std::bad_alloc();
     text.reserve(static_cast<std::size_t>(size) + 1);
     for (;;) {
       std::size_t used = text.size();
-      std::size_t step = text.capacity() > used ? text.capacity() - used : kStep;
+      std::size_t step = std::min(text.capacity() > used ? text.capacity() - used : kStep, kStep);
+      if (used + step > kTextSizeLimit + 1) throw std::bad_alloc();
       text.resize(used + step);
       std::ptrdiff_t got = read_fully(file, text.data() + used, step);
       if (got < 0) break;
       text.resize(used + static_cast<std::size_t>(got));
-      if (static_cast<std::size_t>(got) < step) {
+      const std::size_t nul = text.find('\0', used);
+      if (nul != std::string::npos) text.resize(nul + 1);
+      if (nul != std::string::npos || static_cast<std::size_t>(got) < step) {
         skip_utf8_byte_order_mark(text);
         return true;
       }

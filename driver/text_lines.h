@@ -20,9 +20,14 @@ namespace tolvane {
 // The most characters of a line, a name or a value that the line loop reads.
 inline constexpr std::size_t kLineLimit = 99;
 
+// The largest text a job holds: every line number and every place in the text must fit the
+// counters of a checked line.
+inline constexpr std::uint64_t kTextSizeLimit = 0x7fffffff;
+
 // Loads the whole text from the open text file into job.text_bytes, room for `size` bytes (the
-// size the file search gave) taken at once, so that the text is held once. False when it cannot
-// be read or held.
+// size the file search gave) taken at once, so that the text is held once. Reading stops at the
+// first NUL byte, which stays as the text's last byte: binary data, no settings text. False when
+// it cannot be read or held, and at once for a text larger than kTextSizeLimit.
 bool load_text_file(Job& job, OpenFile& file, std::uint64_t size);
 
 // Where one line error or warning begins among the messages of the text.

@@ -30,11 +30,16 @@ class MemoryFileSystem : public FileSystem {
   bool refuse_rename = false;                 // no file may be replaced (a sticky directory)
   bool fail_rename = false;                   // renames fail (an error of the disk)
   bool refuse_private = false;                // the recovery directory takes no file
-  std::string out_of_memory_pattern;          // the file search for it runs out of memory
+  // The recovery directory, or the recovery file of this path, is not to be trusted (another
+  // user's, or one that others may write): what the file system says of it.
+  std::string distrust_private;
+  std::string distrust_private_path;  // empty: the whole directory
+  std::string out_of_memory_pattern;  // the file search for it runs out of memory
   // Writes over an opened file stop after this many bytes, once, as a write error does: after a
   // rewind the file takes writes again.
   std::ptrdiff_t in_place_write_limit = -1;
   std::string refuse_open_path;           // this file cannot be opened or held
+  std::string read_only_path;             // this file cannot be opened for writing
   std::string failing_read_path;          // reads of this file fail once...
   std::ptrdiff_t failing_read_after = 0;  // ...this many bytes were read
 
@@ -46,6 +51,7 @@ class MemoryFileSystem : public FileSystem {
   std::set<std::string> held_temporaries;
 
   int locks_held = 0;          // holds on set files not yet released
+  int shared_locks_held = 0;   // of them, the shared holds of readers
   int renames_not_synced = 0;  // renames made since the last push to the disk
   int rename_syncs = 0;        // pushes that had renames to push
 
@@ -65,9 +71,11 @@ class MemoryFileSystem : public FileSystem {
                                              FileFailure& failure) override;
   std::vector<std::string> remove_stale_temporaries(const std::string& directory) override;
   std::string recovery_directory() override;
-  std::unique_ptr<OpenFile> create_private(const std::string& path) override;
+  std::unique_ptr<OpenFile> create_private(const std::string& path, std::string& distrust) override;
+  std::unique_ptr<OpenFile> open_private(const std::string& path, std::string& distrust) override;
   EntryKind entry_kind(const std::string& path) override;
   std::unique_ptr<FileLock> lock(const std::string& path, Host& host) override;
+  std::unique_ptr<FileLock> lock_shared(const std::string& path, Host& host) override;
   bool is_directory(const std::string& path) const;
   std::string resolve_links(const std::string& path) override;
   bool copy_attributes(const std::string& from, const std::string& to) override;

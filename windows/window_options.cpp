@@ -882,11 +882,18 @@ std::string window_default(const SetImage& fresh, bool user, int option) {
   return new_value(read_back);
 }
 
-constexpr std::string_view kCommandNotation =
-    "a command word, then after a blank its argument: a user window 0 to 49 or a hyperactive "
-    "window A to Z for Speak_Window, a user window for Activate_Window and "
-    "Route_Mouse_To_Window, a text of at most 32 characters for Speak_String, of at most 14 for "
-    "Load_Disk_Set, a hot key action a hyperactive window may execute for Execute_Hot_Key";
+// What a command takes, the actions a hyperactive window may not execute named.
+std::string command_notation() {
+  std::string out =
+      "a command word, then after a blank its argument: a user window 0 to 49 or a hyperactive "
+      "window A to Z for Speak_Window, a user window for Activate_Window and "
+      "Route_Mouse_To_Window, a text of at most 32 characters for Speak_String, of at most 14 "
+      "for Load_Disk_Set, a hot key action for Execute_Hot_Key, any but ";
+  std::array<std::string_view, std::size(kNotExecutable)> excluded;
+  for (std::size_t i = 0; i < excluded.size(); ++i)
+    excluded[i] = kHotKeyActionNames[static_cast<std::size_t>(kNotExecutable[i])];
+  return out + joined(excluded, " or ");
+}
 
 void explain_windows(const OptionGroup&, const SetImage& fresh, std::string& out) {
   out +=
@@ -897,7 +904,7 @@ void explain_windows(const OptionGroup&, const SetImage& fresh, std::string& out
     const OptionRule& user = window_option_rule(true, option);
     const OptionRule& hyperactive = window_option_rule(false, option);
     const std::string hyperactive_values =
-        is_command_option(option) ? rule_values(hyperactive) + ", " + std::string(kCommandNotation)
+        is_command_option(option) ? rule_values(hyperactive) + ", " + command_notation()
                                   : rule_values(hyperactive);
     const std::string name = "Window#W_" + std::string(kWindowOptionNames[option]);
     if (user.kind != RuleKind::kNoField && hyperactive.kind != RuleKind::kNoField &&
