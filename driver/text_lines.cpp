@@ -81,7 +81,6 @@ struct TextChecker : LineReports {
   std::vector<BlamedReport> blamed;
   // What the message of the line that ends the text blames: the NUL byte, or the byte order mark.
   LineFault end_of_text;
-  bool stopped = false;  // the visitor asked to stop
 
   void begin_report(ReportKind kind, std::size_t prefix_length, std::string_view name) override {
     text.reports.push_back({static_cast<std::uint32_t>(text.messages.size()), kind,
@@ -197,7 +196,6 @@ struct TextChecker : LineReports {
       return;
     }
     visitor->visit(text, checked, where, blamed);
-    stopped = !visitor->goes_on();
     text.messages.clear();
     text.reports.clear();
     text.store.reuse();
@@ -231,7 +229,6 @@ struct TextChecker : LineReports {
       checked.first_message = static_cast<std::uint32_t>(text.messages.size());
       checked.first_report = static_cast<std::uint32_t>(text.reports.size());
       if (check_line(bytes.substr(position, end - position), checked)) keep_line(checked);
-      if (stopped) return;
       if (end < bytes.size()) {
         bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
         end += crlf ? 2 : 1;

@@ -117,8 +117,6 @@ class CheckedLineVisitor {
   // when the call returns.
   virtual void visit(const CheckedText& text, const CheckedLine& line, const LineText& where,
                      std::span<const BlamedReport> reports) = 0;
-  // Asked after each line it was told of: false stops the check there.
-  virtual bool goes_on() { return true; }
 };
 
 // Checks the loaded text as check_text does, but hands each line to `visitor` and forgets it

@@ -19,9 +19,9 @@ CommandOutput run_console_command(FileSystem& fs, Host& host, const ConsoleComma
       return run_diff(fs, host, operand(0), operand(1));
     case ConsoleRequest::check: {
       CommandOutput output = run_check(
-          fs, {operand(0), console.werror, streams.standard_input, console.stdin_name, &host},
+          fs, {operand(0), console.werror, streams.standard_input, console.stdin_name},
           streams.err);
-      output.stopped = output.stopped || host.closing();
+      output.stopped = host.closing();
       return output;
     }
     case ConsoleRequest::options:

@@ -124,11 +124,6 @@ class CheckPrinter : public CheckedLineVisitor {
     pass_on(where);
   }
 
-  bool goes_on() override {
-    stopped = host_ != nullptr && host_->closing();
-    return !stopped;
-  }
-
   // The rest of what is held goes out.
   void finish() {
     if (err_ != nullptr && !own_.empty()) {
@@ -140,8 +135,6 @@ class CheckPrinter : public CheckedLineVisitor {
 
   int errors = 0;
   int warnings = 0;
-  bool stopped = false;  // the host asked to stop: nothing more is said
-  Host* host_ = nullptr;
 
  private:
   // What the set file's bytes give: the line applied to the scratch image; its messages blame
@@ -431,12 +424,7 @@ CommandOutput run_check(FileSystem& fs, const CheckInput& input, LogSink* err) {
     job->text_path = shown_name(input, *job);
   }
   CheckPrinter printer(*job, job->text_path, err, output.err);
-  printer.host_ = input.host;
   check_text_lines(*job, orvanex_language(), printer);
-  if (printer.stopped) {
-    output.stopped = true;
-    return output;
-  }
   printer.finish();
   const std::string count = check_count_line(printer.errors, printer.warnings);
   if (err != nullptr) {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "base/file_system.h"
-#include "base/host.h"
 #include "base/line_errors.h"
 #include "base/log.h"
 #include "driver/text_lines.h"
@@ -51,8 +50,6 @@ struct CheckInput {
   // Standard input, for the name "-", and how the messages name it (empty: "<stdin>").
   OpenFile* standard_input = nullptr;
   std::string stdin_name = {};
-  // Asked between the lines whether to go on; null: the check always goes on.
-  Host* host = nullptr;
 };
 
 // How the messages name standard input when the user gives it no name.
@@ -61,8 +58,7 @@ inline constexpr std::string_view kStandardInputName = "<stdin>";
 // tolvane --check INPUT [--werror] [--stdin-name NAME]: every line error and warning of the
 // text on standard error, then the count of errors and warnings; exit status 0 with no error
 // (and with --werror no warning), 1 otherwise, 2 when the text file cannot be had. With `err`
-// the messages go there as they come and the output's `err` stays empty. A check that the host
-// stops between two lines ends there, `stopped`, and says nothing more.
+// the messages go there as they come and the output's `err` stays empty.
 CommandOutput run_check(FileSystem& fs, const CheckInput& input, LogSink* err = nullptr);
 
 // The closing line of a check: "2 errors and 1 warning.\n".

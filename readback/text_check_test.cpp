@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "base/host.h"
 #include "driver/option_language.h"
 #include "testing/memory_file_system.h"
 
@@ -256,38 +255,6 @@ TEST(Check, MessagesGoOutAsTheyComeInBoundedPieces) {
   ASSERT_GT(pieces.sizes.size(), 10u);
   for (std::size_t size : pieces.sizes) EXPECT_LT(size, (1u << 16) + 200);
   EXPECT_TRUE(whole.err.ends_with("20000 errors and 0 warnings.\n"));
-}
-
-// Closing once it has been asked a number of times.
-class ClosingHost : public QuietHost {
- public:
-  explicit ClosingHost(int asked_before_closing) : left_(asked_before_closing) {}
-  bool closing() override { return left_-- <= 0; }
-
- private:
-  int left_;
-};
-
-// A check that is stopped ends between two lines, with no closing count.
-TEST(Check, AStoppedCheckEndsBetweenTwoLines) {
-  MemoryFileSystem fs;
-  std::string text;
-  for (int i = 0; i < 100; ++i) text += "Screen_Rat = 1\r\n";
-  fs.write(native_path("/work/app.t00"), text);
-  ClosingHost host(3);
-  const CommandOutput stopped = run_check(fs, {"app", false, nullptr, "", &host});
-  EXPECT_TRUE(stopped.stopped);
-  std::string four;
-  for (int line = 1; line <= 4; ++line)
-    four +=
-        "app.t00:" + std::to_string(line) +
-        ":1: error: 'screen_rat' is not a legal Orvanex option.\napp.t00:" + std::to_string(line) +
-        ":1: note: did you mean 'Screen_Rate'?\n";
-  EXPECT_EQ(stopped.err, four);
-  QuietHost going_on;
-  const CommandOutput whole = run_check(fs, {"app", false, nullptr, "", &going_on});
-  EXPECT_FALSE(whole.stopped);
-  EXPECT_TRUE(whole.err.ends_with("100 errors and 0 warnings.\n"));
 }
 
 TEST(Check, EachBundledExamplePasses) {
