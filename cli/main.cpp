@@ -77,8 +77,16 @@ constexpr const char* kUsage =
     "  1  a set file was not compiled, or no set file searched holds every setting\n"
     "  2  nothing to work on, a usage error, or a log that could not be written\n" TOLVANE_STOPPED;
 
+// Where each package puts the licence: beside the programs on Windows, among the documents of
+// an installation elsewhere.
+#ifdef _WIN32
 constexpr const char* kLicenceLine =
-    "Licensed under the MIT licence; see the LICENSE file that comes with the program.\n";
+    "Licensed under the MIT licence; see LICENSE.txt in the folder of tolvane.exe.\n";
+#else
+constexpr const char* kLicenceLine =
+    "Licensed under the MIT licence; see share/doc/tolvane/copyright where the\n"
+    "program is installed (/usr/share/doc/tolvane/copyright from its Debian package).\n";
+#endif
 
 // Prints the usage or the version on standard output. A write that fails is said on standard
 // error, with exit status 2, as for the log of a job; a reader that went away (a closed pipe)

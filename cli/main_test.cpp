@@ -43,7 +43,8 @@ TEST(ConsoleProgramTest, UsageHelpAndVersion) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out,
             "tolvane 4.5\n"
-            "Licensed under the MIT licence; see the LICENSE file that comes with the program.\n");
+            "Licensed under the MIT licence; see share/doc/tolvane/copyright where the\n"
+            "program is installed (/usr/share/doc/tolvane/copyright from its Debian package).\n");
 }
 
 // The usage gives one item to a line, so that a screen reader reads each whole and alone: a

@@ -161,10 +161,9 @@ TEST_F(ConsoleProgramWin32Test, UsageHelpAndVersionEndTheirLinesInCrLf) {
   }
   Finished version = run({"--version"});
   EXPECT_EQ(version.status, 0u);
-  EXPECT_EQ(
-      version.out,
-      "tolvane 4.5\r\n"
-      "Licensed under the MIT licence; see the LICENSE file that comes with the program.\r\n");
+  EXPECT_EQ(version.out,
+            "tolvane 4.5\r\n"
+            "Licensed under the MIT licence; see LICENSE.txt in the folder of tolvane.exe.\r\n");
 }
 
 // The command line as Windows users type it: switches in either case, options anywhere, the

@@ -217,6 +217,7 @@ struct TextChecker : LineReports {
     int line_number = 1;
     std::size_t position = 0;
     while (position < bytes.size()) {
+      if (visitor != nullptr && visitor->stopped()) return;
       std::size_t end = position;
       while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n' && bytes[end] != '\0')
         ++end;

@@ -117,6 +117,8 @@ class CheckedLineVisitor {
   // when the call returns.
   virtual void visit(const CheckedText& text, const CheckedLine& line, const LineText& where,
                      std::span<const BlamedReport> reports) = 0;
+  // Asked before each line: true ends the check there, the rest of the text not read.
+  virtual bool stopped() { return false; }
 };
 
 // Checks the loaded text as check_text does, but hands each line to `visitor` and forgets it

@@ -19,7 +19,7 @@ CommandOutput run_console_command(FileSystem& fs, Host& host, const ConsoleComma
       return run_diff(fs, host, operand(0), operand(1));
     case ConsoleRequest::check: {
       CommandOutput output = run_check(
-          fs, {operand(0), console.werror, streams.standard_input, console.stdin_name},
+          fs, {operand(0), console.werror, streams.standard_input, console.stdin_name, &host},
           streams.err);
       output.stopped = host.closing();
       return output;

@@ -124,6 +124,8 @@ class CheckPrinter : public CheckedLineVisitor {
     pass_on(where);
   }
 
+  bool stopped() override { return host != nullptr && host->closing(); }
+
   // The rest of what is held goes out.
   void finish() {
     if (err_ != nullptr && !own_.empty()) {
@@ -135,6 +137,7 @@ class CheckPrinter : public CheckedLineVisitor {
 
   int errors = 0;
   int warnings = 0;
+  Host* host = nullptr;  // asked between lines whether to stop
 
  private:
   // What the set file's bytes give: the line applied to the scratch image; its messages blame
@@ -424,8 +427,14 @@ CommandOutput run_check(FileSystem& fs, const CheckInput& input, LogSink* err) {
     job->text_path = shown_name(input, *job);
   }
   CheckPrinter printer(*job, job->text_path, err, output.err);
+  printer.host = input.host;
   check_text_lines(*job, orvanex_language(), printer);
   printer.finish();
+  // A check stopped between lines ends there, with no count of what it did not read.
+  if (printer.stopped()) {
+    output.stopped = true;
+    return output;
+  }
   const std::string count = check_count_line(printer.errors, printer.warnings);
   if (err != nullptr) {
     err->write(count);

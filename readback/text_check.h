@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/file_system.h"
+#include "base/host.h"
 #include "base/line_errors.h"
 #include "base/log.h"
 #include "driver/text_lines.h"
@@ -50,6 +51,8 @@ struct CheckInput {
   // Standard input, for the name "-", and how the messages name it (empty: "<stdin>").
   OpenFile* standard_input = nullptr;
   std::string stdin_name = {};
+  // Asked between lines whether to stop; null: never.
+  Host* host = nullptr;
 };
 
 // How the messages name standard input when the user gives it no name.

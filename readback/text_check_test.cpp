@@ -297,3 +297,40 @@ TEST(Check, NearestNamesAreSlipsOnly) {
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// A host that asks to close once the check has been asked a given number of times.
+class ClosingAfter : public QuietHost {
+ public:
+  explicit ClosingAfter(int asks) : left_(asks) {}
+  bool closing() override { return left_-- <= 0; }
+
+ private:
+  int left_;
+};
+
+// A check asked to stop between lines ends there: the messages of the lines it read are out,
+// the rest of the text is not read and no count follows.
+TEST(CheckText, AStopBetweenLinesEndsTheCheckWithNoCount) {
+  testing::MemoryFileSystem fs;
+  std::string text;
+  for (int line = 0; line < 1000; ++line) text += "Nosuch_Option = 1\n";
+  fs.write(testing::native_path("/work/app.t00"), text);
+  ClosingAfter host(3);
+  CheckInput input{"app.t00"};
+  input.host = &host;
+  const CommandOutput stopped = run_check(fs, input);
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_EQ(stopped.err,
+            "app.t00:1:1: error: 'nosuch_option' is not a legal Orvanex option.\n"
+            "app.t00:2:1: error: 'nosuch_option' is not a legal Orvanex option.\n"
+            "app.t00:3:1: error: 'nosuch_option' is not a legal Orvanex option.\n");
+  const CommandOutput whole = run_check(fs, {"app.t00"});
+  EXPECT_FALSE(whole.stopped);
+  EXPECT_NE(whole.err.find("app.t00:1000:1: error:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tolvane

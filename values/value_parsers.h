@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "base/set_image.h"
 #include "base/ascii.h"
 #include "base/line_errors.h"
+#include "base/set_image.h"
 #include "values/rule_messages.h"
 
 namespace tolvane {
