@@ -285,6 +285,9 @@ std::optional<CursorKeyCommand> parse_cursor_key_command(LineCheck& check, int r
   const std::size_t underscore = text.find('_', command.word.size());
   if (underscore == std::string_view::npos) {
     blame(check, text);
+    check.fault.note = FaultNote::command_argument;
+    check.fault.option = command.word;
+    check.fault.most = static_cast<int>(command.argument);
     report_invalid_command(check, record);
     return std::nullopt;
   }
