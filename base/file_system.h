@@ -105,10 +105,19 @@ class FileSystem {
   // yet or not; empty when there is none.
   virtual std::string recovery_directory() = 0;
 
-  // Creates a file for writing that only the user may read, or empties the one there, making
-  // the directories above it that are missing, for the user alone; no link is followed. Null
-  // when it cannot be made.
-  virtual std::unique_ptr<OpenFile> create_private(const std::string& path) = 0;
+  // Creates a recovery file for writing that only the user may read, or empties the one there,
+  // making the directories above it that are missing, for the user alone. Its directory is taken
+  // only when it is a directory of the user's own (not reached through a link) that no one else
+  // may write, and a file there only when it is a regular file of the user's own with mode 0600
+  // and one link; no link is followed and nothing is waited for. Null when it cannot be made;
+  // when something there is not to be trusted, `distrust` says what and why.
+  virtual std::unique_ptr<OpenFile> create_private(const std::string& path,
+                                                   std::string& distrust) = 0;
+
+  // Opens a recovery file for reading, trusted as create_private trusts one: null when there is
+  // none, and null with `distrust` saying why when it or its directory is not to be trusted.
+  virtual std::unique_ptr<OpenFile> open_private(const std::string& path,
+                                                 std::string& distrust) = 0;
 
   virtual EntryKind entry_kind(const std::string& path) = 0;
 
@@ -117,6 +126,13 @@ class FileSystem {
   // holds it, says so to the host once and waits, until the hold is granted or the host is
   // closing. Null when the file cannot be held or the wait was stopped (host.closing()).
   virtual std::unique_ptr<FileLock> lock(const std::string& path, Host& host) = 0;
+
+  // Takes a shared hold on the file that `path` names, as a reader does: readers hold it
+  // together, and none of them while a job holds it to write it. Waits as `lock` does. Where the
+  // system has no shared holds, it is the exclusive one.
+  virtual std::unique_ptr<FileLock> lock_shared(const std::string& path, Host& host) {
+    return lock(path, host);
+  }
 
   // The path of the file that `path` finally names, symbolic links followed; `path` itself when
   // it is no link.

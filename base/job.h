@@ -29,6 +29,7 @@ struct JobTotals {
   int files_containing_all = 0;  // searched without errors, every line found
   bool stopped = false;          // the host's closing flag ended the job early
   bool out_of_memory = false;    // memory could not be had: the job ended where it was
+  bool torn_set_file = false;    // a set file left torn could not be mended and was not read
 };
 
 struct Job {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,41 @@ class LineReports {
   virtual void begin_report(ReportKind kind, std::size_t prefix_length, std::string_view name) = 0;
 };
 
+// The kind of word that a name or value at fault should have been, so that a check of the text
+// can offer the nearest words of that kind.
+enum class MeantWord : std::uint8_t {
+  none,
+  option_name,          // a plain option
+  window_option,        // what follows Window#W_
+  modifier,             // a word before a hyphen of a hot key
+  cursor_key_modifier,  // the same in a cursor key: Control, Alt or Shift
+  key_name,             // the key of a combination
+  cursor_key_command,   // a cursor key's first or second command
+  hot_key_action,       // the action a cursor key executes
+  executable_action,    // an action that a hyperactive window may execute
+  keyword,              // one of the option's own words, LineFault::keywords
+};
+
+// What a note says that the message leaves out.
+enum class FaultNote : std::uint8_t {
+  none,
+  text_width,         // LineFault::option takes at most LineFault::most characters
+  window_selector,    // the windows that a Window# name may give
+  cursor_key_number,  // the cursor keys there are
+};
+
+// What a line error or warning blames: the name or value at fault, or the piece of it, as a view
+// into the line or into the checked name; what kind of word it should have been; and what the
+// message leaves out. Checking sets it before it reports; only a check of the text reads it.
+struct LineFault {
+  std::string_view at;
+  MeantWord words = MeantWord::none;
+  std::span<const std::string_view> keywords = {};
+  FaultNote note = FaultNote::none;
+  std::string_view option = {};
+  int most = 0;
+};
+
 // Checking one line of the text: its messages go into `log` and are counted here; the texts
 // that checking makes are kept in `store`. With `reports`, each message also says where it
 // begins.
@@ -47,7 +83,13 @@ struct LineCheck {
   int errors = 0;
   int warnings = 0;
   LineReports* reports = nullptr;
+  LineFault fault = {};
 };
+
+// The next message blames `at`, a word that should have been one of the kind.
+inline void blame(LineCheck& check, std::string_view at, MeantWord words = MeantWord::none) {
+  check.fault = LineFault{at, words};
+}
 
 // Tells the check's reports, when it has any, that a message begins.
 void begin_report(LineCheck& check, ReportKind kind, std::size_t prefix_length,

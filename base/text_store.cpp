@@ -23,6 +23,12 @@ std::string_view TextStore::keep(std::string_view text) {
   return {room, text.size()};
 }
 
+void TextStore::reuse() {
+  if (blocks_.empty()) return;
+  blocks_.resize(1);
+  used_ = 0;
+}
+
 void TextStore::clear() {
   blocks_.clear();
   used_ = kBlockSize;

@@ -31,6 +31,9 @@ class TextStore {
   }
   // Lets go of every text kept.
   void clear();
+  // Forgets every text kept, but keeps the room of the first block for the texts to come, so
+  // that a store filled and forgotten again and again takes no more memory.
+  void reuse();
 
  private:
   static constexpr std::size_t kBlockSize = 1 << 16;

@@ -1,7 +1,7 @@
 // Times compile and search jobs on the disk against their floor, the input and output that no
 // job on the same files can do without (bench/io_floor.h), and shows each job's time as a
 // multiple of it, the growth of compiles with twice the lines and set files, and the peak
-// memory of each job in a process of its own.
+// memory of each job in a process of its own; then --check against a compile of the same text.
 //   tolvane_bench [--quick] [--rounds N] [--budget SECONDS] [--dir DIRECTORY]
 #include <fcntl.h>
 #include <spawn.h>
@@ -25,6 +25,7 @@
 #include "base/host.h"
 #include "base/job.h"
 #include "base/log.h"
+#include "bench/check_rows.h"
 #include "bench/io_floor.h"
 #include "bench/settings_text.h"
 #include "cli/console_log.h"
@@ -529,7 +530,17 @@ int run(int argc, char** argv) {
   print_group_sizes(benches[kHeavy], by_group_size);
   print_peaks_over_set_files(benches[kTwice], peaks);
   std::printf("%s\n", met ? "every goal met" : "a goal was missed");
-  return 0;
+
+  // --check against a compile of the same text, in a directory of their own.
+  std::string check_root = options.directory + "/tolvane-bench-XXXXXX";
+  if (::mkdtemp(check_root.data()) == nullptr) {
+    fail("cannot make a directory in " + options.directory);
+    return 1;
+  }
+  std::fprintf(stderr, "check rows ...\n");
+  done = run_check_rows(check_root, options.quick ? 10000 : 100000, options.rounds);
+  std::filesystem::remove_all(check_root);
+  return done ? 0 : 1;
 }
 
 }  // namespace

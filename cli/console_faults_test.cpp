@@ -623,3 +623,133 @@ TEST(ConsoleFaultsTest, HelpAndVersionReportAFailedWriteAndAreQuietOnAClosedPipe
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// Waits until the program has said it waits for another job's hold.
+void wait_for_waiting_line(const testing::Program& program) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (read_if_there(program.err_path).find("tolvane: waiting for another job") ==
+             std::string::npos &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// Every reader of a set file, a search, --dump and --diff, holds it while it reads it: a job
+// that holds it to write it keeps them waiting, with the waiting line; they read once it is let
+// go, and a signal ends their wait as it ends a job's, with nothing printed.
+TEST(ConsoleFaultsTest, ReadersWaitForAWritersHoldAndStopOnASignal) {
+  TempDir dir;
+  write_file(dir.file("app.t00"), "Screen_Rate = 50\n");
+  write_file(dir.file("s.000"), set_file_bytes(61, 3));
+  write_file(dir.file("s.001"), set_file_bytes(50, 3));
+  const std::vector<std::vector<std::string>> readers = {
+      {"--dump", "s.000"}, {"--diff", "s.001", "s.000"}, {"-s", "app", "s.000"}};
+  const int held = ::open(dir.file("s.000").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  for (const std::vector<std::string>& reader : readers) {
+    SCOPED_TRACE(reader[0]);
+    for (const bool let_go : {true, false}) {
+      ASSERT_EQ(::flock(held, LOCK_EX), 0);
+      std::remove(dir.file(".stderr").c_str());
+      testing::Program program = start_program(dir, reader);
+      wait_for_waiting_line(program);
+      if (let_go)
+        ::flock(held, LOCK_UN);
+      else
+        kill(program.pid, SIGINT);
+      Finished finished;
+      ASSERT_TRUE(testing::wait_for(program, 20, finished)) << "the wait did not end";
+      ::flock(held, LOCK_UN);
+      // The set file named as the command line names it; a job's completed.
+      EXPECT_EQ(finished.err.substr(0, finished.err.find('\n') + 1),
+                "tolvane: waiting for another job to finish with " +
+                    (reader[0] == "-s" ? dir.file("s.000") : std::string("s.000")) + "\n");
+      if (let_go) {
+        EXPECT_NE(finished.out, "");
+        EXPECT_NE(finished.status, 2);
+      } else {
+        EXPECT_EQ(finished.status, 130);
+        EXPECT_EQ(finished.out, "");
+      }
+    }
+  }
+  ::close(held);
+  EXPECT_EQ(temporary_files(dir), std::vector<std::string>{});
+}
+
+// A write of the log that a reader who does not read keeps waiting ends on SIGINT: the job stops
+// after the set file in hand, which is compiled whole.
+TEST(ConsoleFaultsTest, ALogWriteThatWaitsForAReaderEndsOnSIGINT) {
+  TempDir dir;
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "Screen_Rate = 50" + std::string(100, ' ') + "x\n";
+  write_file(dir.file("rate.t00"), text);
+  for (const char* name : {"s.000", "s.001"}) write_file(dir.file(name), set_file_bytes(30, 3));
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  ProgramOptions stalled;
+  stalled.stdout_fd = ends[1];
+  testing::Program program = start_program(dir, {"rate", "s.0*"}, stalled);
+  ::close(ends[1]);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (read_file(dir.file("s.000")) != set_file_bytes(50, 3) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  kill(program.pid, SIGINT);
+  Finished finished;
+  const bool ended = testing::wait_for(program, 10, finished);
+  ::close(ends[0]);
+  ASSERT_TRUE(ended) << "the write of the log kept waiting";
+  EXPECT_EQ(finished.status, 130);
+  EXPECT_EQ(read_file(dir.file("s.000")), set_file_bytes(50, 3));
+  const std::string second = read_file(dir.file("s.001"));
+  EXPECT_TRUE(second == set_file_bytes(30, 3) || second == set_file_bytes(50, 3));
+  EXPECT_EQ(temporary_files(dir), std::vector<std::string>{});
+}
+
+// A dump's text file is replaced as a set file is: its mode and owner are kept, and a symbolic
+// link keeps naming the file it names, which gets the dump.
+TEST(ConsoleFaultsTest, ADumpKeepsTheModeOwnerAndLinkOfTheTextFileItReplaces) {
+  TempDir dir;
+  write_file(dir.file("s.000"), set_file_bytes(61, 3));
+  write_file(dir.file("mine.t00"), "; before\n");
+  ASSERT_EQ(chmod(dir.file("mine.t00").c_str(), 0600), 0);
+  const bool give_away = geteuid() == 0;
+  if (give_away) ASSERT_EQ(chown(dir.file("mine.t00").c_str(), 12345, 12346), 0);
+  std::filesystem::create_symlink("mine.t00", dir.file("link.t00"));
+  const Finished finished = run_program(dir, {"--dump", "s.000", "link.t00"});
+  EXPECT_EQ(finished.status, 0) << finished.err;
+  EXPECT_EQ(finished.err, "");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.t00")));
+  EXPECT_EQ(read_file(dir.file("mine.t00")), "; Screen options\nScreen_Rate = 61\n");
+  struct stat info;
+  ASSERT_EQ(stat(dir.file("mine.t00").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  if (give_away) {
+    EXPECT_EQ(info.st_uid, 12345u);
+    EXPECT_EQ(info.st_gid, 12346u);
+  }
+  EXPECT_EQ(temporary_files(dir), std::vector<std::string>{});
+}
+
+// A "text" far larger than a job can hold (a sparse file of 5 GB) is refused at once, without
+// reading it.
+TEST(ConsoleFaultsTest, ATextLargerThanAJobCanHoldIsRefusedAtOnce) {
+  TempDir dir;
+  const int fd = ::open(dir.file("big.t00").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, 5LL << 30), 0);
+  ::close(fd);
+  write_file(dir.file("big.000"), set_file_bytes(30, 3));
+  const auto start = std::chrono::steady_clock::now();
+  const Finished finished = run_program(dir, {"big"});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(finished.status, 2);
+  EXPECT_EQ(finished.out, expect::not_fully_read(dir.file("big.t00")));
+}
+
+}  // namespace
+}  // namespace tolvane

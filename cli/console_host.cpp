@@ -44,9 +44,10 @@ void close_on(int signal_number) {
   struct sigaction action = {};
   action.sa_handler = note_closing_signal;
   sigemptyset(&action.sa_mask);
-  // Reads and writes go on where the signal cut them; the job looks at the flag between two
-  // set files and while it waits for another job's hold.
-  action.sa_flags = SA_RESTART;
+  // A call that waits (a write to a reader that does not read) is cut short, so that the wait
+  // ends; the calls that go on after it go on where they were cut. The job looks at the flag
+  // between two set files and while it waits for another job's hold.
+  action.sa_flags = 0;
   sigaction(signal_number, &action, nullptr);
 }
 #endif

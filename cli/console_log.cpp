@@ -24,11 +24,31 @@ void ConsoleLog::write(std::string_view message) {
 }
 
 void ConsoleLog::flush() {
+#ifndef _WIN32
+  std::size_t written = 0;
+  // Written by the system call itself, so that a write that a signal cuts short is seen: a
+  // reader that does not read keeps the write waiting, and the signal that asks the program to
+  // close ends the wait there. A write cut short otherwise goes on.
+  if (error_ == 0 && !reader_gone_ && std::fflush(out_) != 0) note_failed_write();
+  const int fd = fileno(out_);
+  while (error_ == 0 && !reader_gone_ && written < held_.size()) {
+    errno = 0;
+    const ssize_t put = ::write(fd, held_.data() + written, held_.size() - written);
+    if (put > 0) written += static_cast<std::size_t>(put);
+    const bool cut = (put < 0 && errno == EINTR) || (put > 0 && written < held_.size());
+    if (cut && host != nullptr && host->closing()) {
+      reader_gone_ = true;
+    } else if (put <= 0 && !cut) {
+      note_failed_write();
+    }
+  }
+#else
   if (error_ == 0 && !reader_gone_) {
     errno = 0;
     if (std::fwrite(held_.data(), 1, held_.size(), out_) != held_.size() || std::fflush(out_) != 0)
       note_failed_write();
   }
+#endif
   held_.clear();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/host.h"
 #include "base/log.h"
 
 namespace tolvane {
@@ -24,6 +25,11 @@ class ConsoleLog : public LogSink {
   bool finish();
   // The system's error number of the first failed write, or 0.
   int error() const { return error_; }
+
+  // Asked whether the program is closing when a write is cut short by a signal: then the log
+  // stops there, as for a reader that went away, and the job stops as the signal asks; otherwise
+  // the write goes on. Null: it always goes on.
+  Host* host = nullptr;
 
   // The most the log holds back before it writes.
   static constexpr std::size_t kPieceSize = 1 << 20;

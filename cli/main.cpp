@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "platform/disk_file_system.h"
 #include "readback/console_commands.h"
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
 #include "platform/win32/reader_notification.h"
 #endif
 
@@ -30,53 +34,59 @@ namespace {
 #define TOLVANE_QUOTE "'"
 #define TOLVANE_QUOTING "quote a pattern: 'APP.0*'"
 #define TOLVANE_STOPPED \
-  "  128 + the signal's number  a signal (SIGINT, SIGTERM, SIGHUP...) stopped the job\n"
+  "  128 + the signal's number  a signal (SIGINT, SIGTERM, SIGHUP...) stopped it\n"
 #endif
+// Every line fits 79 columns, what an 80-cell terminal or braille display shows whole.
 constexpr const char* kUsage =
     "usage: tolvane [OPTION...] INPUT [OUTPUT [SWITCH...]]\n"
-    "Compiles the settings text file INPUT into Orvanex set files, or searches set files for its "
-    "settings.\n"
+    "Compiles the settings text file INPUT into Orvanex set files, or searches them.\n"
     "arguments:\n"
     "  INPUT   the settings text file; \".t00\" when it has no extension\n"
-    "  OUTPUT  the set file or wildcard pattern to compile into or search; " TOLVANE_QUOTING
+    "  OUTPUT  a set file or pattern (* any run, ? a character) to compile or search\n"
+    "  quoting  " TOLVANE_QUOTING
     "\n"
-    "  no OUTPUT  the set files named after INPUT (INPUT.0*); INPUT.000 is made from the "
-    "defaults when missing\n"
+    "  no OUTPUT  every INPUT.0*; INPUT.000 is made from the defaults when missing\n"
     "switches, the words after OUTPUT, in either case:\n"
     "  /s  search the set files for every setting instead of compiling\n"
-    "  /a  after a job that compiled set files, tell the running reader to load them (Windows "
-    "only)\n"
+    "  /a  tell the running reader to load the compiled set files (Windows only)\n"
     "options, anywhere on the line; -- ends them:\n"
     "  -s, --search  search as /s does\n"
-    "  -q, --quiet   nothing for a set file that succeeds without a warning, no summary when all "
-    "succeed\n"
+    "  -q, --quiet   silent on success: no line for a clean set file, no summary\n"
     "  -h, --help    print this text\n"
     "  --version     print the version and the licence\n"
     "commands that compile nothing, each instead of a job:\n"
-    "  --dump SETFILE [TEXTFILE]  write the option lines that give SETFILE's values, those that "
-    "differ from a new set file, into TEXTFILE or to standard output\n"
+    "  --dump SETFILE [TEXTFILE]  SETFILE's settings that differ from a new set file\n"
     "  --all         with --dump: every option\n"
-    "  --diff A B    the options in which two set files differ, or the lines of a text file that "
-    "a set file does not hold; exit status 0 same, 1 different, 2 trouble\n"
-    "  --check INPUT  every line error and warning of INPUT as FILE:LINE: error: message\n"
+    "  --diff A B    how set files differ, or a text's lines that a set file lacks\n"
+    "  --check INPUT  each error and warning as FILE:LINE:COLUMN:, notes, a count\n"
+    "  --check -     the same for the text on standard input\n"
+    "  --stdin-name NAME  with --check -: the name the messages give that text\n"
     "  --werror      with --check: a warning fails the check too\n"
-    "  --options [GROUP|OPTION]  the options of the settings language, their values and what a "
-    "new set file holds\n"
+    "  --options [GROUP|OPTION]  the settings language: options, values, defaults\n"
     "examples:\n"
-    "  tolvane notepad  compiles notepad.t00 into notepad.000, or into every notepad.0*\n"
+    "  tolvane notepad  compiles notepad.t00 into notepad.000, or every notepad.0*\n"
     "  tolvane notepad " TOLVANE_QUOTE "sets/*.0*" TOLVANE_QUOTE
-    "  compiles notepad.t00 into every set file in sets/\n"
-    "  tolvane notepad notepad.003 /s  searches notepad.003 for every setting of notepad.t00\n"
+    "  compiles notepad.t00 into each set file in sets/\n"
+    "  tolvane notepad notepad.003 /s  searches notepad.003 for every setting\n"
     "  tolvane -s notepad  searches every notepad.0* for every setting\n"
-    "  tolvane --dump notepad.000 mine.t00  writes notepad.000's settings into mine.t00\n"
+    "  tolvane --dump notepad.000 my.t00  writes notepad.000's settings into my.t00\n"
+    "  tolvane --check notepad  points at each mistake in notepad.t00\n"
     "  tolvane --options Screen_Rate  explains one option\n"
     "exit status:\n"
     "  0  success\n"
-    "  1  a set file was not compiled, or, searching, no set file holds every setting\n"
+    "  1  a set file was not compiled, or no set file searched holds every setting\n"
     "  2  nothing to work on, a usage error, or a log that could not be written\n" TOLVANE_STOPPED;
 
+// Where each package puts the licence: beside the programs on Windows, among the documents of
+// an installation elsewhere.
+#ifdef _WIN32
 constexpr const char* kLicenceLine =
-    "Licensed under the MIT licence; see the LICENSE file that comes with the program.\n";
+    "Licensed under the MIT licence; see LICENSE.txt in the folder of tolvane.exe.\n";
+#else
+constexpr const char* kLicenceLine =
+    "Licensed under the MIT licence; see share/doc/tolvane/copyright where the\n"
+    "program is installed (/usr/share/doc/tolvane/copyright from its Debian package).\n";
+#endif
 
 // Prints the usage or the version on standard output. A write that fails is said on standard
 // error, with exit status 2, as for the log of a job; a reader that went away (a closed pipe)
@@ -91,20 +101,55 @@ int print_text(const std::string& text, const char* what) {
   return 2;
 }
 
+// Standard input as a text file, read as it comes, byte for byte: on Windows too its line ends
+// reach the line loop as they are.
+class StandardInput : public tolvane::OpenFile {
+ public:
+  StandardInput() {
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+  }
+  std::ptrdiff_t read(void* buffer, std::size_t size) override {
+    const std::size_t got = std::fread(buffer, 1, size, stdin);
+    return got < size && std::ferror(stdin) ? -1 : static_cast<std::ptrdiff_t>(got);
+  }
+  std::size_t write(const void*, std::size_t) override {
+    return 0;
+  }
+  bool rewind() override {
+    return false;
+  }
+  bool sync() override {
+    return false;
+  }
+  bool close() override {
+    return true;
+  }
+  std::string identity() override {
+    return {};
+  }
+};
+
 // --dump, --diff, --check and --options: what the command gives, on standard output and error.
-int run_console_command(const tolvane::ConsoleCommandLine& console) {
+// The messages of --check go to standard error as they come. A command that a signal stopped
+// prints nothing more and ends as a stopped job does.
+int run_console_command(tolvane::ConsoleHost& host, const tolvane::ConsoleCommandLine& console) {
   tolvane::DiskFileSystem fs;
-  const tolvane::CommandOutput output = tolvane::run_console_command(fs, console);
+  tolvane::ConsoleLog err(stderr);
+  StandardInput standard_input;
+  tolvane::ConsoleStreams streams;
+  if (console.request == tolvane::ConsoleRequest::check) streams.err = &err;
+  streams.standard_input = &standard_input;
+  const tolvane::CommandOutput output = tolvane::run_console_command(fs, host, console, streams);
+  err.finish();
+  if (output.stopped) return 128 + host.closing_signal();
   const int written = print_text(output.out, "output");
   std::fputs(output.err.c_str(), stderr);
   return written != 0 ? written : output.status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // The signals are taken first: a closed pipe fails the write of the usage too.
-  tolvane::ConsoleHost host;
+int run_program(tolvane::ConsoleHost& host, int argc, char** argv) {
   const tolvane::ConsoleCommandLine console =
       tolvane::read_console_command_line(std::vector<std::string>(argv + 1, argv + argc));
   switch (console.request) {
@@ -124,7 +169,7 @@ int main(int argc, char** argv) {
     case tolvane::ConsoleRequest::diff:
     case tolvane::ConsoleRequest::check:
     case tolvane::ConsoleRequest::options:
-      return run_console_command(console);
+      return run_console_command(host, console);
     case tolvane::ConsoleRequest::job:
       break;
   }
@@ -132,6 +177,7 @@ int main(int argc, char** argv) {
   const tolvane::CommandLine& line = console.line;
   tolvane::DiskFileSystem fs;
   tolvane::ConsoleLog console_log(stdout);
+  console_log.host = &host;
   auto job = std::make_unique<tolvane::Job>();
   job->log.sink = &console_log;
   job->log.quiet = console.quiet;
@@ -155,4 +201,22 @@ int main(int argc, char** argv) {
   }
   if (job->totals.stopped) return 128 + host.closing_signal();
   return tolvane::job_exit_status(*job);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The signals are taken first: a closed pipe fails the write of the usage too.
+  tolvane::ConsoleHost host;
+  // Memory that cannot be had where no job is under way (the words of the command line, the
+  // job's own record, a command beside the job) ends the program with a word, never an abort;
+  // a job under way says so itself, with message 4. Every file is as it was or fully written: a
+  // temporary file goes as the program unwinds.
+  try {
+    return run_program(host, argc, argv);
+  } catch (const std::bad_alloc&) {
+  }
+  std::fflush(stdout);
+  std::fputs("tolvane: out of memory\n", stderr);
+  return 2;
 }

@@ -43,11 +43,13 @@ TEST(ConsoleProgramTest, UsageHelpAndVersion) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out,
             "tolvane 4.5\n"
-            "Licensed under the MIT licence; see the LICENSE file that comes with the program.\n");
+            "Licensed under the MIT licence; see share/doc/tolvane/copyright where the\n"
+            "program is installed (/usr/share/doc/tolvane/copyright from its Debian package).\n");
 }
 
 // The usage gives one item to a line, so that a screen reader reads each whole and alone: a
-// line is a heading or one item, never the continuation of one, and never two options.
+// line is a heading or one item, never the continuation of one, never two options, and never
+// more than 79 columns.
 TEST(ConsoleProgramTest, TheUsageGivesOneItemToALine) {
   TempDir dir;
   const std::string help = run_program(dir, {"--help"}).out;
@@ -59,6 +61,8 @@ TEST(ConsoleProgramTest, TheUsageGivesOneItemToALine) {
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
     EXPECT_FALSE(line.empty());
+    // What an 80-cell terminal or braille display shows whole.
+    EXPECT_LE(line.size(), 79u);
     EXPECT_NE(line.rfind("   ", 0), 0u) << "the continuation of an item";
     int options = 0;
     for (const char* option : {"--search", "--quiet", "--help", "--version"})
@@ -223,16 +227,17 @@ TEST(ConsoleProgramTest, DumpDiffCheckAndOptionsEndAsTheirOutcome) {
   const Finished check = run_program(dir, {"--check", "bad"});
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(check.out, "");
-  EXPECT_EQ(check.err, dir.file("bad.t00") +
-                           ":1: error: 'screen_rat' is not a legal Orvanex option.\n" +
-                           dir.file("bad.t00") + ":1: note: did you mean 'Screen_Rate'?\n");
+  EXPECT_EQ(check.err,
+            "bad.t00:1:1: error: 'screen_rat' is not a legal Orvanex option.\n"
+            "bad.t00:1:1: note: did you mean 'Screen_Rate'?\n"
+            "1 error and 0 warnings.\n");
   EXPECT_EQ(run_program(dir, {"--check", "app"}).status, 0);
 
   const Finished options = run_program(dir, {"--options", "Screen_Rate"});
   EXPECT_EQ(options.status, 0);
   EXPECT_EQ(options.out,
             "Screen options\n  Screen_Rate: a number from 1 to 100; new set file: 30\n");
-  EXPECT_EQ(run_program(dir, {"--options", "Screen_Rat"}).status, 2);
+  EXPECT_EQ(run_program(dir, {"--options", "Screen_Rqte"}).status, 2);
 }
 
 }  // namespace

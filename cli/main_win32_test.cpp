@@ -155,12 +155,15 @@ TEST_F(ConsoleProgramWin32Test, UsageHelpAndVersionEndTheirLinesInCrLf) {
   Finished help = run({"--help"});
   EXPECT_EQ(help.status, 0u);
   EXPECT_EQ(help.out, none.err);
+  for (std::size_t start = 0, end; start < help.out.size(); start = end + 2) {
+    end = help.out.find("\r\n", start);
+    EXPECT_LE(end - start, 79u) << help.out.substr(start, end - start);
+  }
   Finished version = run({"--version"});
   EXPECT_EQ(version.status, 0u);
-  EXPECT_EQ(
-      version.out,
-      "tolvane 4.5\r\n"
-      "Licensed under the MIT licence; see the LICENSE file that comes with the program.\r\n");
+  EXPECT_EQ(version.out,
+            "tolvane 4.5\r\n"
+            "Licensed under the MIT licence; see LICENSE.txt in the folder of tolvane.exe.\r\n");
 }
 
 // The command line as Windows users type it: switches in either case, options anywhere, the

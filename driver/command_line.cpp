@@ -138,7 +138,8 @@ ConsoleCommandLine refuse_option(const std::string& word) {
 
 // The command asked for, its operands and the options that go with it checked.
 ConsoleCommandLine command_request(ConsoleCommandLine console, const CommandWord& command,
-                                   std::vector<std::string> operands, bool search) {
+                                   std::vector<std::string> operands, bool search,
+                                   bool stdin_named) {
   const std::string word(command.word);
   if (search) return refuse("tolvane: --search does not go with " + word);
   if (console.quiet) return refuse("tolvane: --quiet does not go with " + word);
@@ -146,6 +147,12 @@ ConsoleCommandLine command_request(ConsoleCommandLine console, const CommandWord
     return refuse("tolvane: --all goes with --dump only");
   if (console.werror && command.request != ConsoleRequest::check)
     return refuse("tolvane: --werror goes with --check only");
+  // A lone "-" is standard input, for --check alone; for the rest it is no name.
+  for (const std::string& operand : operands)
+    if (operand == "-" && command.request != ConsoleRequest::check) return refuse_option(operand);
+  if (stdin_named &&
+      (command.request != ConsoleRequest::check || operands.size() != 1 || operands.front() != "-"))
+    return refuse("tolvane: --stdin-name goes with --check - only");
   if (operands.size() < command.fewest || operands.size() > command.most)
     return refuse("tolvane: " + word + " takes " + std::string(command.operands));
   console.request = command.request;
@@ -160,13 +167,29 @@ ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arg
   ConsoleCommandLine console;
   bool search = false;
   bool options_ended = false;
+  bool stdin_named = false;
+  bool takes_stdin_name = false;  // the word before was --stdin-name
+  bool dash = false;              // a lone "-": standard input, for --check alone
   const CommandWord* command = nullptr;
   std::vector<std::string> words;
   // The options in the order given: the first that asks for the usage or the version, or that
   // is none, decides.
   for (const std::string& word : arguments) {
-    if (options_ended || word.empty() || word[0] != '-') {
+    if (takes_stdin_name) {
+      // "--stdin-name NAME": the next word is the name, whatever it looks like.
+      console.stdin_name = word;
+      takes_stdin_name = false;
+    } else if (options_ended || word.empty() || word[0] != '-') {
       words.push_back(word);
+    } else if (word == "-") {
+      words.push_back(word);
+      dash = true;
+    } else if (word == "--stdin-name") {
+      stdin_named = true;
+      takes_stdin_name = true;
+    } else if (word.rfind("--stdin-name=", 0) == 0) {
+      stdin_named = true;
+      console.stdin_name = word.substr(std::string_view("--stdin-name=").size());
     } else if (word == "--") {
       options_ended = true;
     } else if (word.rfind("--", 0) == 0) {
@@ -205,7 +228,11 @@ ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arg
       }
     }
   }
-  if (command != nullptr) return command_request(console, *command, std::move(words), search);
+  if (takes_stdin_name) return refuse("tolvane: --stdin-name takes NAME");
+  if (command != nullptr)
+    return command_request(console, *command, std::move(words), search, stdin_named);
+  if (dash) return refuse_option("-");
+  if (stdin_named) return refuse("tolvane: --stdin-name goes with --check - only");
   if (console.all) return refuse("tolvane: --all goes with --dump only");
   if (console.werror) return refuse("tolvane: --werror goes with --check only");
   if (words.empty()) return refuse("tolvane: no text file named");
@@ -219,7 +246,7 @@ ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arg
 }
 
 int job_exit_status(const Job& job) {
-  if (job.totals.files_found == 0 || job.totals.out_of_memory) return 2;
+  if (job.totals.files_found == 0 || job.totals.out_of_memory || job.totals.torn_set_file) return 2;
   if (job.search_mode) return job.totals.files_containing_all > 0 ? 0 : 1;
   return job.totals.compiled_files == job.totals.files_found ? 0 : 1;
 }

@@ -48,16 +48,19 @@ struct ConsoleCommandLine {
   std::vector<std::string> operands;
   bool all = false;     // --dump --all: every option, not only what differs from a new set file
   bool werror = false;  // --check --werror: a warning fails the check too
+  // --check - --stdin-name NAME: how the messages name the text read from standard input.
+  std::string stdin_name;
 };
 
 // The console program's arguments: its options may stand anywhere, as GNU programs allow, and
 // "--" ends them: "-s" or "--search" searches as "/s" does, "-q" or "--quiet" keeps quiet about
 // what succeeded, "-h" or "--help" and "--version" ask for the usage or the version. Short
 // options may be joined ("-qs"). "--dump SETFILE [TEXTFILE]" (with "--all"), "--diff A B",
-// "--check INPUT" (with "--werror") and "--options [GROUP|OPTION]" ask for one command each, which
-// takes the other words as its operands; one of them at a time, and "--all" and "--werror" only
-// with theirs. Any other word that begins with "-" is a usage error. The other words are the
-// command line above. No argument at all is a usage error.
+// "--check INPUT" (with "--werror"; INPUT "-" is standard input, which "--stdin-name NAME" or
+// "--stdin-name=NAME" names in the messages) and "--options [GROUP|OPTION]" ask for one command
+// each, which takes the other words as its operands; one of them at a time, and "--all" and
+// "--werror" only with theirs. Any other word that begins with "-" is a usage error. The other
+// words are the command line above. No argument at all is a usage error.
 ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arguments);
 
 // The exit status of a finished job: 2 when it ended before any set file was taken up or ran

@@ -284,6 +284,43 @@ TEST(CommandLineTest, TheConsolesCommandsTakeTheirOperands) {
   }
 }
 
+// "-" is standard input for --check, which --stdin-name names; for the rest it stays no name.
+TEST(CommandLineTest, CheckReadsStandardInputByADashAndNamesIt) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string stdin_name;
+  };
+  const Case cases[] = {
+      {{"--check", "-"}, ""},
+      {{"-", "--check", "--stdin-name", "app.t00"}, "app.t00"},
+      {{"--stdin-name=sets/app.t00", "--check", "-"}, "sets/app.t00"},
+      {{"--check", "-", "--stdin-name", "-x"}, "-x"},
+  };
+  for (const Case& c : cases) {
+    const ConsoleCommandLine console = read_console_command_line(c.arguments);
+    EXPECT_EQ(console.request, ConsoleRequest::check) << console.line.usage_error;
+    EXPECT_EQ(console.operands, std::vector<std::string>{"-"});
+    EXPECT_EQ(console.stdin_name, c.stdin_name);
+  }
+  struct Refused {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Refused refused[] = {
+      {{"-"}, "tolvane: - is not an option"},
+      {{"app", "-"}, "tolvane: - is not an option"},
+      {{"--dump", "-"}, "tolvane: - is not an option"},
+      {{"--check", "-", "--stdin-name"}, "tolvane: --stdin-name takes NAME"},
+      {{"--check", "app", "--stdin-name", "x"}, "tolvane: --stdin-name goes with --check - only"},
+      {{"app", "--stdin-name=x"}, "tolvane: --stdin-name goes with --check - only"},
+  };
+  for (const Refused& c : refused) {
+    const ConsoleCommandLine console = read_console_command_line(c.arguments);
+    EXPECT_EQ(console.request, ConsoleRequest::usage_error) << c.error;
+    EXPECT_EQ(console.line.usage_error, c.error);
+  }
+}
+
 TEST(CommandLineTest, ExitStatusFollowsTheJobsOutcome) {
   struct Case {
     bool search;

@@ -72,21 +72,23 @@ void named_target_pattern(Job& job, FileSystem& fs, const std::string& output_na
   job.target_path = build_path(job.target);
 }
 
-// Opens the found set file that job.target_path names (held in compile mode) and puts back the
-// old bytes that a job left in a recovery file when it ended while writing it over in place. A
-// search takes a hold only for that. Null when the file cannot be opened; then the hold is let go.
+// Opens the found set file that job.target_path names: held to write it in compile mode, with
+// the old bytes put back that a job left in a recovery file when it ended while writing it over
+// in place; held to read it in a search, which settles a recovery file the same way where it
+// may write the file. Null when the file cannot be opened, or is torn and this job may not mend
+// it (`torn`); then the hold is let go.
 std::unique_ptr<OpenFile> open_set_file(Job& job, FileSystem& fs, Host& host,
-                                        std::unique_ptr<FileLock>& hold) {
+                                        std::unique_ptr<FileLock>& hold, bool& torn) {
   std::unique_ptr<OpenFile> file;
-  if (!job.search_mode) hold = fs.lock(job.target_path, host);
-  if (job.search_mode || hold)
-    file = fs.open(job.target_path, job.search_mode ? OpenMode::read : OpenMode::read_write);
-  if (file && job.search_mode && has_recovery_file(fs, *file)) {
-    file.reset();
-    hold = fs.lock(job.target_path, host);
-    if (hold) file = fs.open(job.target_path, OpenMode::read_write);
+  if (job.search_mode) {
+    torn = open_set_file_to_read(fs, host, job.target_path, hold, file) == SetFileOpening::torn;
+    return file;
   }
-  if (file && recover_set_file(fs, host, job.target_path, *file) == Recovery::failed) file.reset();
+  hold = fs.lock(job.target_path, host);
+  if (hold) file = fs.open(job.target_path, OpenMode::read_write);
+  if (file &&
+      recover_set_file(fs, host, job.target_path, *file, OpenMode::read_write) == Recovery::failed)
+    file.reset();
   if (!file) hold.reset();
   return file;
 }
@@ -95,12 +97,14 @@ std::unique_ptr<OpenFile> open_set_file(Job& job, FileSystem& fs, Host& host,
 void compile_held_set_file(Job& job, FileSystem& fs, Host& host, const CheckedText& text,
                            const FoundFile& entry) {
   // A compile holds the set file from reading it to replacing it, so that jobs on the same set
-  // files take turns and never lose each other's settings. A search needs no hold.
+  // files take turns and never lose each other's settings; a search holds it while it reads it,
+  // so that it never reads one half written.
   std::unique_ptr<FileLock> hold;
-  std::unique_ptr<OpenFile> file = open_set_file(job, fs, host, hold);
-  // While the set file is held, what the log says of it waits (a search holds none, unless it
-  // put back a recovery file).
+  bool torn = false;
+  std::unique_ptr<OpenFile> file = open_set_file(job, fs, host, hold, torn);
+  // While the set file is held, what the log says of it waits.
   if (hold) log_hold_back(job.log);
+  if (torn) job.totals.torn_set_file = true;
   if (!file) {
     // A job stopped while it waited for another job's hold says nothing of the file.
     if (!host.closing()) log_file_message(job.log, kMessageCannotOpen, job.target_path);
@@ -113,6 +117,12 @@ void compile_held_set_file(Job& job, FileSystem& fs, Host& host, const CheckedTe
   if (load_set_image(job.image, *file) < 9) {
     log_file_message(job.log, kMessageNotFullyRead, job.target_path);
     return;
+  }
+  // A search has what it reads once the image is in memory: the hold goes at once.
+  if (job.search_mode) {
+    file.reset();
+    hold.reset();
+    log_send_held_back(job.log);
   }
 
   apply_checked_text(job, text);
@@ -223,7 +233,8 @@ bool prepare_member(Job& job, FileSystem& fs, Host& host, const CheckedText& tex
   member.write_failed = false;
   MessagesKeptBy kept(job.log, member.messages);
 
-  std::unique_ptr<OpenFile> file = open_set_file(job, fs, host, member.hold);
+  bool torn = false;  // a search's alone: a compile mends what a recovery file holds
+  std::unique_ptr<OpenFile> file = open_set_file(job, fs, host, member.hold, torn);
   if (!file) {
     if (host.closing()) return false;
     log_file_message(job.log, kMessageCannotOpen, job.target_path);

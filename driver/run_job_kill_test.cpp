@@ -64,9 +64,14 @@ class KillingFileSystem : public FileSystem {
     return inner_.remove_stale_temporaries(directory);
   }
   std::string recovery_directory() override { return inner_.recovery_directory(); }
-  std::unique_ptr<OpenFile> create_private(const std::string& path) override {
+  std::unique_ptr<OpenFile> create_private(const std::string& path,
+                                           std::string& distrust) override {
     step();
-    return wrap(inner_.create_private(path));
+    return wrap(inner_.create_private(path, distrust));
+  }
+  std::unique_ptr<OpenFile> open_private(const std::string& path, std::string& distrust) override {
+    step();
+    return wrap(inner_.open_private(path, distrust));
   }
   EntryKind entry_kind(const std::string& path) override {
     step();
@@ -75,6 +80,10 @@ class KillingFileSystem : public FileSystem {
   std::unique_ptr<FileLock> lock(const std::string& path, Host& host) override {
     step();
     return inner_.lock(path, host);
+  }
+  std::unique_ptr<FileLock> lock_shared(const std::string& path, Host& host) override {
+    step();
+    return inner_.lock_shared(path, host);
   }
   std::string resolve_links(const std::string& path) override { return inner_.resolve_links(path); }
   bool copy_attributes(const std::string& from, const std::string& to) override {
@@ -176,8 +185,12 @@ TEST(RunJobKillTest, AJobKilledAtAnyFileOperationLeavesEverySetFileOldOrNew) {
         ASSERT_TRUE(file);
         const std::string recovery = recovery_file_path(disk, *file);
         ASSERT_TRUE(testing::file_exists(recovery)) << path << " is torn, with nothing to recover";
+        // The path, a NUL, the old bytes and the new ones.
         const std::string kept = read_file(recovery);
-        EXPECT_EQ(kept.substr(kept.size() - std::min(kept.size(), kSetFileSize)), old_bytes);
+        const std::size_t old_start = kept.find('\0') + 1;
+        ASSERT_EQ(kept.size(), old_start + 2 * kSetFileSize);
+        EXPECT_EQ(kept.substr(old_start, kSetFileSize), old_bytes);
+        EXPECT_EQ(kept.substr(old_start + kSetFileSize), new_bytes);
       }
       if (!testing::directory_listing(state.path()).empty()) ++recovered;
       if (!temporary_files(dir.path()).empty()) ++left_behind;

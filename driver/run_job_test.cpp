@@ -5,6 +5,7 @@
 #include "driver/command_line.h"
 #include "driver/option_language.h"
 #include "setfile/defaults.h"
+#include "setfile/recovery.h"
 #include "testing/expected_log.h"
 #include "testing/memory_file_system.h"
 #include "testing/test_support.h"
@@ -302,43 +303,110 @@ TEST_F(RunJobTest, ARefusedDirectoryIsWrittenInPlaceWithARecoveryFile) {
             50);
 }
 
-// A job that ended while it wrote a set file over in place left the old bytes in a recovery
-// file: the next job that opens the set file, compiling or searching, puts them back first and
-// says so. A recovery file of another path (a file that had the same number before) is left
-// alone.
-TEST_F(RunJobTest, TheNextJobPutsBackWhatARecoveryFileHolds) {
+// A job that ended while it wrote a set file over in place left the old bytes and the new ones
+// in a recovery file. The next job that opens the set file, compiling or searching, looks at what
+// it holds: a torn mix of both gets the old bytes back, with a word; the new bytes or the old ones
+// whole leave nothing to do; anything else (a copy over it since, another user's job, a file of
+// another size) was written since and stays as it is, with a word. The recovery file goes in
+// each case, and so does one whose old bytes are no set file. One of another path (a file that
+// had the same number before) is left alone.
+TEST_F(RunJobTest, TheNextJobPutsBackOnlyATornMixOfWhatTheRecoveryFileHolds) {
   fs.write(p("app.t00"), "Screen_Rate = 50\n");
+  // Old and new differ at the start and near the end of the file.
   make_set_file("app.000", 77);
-  const std::string old_bytes = fs.read(p("app.000"));
+  std::string old_bytes = fs.read(p("app.000"));
+  old_bytes[layout::kDictionaryNames] = 'o';
+  make_set_file("app.000", 50);
+  std::string new_bytes = fs.read(p("app.000"));
+  new_bytes[layout::kDictionaryNames] = 'n';
+  make_set_file("app.000", 60);
+  const std::string later = fs.read(p("app.000"));
   auto recovery_of = [&](const std::string& path) {
     std::unique_ptr<OpenFile> file = fs.open(path, OpenMode::read);
     return fs.recovery + "set-file-" + file->identity();
   };
-  const std::string torn = old_bytes.substr(0, 9000) + std::string(old_bytes.size() - 9000, 'x');
+  // The new bytes up to a point, then the old ones, as a write cut short leaves them.
+  const std::string torn = new_bytes.substr(0, 9000) + old_bytes.substr(9000);
   const std::string put_back = "tolvane: a job that ended while it wrote " + p("app.000") +
                                " left its old contents in a recovery file; they were put back\n";
-  for (RunMode mode : {RunMode::derived, RunMode::search}) {
-    SCOPED_TRACE(static_cast<int>(mode));
-    fs.write(p("app.000"), torn);
-    fs.write(recovery_of(p("app.000")), p("app.000") + '\0' + old_bytes);
-    JobRun run = run_test_job(fs, mode, kText, mode == RunMode::search ? p("app.000") : "");
-    EXPECT_EQ(run.notices, put_back);
-    EXPECT_EQ(fs.listing(fs.recovery), std::vector<std::string>{});
-    if (mode == RunMode::search) {
-      EXPECT_EQ(fs.read(p("app.000")), old_bytes);
-      EXPECT_EQ(run.log, expect::kNoMatches + expect::not_all(p("app.000")) +
-                             expect::searched_summary(1, 1));
-    } else {
-      EXPECT_EQ(run.log, expect::compiled(kText, p("app.000")) + expect::compiled_summary(1, 1));
+  const std::string written_since =
+      "tolvane: " + p("app.000") +
+      " was written since a job that ended while it wrote it left a recovery file; it is left "
+      "as it is, and the recovery file was removed\n";
+  const std::string zeros(kSetFileSize, '\0');
+  const std::string big = later + std::string(1000000, 'x');
+  struct Case {
+    const char* what;
+    std::string file, journal_old, after, notices;
+  };
+  const Case cases[] = {
+      {"a torn mix", torn, old_bytes, old_bytes, put_back},
+      {"the new bytes whole", new_bytes, old_bytes, new_bytes, ""},
+      {"the old bytes whole", old_bytes, old_bytes, old_bytes, ""},
+      {"written since", later, old_bytes, later, written_since},
+      {"a longer file", big, old_bytes, big, written_since},
+      {"old bytes that are no set file", torn, zeros, torn,
+       "tolvane: the recovery file RECOVERY of " + p("app.000") +
+           " holds no set file; it was removed and " + p("app.000") + " is left as it is\n"},
+  };
+  for (const Case& c : cases) {
+    for (RunMode mode : {RunMode::derived, RunMode::search}) {
+      SCOPED_TRACE(std::string(c.what) + (mode == RunMode::search ? ", searching" : ""));
+      fs.write(p("app.000"), c.file);
+      const std::string recovery = recovery_of(p("app.000"));
+      fs.write(recovery, p("app.000") + '\0' + c.journal_old + new_bytes);
+      std::string notices = c.notices;
+      if (notices.find("RECOVERY") != std::string::npos)
+        notices.replace(notices.find("RECOVERY"), 8, recovery);
+      // A search that may write the file mends it; the search itself writes nothing.
+      JobRun run = run_test_job(fs, mode, kText, mode == RunMode::search ? p("app.000") : "");
+      EXPECT_EQ(run.notices, notices);
+      EXPECT_EQ(fs.listing(fs.recovery), std::vector<std::string>{});
+      if (mode == RunMode::search) EXPECT_EQ(fs.read(p("app.000")), c.after);
     }
   }
   fs.write(p("app.000"), old_bytes);
   const std::string other = recovery_of(p("app.000"));
-  fs.write(other, p("other.000") + '\0' + torn);
+  fs.write(other, p("other.000") + '\0' + old_bytes + new_bytes);
   JobRun run = run_test_job(fs, RunMode::derived, kText);
   EXPECT_EQ(run.notices, "");
   EXPECT_EQ(run.log, expect::compiled(kText, p("app.000")) + expect::compiled_summary(1, 1));
   EXPECT_TRUE(fs.exists(other));
+}
+
+// A search that may not write a torn set file never reads it as valid: the file is said to be
+// torn, it cannot be opened, and the job ends with exit status 2. The recovery file stays for a
+// job that may write it. A recovery file that is not to be trusted is not used at all.
+TEST_F(RunJobTest, ATornSetFileThatTheSearchMayNotWriteIsNeverRead) {
+  fs.write(p("app.t00"), "Screen_Rate = 50\n");
+  make_set_file("app.000", 77);
+  std::string old_bytes = fs.read(p("app.000"));
+  old_bytes[layout::kDictionaryNames] = 'o';
+  make_set_file("app.000", 50);
+  const std::string new_bytes = fs.read(p("app.000"));
+  const std::string torn = new_bytes.substr(0, 100) + old_bytes.substr(100);
+  fs.write(p("app.000"), torn);
+  std::string recovery;
+  {
+    std::unique_ptr<OpenFile> file = fs.open(p("app.000"), OpenMode::read);
+    recovery = fs.recovery + "set-file-" + file->identity();
+  }
+  fs.write(recovery, p("app.000") + '\0' + old_bytes + new_bytes);
+  fs.read_only_path = p("app.000");
+  JobRun run = run_test_job(fs, RunMode::search, kText, p("app.000"));
+  EXPECT_EQ(run.notices, torn_set_file_notice(p("app.000")));
+  EXPECT_EQ(run.log, expect::cannot_open(p("app.000")) + expect::searched_summary(0, 1));
+  EXPECT_EQ(job_exit_status(*run.job), 2);
+  EXPECT_EQ(fs.read(p("app.000")), torn);
+  EXPECT_TRUE(fs.exists(recovery));
+  EXPECT_EQ(fs.locks_held, 0);
+
+  fs.read_only_path.clear();
+  fs.distrust_private = "the recovery directory " + fs.recovery + " is another user's";
+  run = run_test_job(fs, RunMode::search, kText, p("app.000"));
+  EXPECT_EQ(run.notices, "tolvane: " + fs.distrust_private + "; it is not used\n");
+  EXPECT_EQ(fs.read(p("app.000")), torn);
+  EXPECT_TRUE(fs.exists(recovery));
 }
 
 // Memory that cannot be had in the file search ends the job with message 4 for the pattern in

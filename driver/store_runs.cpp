@@ -51,31 +51,31 @@ std::size_t effects_of(const CheckedOption& option,
   return option.group->effects(*option.group, option.target, option.value, effects);
 }
 
-long stray_byte_of(const CheckedOption& option, const SetImage& image) {
+long stray_byte_of(const CheckedOption& option, const SetImage& image, bool search_mode) {
   if (option.group == nullptr) return -1;
-  auto applied = std::make_unique<ScratchApply>();
+  auto applied = std::make_unique<ScratchApply>(search_mode);
   applied->image = image;
   HotKeyIndex hot_keys;
   applied->state.hot_keys = &hot_keys;
   apply_option(applied->state, option);
-  std::array<FieldEffect, kMostFieldEffects> effects;
-  const std::size_t count = effects_of(option, effects);
-  auto stored = std::make_unique<SetImage>(image);
-  StoredBytes allowed{0, 0};
+  // What the line may leave: the image with its effects stored in a compile, the image as it
+  // was in a search; and, for a group without effects, any change inside the bytes it touches.
+  auto allowed_image = std::make_unique<SetImage>(image);
+  StoredBytes touched{0, 0};
   if (option.group->effects != nullptr) {
-    for (std::size_t i = 0; i < count; ++i) store_field(*stored, effects[i].field);
+    std::array<FieldEffect, kMostFieldEffects> effects;
+    const std::size_t count = effects_of(option, effects);
+    if (!search_mode)
+      for (std::size_t i = 0; i < count; ++i) store_field(*allowed_image, effects[i].field);
   } else if (option.group->touched_bytes != nullptr) {
-    allowed = option.group->touched_bytes(*option.group, option.target, option.value);
+    touched = option.group->touched_bytes(*option.group, option.target, option.value);
   } else {
     return -1;  // a group that says nothing may touch any byte
   }
   for (std::size_t offset = 0; offset < kSetFileSize; ++offset) {
-    if (option.group->effects != nullptr) {
-      if (applied->image[offset] != (*stored)[offset]) return static_cast<long>(offset);
-    } else if (applied->image[offset] != image[offset] &&
-               (offset < allowed.offset || offset >= allowed.offset + allowed.size)) {
-      return static_cast<long>(offset);
-    }
+    if (applied->image[offset] == (*allowed_image)[offset]) continue;
+    if (offset >= touched.offset && offset < touched.offset + touched.size) continue;
+    return static_cast<long>(offset);
   }
   return -1;
 }

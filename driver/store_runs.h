@@ -58,11 +58,12 @@ inline bool stores_alone(const CheckedOption& option) {
 std::size_t effects_of(const CheckedOption& option,
                        std::span<FieldEffect, kMostFieldEffects> effects);
 
-// Whether applying the option through its group, to a copy of `image` in a compile, changes the
-// bytes that storing its effects changes, the same way, and no byte beside them: what the
-// group's effects declare is all the line does. A line of a group without effects must change
-// no byte outside those it says it touches. Gives the first byte that breaks this, or -1.
-long stray_byte_of(const CheckedOption& option, const SetImage& image);
+// Whether applying the option through its group, to a copy of `image` in the mode it was checked
+// in, changes the bytes that storing its effects changes in a compile, the same way, and no byte
+// beside them, and no byte at all in a search: what the group's effects declare is all the line
+// does. A line of a group without effects must change no byte outside those it says it touches.
+// Gives the first byte that breaks this, or -1.
+long stray_byte_of(const CheckedOption& option, const SetImage& image, bool search_mode);
 
 // Takes the lines of a text one by one, in order, and makes their runs.
 class StoreRunBuilder {

@@ -273,7 +273,7 @@ TEST(StoreRuns, ALineChangesNoByteBeyondWhatItsGroupDeclares) {
     for (const CheckedLine& line : text.checked.lines) {
       if (!line.option_line) continue;
       ++option_lines;
-      EXPECT_EQ(stray_byte_of(line.option, image), -1) << "line " << line.line_number;
+      EXPECT_EQ(stray_byte_of(line.option, image, false), -1) << "line " << line.line_number;
     }
   }
   EXPECT_GT(option_lines, 60);
@@ -288,9 +288,12 @@ TEST(StoreRuns, ALineChangesNoByteBeyondWhatItsGroupDeclares) {
   option.value.number = 7;
   const SetImage zeros{};
   option.group = &beyond;
-  EXPECT_EQ(stray_byte_of(option, zeros), static_cast<long>(kSetByte + 1));
+  EXPECT_EQ(stray_byte_of(option, zeros, false), static_cast<long>(kSetByte + 1));
   option.group = &elsewhere;
-  EXPECT_EQ(stray_byte_of(option, zeros), static_cast<long>(kSetByte + 1));
+  EXPECT_EQ(stray_byte_of(option, zeros, false), static_cast<long>(kSetByte + 1));
+  // A search stores nothing: the line that stores a byte in a search is caught at that byte.
+  option.group = &beyond;
+  EXPECT_EQ(stray_byte_of(option, zeros, true), static_cast<long>(kSetByte));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "driver/text_lines.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
+#include <functional>
 #include <new>
 
 #include "base/ascii.h"
@@ -69,10 +71,45 @@ struct TextChecker : LineReports {
   const OptionLanguage& language;
   CheckedText& text;
   Log& messages;
+  // A check that shows each line as it comes: told of every line, which is forgotten then.
+  CheckedLineVisitor* visitor = nullptr;
+
+  // The line being checked, and what its check blames; the name lower-cased.
+  LineText where;
+  LineCheck* check = nullptr;
+  std::array<char, kLineLimit + 1> name_copy;
+  std::vector<BlamedReport> blamed;
+  // What the message of the line that ends the text blames: the NUL byte, or the byte order mark.
+  LineFault end_of_text;
 
   void begin_report(ReportKind kind, std::size_t prefix_length, std::string_view name) override {
     text.reports.push_back({static_cast<std::uint32_t>(text.messages.size()), kind,
                             static_cast<std::uint32_t>(prefix_length), text.store.keep(name)});
+    if (visitor == nullptr) return;
+    const LineFault fault = check != nullptr ? check->fault : end_of_text;
+    blamed.push_back({kind, static_cast<std::uint32_t>(text.messages.size()),
+                      static_cast<std::uint32_t>(prefix_length), fault, column_of(fault.at)});
+  }
+
+  // Where a piece of the line, or of its lower-cased name, begins in the line as read; a piece
+  // that lies in neither (a text of the tables) stands for the value, or else the line.
+  std::uint32_t column_of(std::string_view piece) const {
+    const auto inside = [&](std::string_view whole) {
+      const std::less_equal<const char*> before;
+      return piece.data() != nullptr && before(whole.data(), piece.data()) &&
+             before(piece.data(), whole.data() + whole.size());
+    };
+    std::size_t offset = 0;
+    if (inside(where.line)) {
+      offset = static_cast<std::size_t>(piece.data() - where.line.data());
+    } else if (inside(std::string_view(name_copy.data(), where.name.size()))) {
+      offset = static_cast<std::size_t>(where.name.data() - where.line.data()) +
+               static_cast<std::size_t>(piece.data() - name_copy.data());
+    } else {
+      const std::string_view fallback = where.value.empty() ? where.name : where.value;
+      if (!fallback.empty()) offset = static_cast<std::size_t>(fallback.data() - where.line.data());
+    }
+    return static_cast<std::uint32_t>(offset + 1);
   }
 
   // The file-level message that a line of binary data, or a text that is none, gives.
@@ -84,11 +121,14 @@ struct TextChecker : LineReports {
   // One line of the text, its line end already cut off. Gives false when nothing of the line
   // is kept: no message and no option.
   bool check_line(std::string_view line, CheckedLine& checked) {
-    LineCheck check{messages, text.store, job.text_path, checked.line_number, job.search_mode};
-    check.reports = this;
-    check_line_text(check, line, checked);
-    checked.errors = check.errors;
-    checked.warnings = check.warnings;
+    LineCheck line_check{messages, text.store, job.text_path, checked.line_number, job.search_mode};
+    line_check.reports = this;
+    where = LineText{line};
+    check = &line_check;
+    check_line_text(line_check, line, checked);
+    check = nullptr;
+    checked.errors = line_check.errors;
+    checked.warnings = line_check.warnings;
     return checked.option_line || checked.errors != 0 || checked.warnings != 0;
   }
 
@@ -98,11 +138,14 @@ struct TextChecker : LineReports {
 
     // Only the first 99 characters are read; what a longer line holds beyond them is not lost
     // without a word.
-    if (line.size() > kLineLimit && !only_blanks(line.substr(kLineLimit)))
+    if (line.size() > kLineLimit && !only_blanks(line.substr(kLineLimit))) {
+      blame(check, line.substr(kLineLimit));
       report_line_warning(check, "Line is longer than 99 characters; the rest of it is ignored.\n");
+    }
 
     std::size_t equals = copy.find('=');
     if (equals == std::string_view::npos) {
+      blame(check, trim_blanks(copy));
       tolvane::begin_report(check, ReportKind::error, std::string_view("Error: ").size());
       log_file_message(messages, kMessageNotAnOption, std::string(copy));
       ++check.errors;
@@ -110,12 +153,13 @@ struct TextChecker : LineReports {
     }
 
     std::string_view name_text = trim_blanks(copy.substr(0, equals));
-    std::array<char, kLineLimit + 1> name_copy;
     for (std::size_t i = 0; i < name_text.size(); ++i) name_copy[i] = to_lower_ascii(name_text[i]);
     std::string_view name(name_copy.data(), name_text.size());
+    where.name = name_text;
 
     if (equals + 1 == copy.size() && !takes_empty_value(language, name)) return;
     const std::string_view value = trim_blanks(copy.substr(equals + 1));
+    where.value = value;
     if (name.empty()) return;
 
     check_option(check, language, name, value, checked.option);
@@ -129,7 +173,10 @@ struct TextChecker : LineReports {
 
   // The line that ends the text: binary data, or a text that is no settings text. Its one
   // message, one error for every set file, and nothing from here on is read.
-  void end_text_at(int line_number) {
+  // `line`: as read up to the NUL byte that ends it, or the byte order mark of a text that is none.
+  void end_text_at(int line_number, std::string_view line, std::string_view at) {
+    where = LineText{line};
+    end_of_text = LineFault{at};
     CheckedLine checked;
     checked.line_number = line_number;
     checked.first_message = static_cast<std::uint32_t>(text.messages.size());
@@ -144,7 +191,15 @@ struct TextChecker : LineReports {
   void keep_line(CheckedLine& checked) {
     checked.end_message = static_cast<std::uint32_t>(text.messages.size());
     checked.end_report = static_cast<std::uint32_t>(text.reports.size());
-    text.lines.push_back(checked);
+    if (visitor == nullptr) {
+      text.lines.push_back(checked);
+      return;
+    }
+    visitor->visit(text, checked, where, blamed);
+    text.messages.clear();
+    text.reports.clear();
+    text.store.reuse();
+    blamed.clear();
   }
 
   // Room for as many checked lines as the text has line ends, taken at once: the lines are not
@@ -157,16 +212,19 @@ struct TextChecker : LineReports {
 
   void check_all() {
     const std::string_view bytes = job.text_bytes;
-    if (has_utf16_byte_order_mark(bytes)) return end_text_at(1);
-    make_room(bytes);
+    if (has_utf16_byte_order_mark(bytes)) return end_text_at(1, bytes.substr(0, 2), bytes);
+    if (visitor == nullptr) make_room(bytes);
     int line_number = 1;
     std::size_t position = 0;
     while (position < bytes.size()) {
+      if (visitor != nullptr && visitor->stopped()) return;
       std::size_t end = position;
       while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n' && bytes[end] != '\0')
         ++end;
       // Binary data is no settings text.
-      if (end < bytes.size() && bytes[end] == '\0') return end_text_at(line_number);
+      if (end < bytes.size() && bytes[end] == '\0')
+        return end_text_at(line_number, bytes.substr(position, end - position + 1),
+                           bytes.substr(end));
       CheckedLine checked;
       checked.line_number = line_number;
       checked.first_message = static_cast<std::uint32_t>(text.messages.size());
@@ -188,21 +246,27 @@ struct TextChecker : LineReports {
 bool load_text_file(Job& job, OpenFile& file, std::uint64_t size) {
   std::string& text = job.text_bytes;
   text.clear();
-  constexpr std::size_t kStep = 1 << 16;
+  // Read a piece at a time into the room taken at once, so that binary data ends the reading
+  // at its first NUL byte: a settings text holds none, and the rest is never read.
+  constexpr std::size_t kStep = 1 << 20;
   // The text is read whole; memory that cannot be had for it is a text that cannot be read,
-  // reported as such rather than ending the program. One byte more than its size shows its end;
-  // a text that grew meanwhile takes more room step by step.
+  // reported as such rather than ending the program, and so is a text larger than the job can
+  // hold, at once. One byte more than its size shows its end; a text that grew meanwhile takes
+  // more room step by step.
   try {
-    if (size >= text.max_size()) throw std::bad_alloc();
+    if (size > kTextSizeLimit) throw std::bad_alloc();
     text.reserve(static_cast<std::size_t>(size) + 1);
     for (;;) {
       std::size_t used = text.size();
-      std::size_t step = text.capacity() > used ? text.capacity() - used : kStep;
+      std::size_t step = std::min(text.capacity() > used ? text.capacity() - used : kStep, kStep);
+      if (used + step > kTextSizeLimit + 1) throw std::bad_alloc();
       text.resize(used + step);
       std::ptrdiff_t got = read_fully(file, text.data() + used, step);
       if (got < 0) break;
       text.resize(used + static_cast<std::size_t>(got));
-      if (static_cast<std::size_t>(got) < step) {
+      const std::size_t nul = text.find('\0', used);
+      if (nul != std::string::npos) text.resize(nul + 1);
+      if (nul != std::string::npos || static_cast<std::size_t>(got) < step) {
         skip_utf8_byte_order_mark(text);
         return true;
       }
@@ -407,17 +471,25 @@ void check_text(const Job& job, const OptionLanguage& language, CheckedText& che
   messages.sink = &recorder;
   TextChecker{job, language, checked, messages}.check_all();
 #ifndef NDEBUG
-  // A debug build holds every line of a compile, once per job, to what its group declares it
-  // changes. (A search changes nothing, and some of its lines, such as Any_Hot_Key, have no
-  // field to store into.)
-  if (!job.search_mode)
-    for (const CheckedLine& line : checked.lines)
-      if (line.option_line && !line.ends_text) assert(stray_byte_of(line.option, job.image) < 0);
+  // A debug build holds every line, once per job, to what its group declares it changes.
+  for (const CheckedLine& line : checked.lines)
+    if (line.option_line && !line.ends_text)
+      assert(stray_byte_of(line.option, job.image, job.search_mode) < 0);
 #endif
   if (job.search_mode)
     find_search_steps(checked);
   else
     find_store_runs(checked);
+}
+
+void check_text_lines(const Job& job, const OptionLanguage& language, CheckedLineVisitor& visitor) {
+  CheckedText checked;
+  MessageRecorder recorder(checked);
+  Log messages;
+  messages.sink = &recorder;
+  TextChecker checker{job, language, checked, messages};
+  checker.visitor = &visitor;
+  checker.check_all();
 }
 
 void apply_checked_text(ApplyState& state, const CheckedText& checked) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -19,9 +20,14 @@ namespace tolvane {
 // The most characters of a line, a name or a value that the line loop reads.
 inline constexpr std::size_t kLineLimit = 99;
 
+// The largest text a job holds: every line number and every place in the text must fit the
+// counters of a checked line.
+inline constexpr std::uint64_t kTextSizeLimit = 0x7fffffff;
+
 // Loads the whole text from the open text file into job.text_bytes, room for `size` bytes (the
-// size the file search gave) taken at once, so that the text is held once. False when it cannot
-// be read or held.
+// size the file search gave) taken at once, so that the text is held once. Reading stops at the
+// first NUL byte, which stays as the text's last byte: binary data, no settings text. False when
+// it cannot be read or held, and at once for a text larger than kTextSizeLimit.
 bool load_text_file(Job& job, OpenFile& file, std::uint64_t size);
 
 // Where one line error or warning begins among the messages of the text.
@@ -83,6 +89,42 @@ struct CheckedText {
 // Checks the loaded text once, in the job's mode, dispatching every option line in the language
 // given.
 void check_text(const Job& job, const OptionLanguage& language, CheckedText& checked);
+
+// A line of the text as read, without its line end, and where its name and value lie in it
+// (each trimmed; empty when the line has none).
+struct LineText {
+  std::string_view line = {};
+  std::string_view name = {};
+  std::string_view value = {};
+};
+
+// A line error or warning as a check of the text shows it: where its message begins, what it
+// blames, and the column of that in the line, from 1, in bytes of the line as read.
+struct BlamedReport {
+  ReportKind kind = ReportKind::error;
+  std::uint32_t message = 0;  // its first message, in CheckedText::messages
+  std::uint32_t prefix_length = 0;
+  LineFault fault;
+  std::uint32_t column = 1;
+};
+
+// Told of each line of the text that gives a message or an option, as soon as it is checked.
+class CheckedLineVisitor {
+ public:
+  virtual ~CheckedLineVisitor() = default;
+  // The line's messages are text.messages[line.first_message, line.end_message), and `reports`
+  // says where each of its errors and warnings begins. Everything the line holds is forgotten
+  // when the call returns.
+  virtual void visit(const CheckedText& text, const CheckedLine& line, const LineText& where,
+                     std::span<const BlamedReport> reports) = 0;
+  // Asked before each line: true ends the check there, the rest of the text not read.
+  virtual bool stopped() { return false; }
+};
+
+// Checks the loaded text as check_text does, but hands each line to `visitor` and forgets it
+// then: what the check holds stays that of one line, whatever the size of the text. No stores
+// and no search steps are made.
+void check_text_lines(const Job& job, const OptionLanguage& language, CheckedLineVisitor& visitor);
 
 // The line loop for the current set file: each checked line's messages are written and its
 // option applied to the set image, in the mode the text was checked in.

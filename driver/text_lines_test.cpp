@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/option_language.h"
+#include "testing/memory_file_system.h"
 
 namespace tolvane {
 namespace {
@@ -58,7 +59,7 @@ TEST_F(LineLoopTest, EveryLineEndGivesTheSameLinesAndLineNumbers) {
         text += lines[i];
         if (i + 1 < lines.size() || last_line_ended) text += line_end;
       }
-      SCOPED_TRACE(testing::PrintToString(text));
+      SCOPED_TRACE(::testing::PrintToString(text));
       EXPECT_EQ(run(text), expected);
       EXPECT_EQ(job.file.option_line_count, 4);
       EXPECT_EQ(job.file.error_count, 7);
@@ -107,6 +108,29 @@ TEST_F(LineLoopTest, ANulByteEndsTheReadingOfTheText) {
   EXPECT_EQ(run(bytes("\0\x01\x02 binary\r\nd=1")), "Error: /t/app.t00 is not a text file.\n");
   EXPECT_EQ(job.file.error_count, 1);
   EXPECT_EQ(job.file.option_line_count, 0);
+}
+
+// Loading the text stops at its first NUL byte: what follows is never read (here, a read past it
+// would fail), and the line loop ends the text there. A text larger than a job can hold is
+// refused before anything is read.
+TEST(LoadTextFile, ReadingStopsAtTheFirstNulByteAndTooLargeATextIsRefusedAtOnce) {
+  testing::MemoryFileSystem fs;
+  const std::string path = testing::native_path("/work/app.t00");
+  const std::string head = bytes("Screen_Rate = 50\n\0");
+  fs.write(path, head + std::string(3 << 20, 'x'));
+  fs.failing_read_path = path;
+  fs.failing_read_after = 2 << 20;
+  Job job;
+  std::unique_ptr<OpenFile> file = fs.open(path, OpenMode::read);
+  ASSERT_TRUE(load_text_file(job, *file, head.size() + (3 << 20)));
+  EXPECT_EQ(job.text_bytes, head);
+
+  // The size the file search gave is what counts: nothing is read.
+  fs.write(path, "Screen_Rate = 1\n");
+  fs.failing_read_path.clear();
+  file = fs.open(path, OpenMode::read);
+  EXPECT_FALSE(load_text_file(job, *file, kTextSizeLimit + 1));
+  EXPECT_EQ(job.text_bytes, "");
 }
 
 TEST_F(LineLoopTest, LineNumbersDoNotWrapAfterSixteenBits) {
@@ -208,7 +232,7 @@ TEST(SearchSteps, LinesTakenStraightToTheirFieldsListAndCountAsThroughTheirGroup
     some[layout::kScreenBlock + layout::screen::kRate] ^= 1;
     for (const SetImage& image : {texts.holding_all, new_set_image(), some}) {
       for (bool console : {true, false}) {
-        SCOPED_TRACE(testing::Message() << before << (console ? " console" : " shell"));
+        SCOPED_TRACE(::testing::Message() << before << (console ? " console" : " shell"));
         const Searched a = search(texts.steps, image, console);
         const Searched b = search(texts.whole_lines, image, console);
         EXPECT_EQ(a.log, b.log);

@@ -91,10 +91,10 @@ std::unique_ptr<Job> apply_both_ways(const Job& loaded, const CheckedText& check
   expect_same_result("line loop", looped_sink, *looped, "applied once checked", applied_sink,
                      *applied, path);
 
-  // Every line changes, in a compile, no byte beyond the effects or the bytes its group declares.
+  // Every line changes no byte beyond the effects or the bytes its group declares.
   for (const CheckedLine& line : checked.lines) {
     if (!line.option_line || line.ends_text) continue;
-    const long stray = stray_byte_of(line.option, image);
+    const long stray = stray_byte_of(line.option, image, loaded.search_mode);
     FUZZ_CHECK(stray < 0, path + ": line " + std::to_string(line.line_number) + " changes byte " +
                               std::to_string(stray) + " beyond what its group declares");
   }

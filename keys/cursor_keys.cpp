@@ -270,6 +270,7 @@ std::optional<CursorKeyCommand> parse_cursor_key_command(LineCheck& check, int r
                                                          std::string_view text) {
   const int number = find_cursor_key_command(text);
   if (number < 0) {
+    blame(check, text, MeantWord::cursor_key_command);
     report_invalid_command(check, record);
     return std::nullopt;
   }
@@ -283,12 +284,14 @@ std::optional<CursorKeyCommand> parse_cursor_key_command(LineCheck& check, int r
   // underscore is passed over (Speak_Windowx_5 names window 5).
   const std::size_t underscore = text.find('_', command.word.size());
   if (underscore == std::string_view::npos) {
+    blame(check, text);
     report_invalid_command(check, record);
     return std::nullopt;
   }
   const std::string_view argument = text.substr(underscore + 1);
   const int word_length = text_length(command.word);
   const char* const word = command.word.data();
+  blame(check, argument);
   switch (command.argument) {
     case CommandArgument::none:
       return parsed;
@@ -316,6 +319,7 @@ std::optional<CursorKeyCommand> parse_cursor_key_command(LineCheck& check, int r
       parsed.hot_key =
           lookup_keyword(std::span(kHotKeyActionNames).first(kHotKeyActions), argument);
       if (parsed.hot_key < 0) {
+        check.fault.words = MeantWord::hot_key_action;
         report_line_error(check, "Value for %.*s must be a valid hot key.\n", word_length, word);
         return std::nullopt;
       }
@@ -326,11 +330,15 @@ std::optional<CursorKeyCommand> parse_cursor_key_command(LineCheck& check, int r
 
 namespace {
 
-void check_definition(LineCheck& check, int record, std::string_view value, CheckedValue& checked) {
+// `number`: what the name gives after "#", as the line writes it.
+void check_definition(LineCheck& check, int record, std::string_view number, std::string_view value,
+                      CheckedValue& checked) {
   checked = CheckedValue{};
   // Only the key numbers 01 to 46 name a record; any other would reach outside the cursor key
   // table. The number is quoted as read.
   if (record != kCursorKeyLine && (record < 0 || record >= kCursorKeys)) {
+    blame(check, number);
+    check.fault.note = FaultNote::cursor_key_number;
     report_line_error(check, "key#%02lld is not a legal cursoring key.\n",
                       static_cast<long long>(record) + 1);
     return;
@@ -344,6 +352,8 @@ void check_definition(LineCheck& check, int record, std::string_view value, Chec
   if (equal_ignoring_case(texts.key, kUndefined) &&
       !(equal_ignoring_case(texts.first_command, kUndefined) &&
         equal_ignoring_case(texts.second_command, kUndefined))) {
+    blame(check, equal_ignoring_case(texts.first_command, kUndefined) ? texts.second_command
+                                                                      : texts.first_command);
     report_invalid_command(check, record);
     return;
   }
@@ -362,12 +372,12 @@ void check_definition(LineCheck& check, int record, std::string_view value, Chec
 
 void check_cursor_key(const OptionGroup&, LineCheck& check, const OptionTarget& target,
                       std::string_view value, CheckedValue& checked) {
-  check_definition(check, target.index, value, checked);
+  check_definition(check, target.index, target.text, value, checked);
 }
 
 void check_cursor_key_line(const OptionGroup&, LineCheck& check, const OptionTarget&,
                            std::string_view value, CheckedValue& checked) {
-  check_definition(check, kCursorKeyLine, value, checked);
+  check_definition(check, kCursorKeyLine, {}, value, checked);
 }
 
 LineResult apply_definition(ApplyState& state, int record, const CheckedValue& checked) {
@@ -410,6 +420,7 @@ void check_cursor_key_delay(const OptionGroup&, LineCheck& check, const OptionTa
 
   // Only the first five characters of the option are compared: Key#05_delays is a delay too.
   if (!begins_with_ignoring_case(option_text, "delay")) {
+    blame(check, option_text);
     report_line_error_in_one_piece(check, "Key#%.*s%.*s is not a legal cursoring key option.\n",
                                    text_length(number_text), number_text.data(),
                                    text_length(option_text), option_text.data());
@@ -422,6 +433,8 @@ void check_cursor_key_delay(const OptionGroup&, LineCheck& check, const OptionTa
   const std::string_view number = number_text.substr(0, kKeyNumberLength + 1);
   const int key_number = read_number(number, 1, kCursorKeys, kKeyNumberLength);
   if (key_number < 1) {
+    blame(check, number_text);
+    check.fault.note = FaultNote::cursor_key_number;
     const std::string_view quoted = number_text.size() > kKeyNumberLength
                                         ? number_text
                                         : number_text_as_read(number, kKeyNumberLength);

@@ -50,6 +50,7 @@ std::optional<KeyCombination> parse_hot_key_form(LineCheck& check, std::string_v
     if (rest == "-" || hyphen == std::string_view::npos) break;
     const int modifier = lookup_keyword(kModifierWords, rest.substr(0, hyphen));
     if (modifier < 0) {
+      blame(check, rest.substr(0, hyphen), MeantWord::modifier);
       report_line_error(check, "%.*s is not a valid hot key.\n\n", text_length(text), text.data());
       return std::nullopt;
     }
@@ -63,6 +64,7 @@ std::optional<KeyCombination> parse_hot_key_form(LineCheck& check, std::string_v
     return combination;
   }
   if (rest.empty()) {
+    blame(check, rest);
     report_line_error(check, "%.*s is not a legal hot key action.\n\n", text_length(text),
                       text.data());
     return std::nullopt;
@@ -81,6 +83,7 @@ std::optional<KeyCombination> parse_hot_key_form(LineCheck& check, std::string_v
     combination.key = kNoKey;
     return combination;
   }
+  blame(check, rest, MeantWord::key_name);
   report_line_error(check, "%.*s is not a legal hot key.\n\n", text_length(text), text.data());
   return std::nullopt;
 }
@@ -101,6 +104,7 @@ std::optional<KeyCombination> parse_cursor_key_form(LineCheck& check, std::strin
     if (hyphen == std::string_view::npos || hyphen == 0) break;
     const int modifier = lookup_keyword(modifiers, rest.substr(0, hyphen));
     if (modifier < 0) {
+      blame(check, rest.substr(0, hyphen), MeantWord::cursor_key_modifier);
       report_line_error(check, "%.*s is not a valid cursor keys.\n\n", text_length(text),
                         text.data());
       return std::nullopt;
@@ -123,6 +127,7 @@ std::optional<KeyCombination> parse_cursor_key_form(LineCheck& check, std::strin
     combination.key = rest.empty() ? kNoKey : single_character_code(rest[0]);
     return combination;
   }
+  blame(check, rest, MeantWord::key_name);
   report_line_error(check, "%.*s is not a valid cursor key .\n\n", text_length(text), text.data());
   return std::nullopt;
 }

@@ -27,11 +27,13 @@ void check_key_name(LineCheck& check, const OptionLanguage& language, std::strin
                     std::string_view value, CheckedOption& checked) {
   const KeyName key = take_apart_key_name(rest);
   OptionTarget target;
+  blame(check, value);
   if (key.delay) {
     target.text = key.delay_text;
     check_in_group(check, language.cursor_key_delay, target, value, checked);
   } else {
     target.index = key.record;
+    target.text = rest;
     check_in_group(check, language.cursor_key, target, value, checked);
   }
 }
@@ -41,12 +43,16 @@ void check_window_name(LineCheck& check, const OptionLanguage& language, std::st
   const WindowName window = take_apart_window_name(language.window_options, rest);
   switch (window.error) {
     case WindowNameError::kNoUnderscore:
+      blame(check, rest);
       report_line_error(check, "Invalid window option entered\n");
       return;
     case WindowNameError::kOutOfRange:
+      blame(check, rest.substr(0, rest.find('_')));
+      check.fault.note = FaultNote::window_selector;
       report_line_error(check, "Window is out of range.\n");
       return;
     case WindowNameError::kNotAWindowOption:
+      blame(check, window.option_text, MeantWord::window_option);
       report_line_error(check, "%.*s is not a user window option.\n",
                         static_cast<int>(window.option_text.size()), window.option_text.data());
       return;
@@ -54,6 +60,7 @@ void check_window_name(LineCheck& check, const OptionLanguage& language, std::st
       OptionTarget target;
       target.index = window.option;
       target.range = window.range;
+      blame(check, value);
       check_in_group(check, language.window, target, value, checked);
       return;
   }
@@ -133,8 +140,11 @@ void check_option(LineCheck& check, const OptionLanguage& language, std::string_
   }
 
   OptionTarget target;
-  if (const OptionGroup* group = find_plain_option(language, name, target.index))
+  if (const OptionGroup* group = find_plain_option(language, name, target.index)) {
+    blame(check, value);
     return check_in_group(check, group, target, value, checked);
+  }
+  blame(check, name, MeantWord::option_name);
   report_not_legal_option(check, name);
 }
 

@@ -20,9 +20,11 @@ class DiskFileSystem : public FileSystem {
                                              FileFailure& failure) override;
   std::vector<std::string> remove_stale_temporaries(const std::string& directory) override;
   std::string recovery_directory() override;
-  std::unique_ptr<OpenFile> create_private(const std::string& path) override;
+  std::unique_ptr<OpenFile> create_private(const std::string& path, std::string& distrust) override;
+  std::unique_ptr<OpenFile> open_private(const std::string& path, std::string& distrust) override;
   EntryKind entry_kind(const std::string& path) override;
   std::unique_ptr<FileLock> lock(const std::string& path, Host& host) override;
+  std::unique_ptr<FileLock> lock_shared(const std::string& path, Host& host) override;
   std::string resolve_links(const std::string& path) override;
   bool copy_attributes(const std::string& from, const std::string& to) override;
   bool rename(const std::string& from, const std::string& to, FileFailure& failure) override;

@@ -9,6 +9,7 @@ struct CommandOutput {
   std::string out;  // standard output
   std::string err;  // standard error
   int status = 0;
+  bool stopped = false;  // the host asked to close: the command ended early, its output unsaid
 };
 
 }  // namespace tolvane

@@ -6,18 +6,24 @@
 
 namespace tolvane {
 
-CommandOutput run_console_command(FileSystem& fs, const ConsoleCommandLine& console) {
+CommandOutput run_console_command(FileSystem& fs, Host& host, const ConsoleCommandLine& console,
+                                  const ConsoleStreams& streams) {
   const std::vector<std::string>& operands = console.operands;
   const auto operand = [&](std::size_t i) {
     return i < operands.size() ? operands[i] : std::string();
   };
   switch (console.request) {
     case ConsoleRequest::dump:
-      return run_dump(fs, operand(0), operand(1), console.all);
+      return run_dump(fs, host, operand(0), operand(1), console.all);
     case ConsoleRequest::diff:
-      return run_diff(fs, operand(0), operand(1));
-    case ConsoleRequest::check:
-      return run_check(fs, operand(0), console.werror);
+      return run_diff(fs, host, operand(0), operand(1));
+    case ConsoleRequest::check: {
+      CommandOutput output = run_check(
+          fs, {operand(0), console.werror, streams.standard_input, console.stdin_name, &host},
+          streams.err);
+      output.stopped = host.closing();
+      return output;
+    }
     case ConsoleRequest::options:
       return run_options(operand(0));
     default:

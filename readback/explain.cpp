@@ -5,31 +5,86 @@
 
 #include "base/ascii.h"
 #include "driver/option_language.h"
+#include "language/window_names.h"
 #include "readback/text_check.h"
 
 namespace tolvane {
 namespace {
 
-// One row's explanation, its title first, with the titles it answers to.
-struct ExplainedGroup {
-  const OptionGroup* row;
-  std::string text;
+// The widest line a terminal or braille display of 80 cells shows without wrapping it.
+constexpr std::size_t kLineWidth = 79;
+// A line that does not fit goes on under its entry, indented further.
+constexpr std::string_view kHangingIndent = "    ";
+
+// One entry of a group's explanation: "  NAME: text", an option or the notation its values
+// share.
+struct Entry {
+  std::string_view name;
+  std::string_view line;
+  bool notation = false;
 };
+
+// One row's explanation, its title first, cut into its entries.
+struct ExplainedGroup {
+  const OptionGroup* row = nullptr;
+  std::string text;
+  std::vector<Entry> entries;
+};
+
+void cut_into_entries(ExplainedGroup& group) {
+  const std::string_view text = group.text;
+  std::size_t start = text.find('\n') + 1;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    const std::string_view line = text.substr(start, end - start);
+    const std::string_view name = line.substr(2, line.find(": ") - 2);
+    group.entries.push_back({name, line, name == "Notation"});
+    start = end + 1;
+  }
+}
 
 // The whole text, cut into its groups: each row's lines, its title first.
 std::vector<ExplainedGroup> explained_groups() {
   std::vector<ExplainedGroup> groups;
   for (const OptionGroup* row : orvanex_language().rows) {
     if (row->explain == nullptr) continue;
-    ExplainedGroup& group = groups.emplace_back(ExplainedGroup{row, {}});
+    ExplainedGroup& group = groups.emplace_back();
+    group.row = row;
     group.text.append(row->title).push_back('\n');
     row->explain(*row, new_set_image(), group.text);
   }
+  for (ExplainedGroup& group : groups) cut_into_entries(group);
   return groups;
 }
 
-// The words a group answers to: its title with "_" or " ", and its first word.
-bool names_group(std::string_view title, std::string_view topic) {
+// The line as it is written out: cut at blanks to fit the width, each further piece under the
+// entry with a hanging indent. A word longer than the width stands whole.
+void write_wrapped(std::string& out, std::string_view line) {
+  std::size_t indent = 0;
+  while (line.size() + indent > kLineWidth) {
+    const std::size_t room = kLineWidth - indent;
+    std::size_t cut = line.rfind(' ', room);
+    if (cut == std::string_view::npos || cut <= kHangingIndent.size()) cut = line.find(' ', room);
+    if (cut == std::string_view::npos) break;
+    out.append(line.substr(0, cut)).push_back('\n');
+    line.remove_prefix(cut + 1);
+    out.append(kHangingIndent);
+    indent = kHangingIndent.size();
+  }
+  out.append(line).push_back('\n');
+}
+
+void write_title(std::string& out, const ExplainedGroup& group) {
+  write_wrapped(out, group.row->title);
+}
+
+void write_group(std::string& out, const ExplainedGroup& group) {
+  write_title(out, group);
+  for (const Entry& entry : group.entries) write_wrapped(out, entry.line);
+}
+
+// The words a title answers to: itself with "_" or " ", and its first word.
+bool names_title(std::string_view title, std::string_view topic) {
   std::string underscored(title);
   for (char& c : underscored)
     if (c == ' ') c = '_';
@@ -38,28 +93,105 @@ bool names_group(std::string_view title, std::string_view topic) {
          equal_ignoring_case(first_word, topic);
 }
 
-// The option's line: the text between "  " and ":" names it; a window option also by its name
-// after "Window#W_" or "Window#_", the cursor keys by "Key#".
-bool names_option(std::string_view line, std::string_view topic) {
-  if (!line.starts_with("  ")) return false;
-  const std::string_view name = line.substr(2, line.find(": ") - 2);
-  if (equal_ignoring_case(name, topic)) return true;
-  if (name.starts_with("Window#W_")) {
-    const std::string_view option = name.substr(9);
-    return equal_ignoring_case(option, topic) ||
-           (topic.size() > 8 && equal_ignoring_case(topic.substr(0, 8), "Window#_") &&
-            equal_ignoring_case(option, topic.substr(8)));
-  }
-  return equal_ignoring_case(topic, "Key#") && name.starts_with("Key#") &&
-         !name.ends_with("_delay");
-}
-
 // Whether the topic names the row: by its title or a title its reading begins.
 bool names_row(const OptionGroup& row, std::string_view topic) {
-  if (names_group(row.title, topic)) return true;
+  if (names_title(row.title, topic)) return true;
   for (std::string_view title : row.reading_titles)
-    if (names_group(title, topic)) return true;
+    if (names_title(title, topic)) return true;
   return false;
+}
+
+// Whether some word of the title begins with the topic, as "key" begins "Hot keys" and
+// "Keyboard echo options", and "hyper" the hyperactive windows.
+bool title_word_begins_with(std::string_view title, std::string_view topic) {
+  constexpr std::size_t kShortestGroupWord = 3;
+  if (topic.size() < kShortestGroupWord) return false;
+  while (!title.empty()) {
+    const std::size_t blank = title.find(' ');
+    std::string_view word = title.substr(0, blank);
+    if (!word.empty() && word.front() == '(') word.remove_prefix(1);
+    if (word.size() >= topic.size() && equal_ignoring_case(word.substr(0, topic.size()), topic))
+      return true;
+    if (blank == std::string_view::npos) break;
+    title.remove_prefix(blank + 1);
+  }
+  return false;
+}
+
+bool group_word_names_row(const OptionGroup& row, std::string_view topic) {
+  if (title_word_begins_with(row.title, topic)) return true;
+  for (std::string_view title : row.reading_titles)
+    if (title_word_begins_with(title, topic)) return true;
+  return false;
+}
+
+// The name of the explanation's entry that an option name of a text stands for: a window option
+// by any selector (Window#3_Left, Window#A-C_Trigger_On, Window#_Left) as "Window#W_Left".
+std::string entry_name_of(std::string_view topic) {
+  const OptionLanguage& language = orvanex_language();
+  if (topic.size() > 7 && equal_ignoring_case(topic.substr(0, 7), "Window#")) {
+    std::string_view rest = topic.substr(7);
+    if (rest.starts_with("_")) rest = rest.substr(1);
+    int option = lookup_window_option(language.window_options, rest);
+    if (option < 1) {
+      const WindowName name = take_apart_window_name(language.window_options, rest);
+      option = name.option;
+      if (option < 1) option = lookup_window_option(language.window_options, name.option_text);
+    }
+    if (option >= 1)
+      return "Window#W_" + std::string(language.window_options[static_cast<std::size_t>(option)]);
+  }
+  return std::string(topic);
+}
+
+// Whether the entry is the option the topic names: by its name, a window option also by its
+// name alone, the cursor keys all by "Key#".
+bool names_entry(const Entry& entry, std::string_view topic, std::string_view entry_name) {
+  if (entry.notation) return false;
+  if (equal_ignoring_case(entry.name, entry_name)) return true;
+  if (entry.name.starts_with("Window#W_") && equal_ignoring_case(entry.name.substr(9), topic))
+    return true;
+  return equal_ignoring_case(topic, "Key#") && entry.name.starts_with("Key#") &&
+         !entry.name.ends_with("_delay");
+}
+
+// Whether the entry's name holds the topic, letter case aside.
+bool entry_holds(const Entry& entry, std::string_view topic) {
+  if (entry.notation || topic.size() > entry.name.size()) return false;
+  for (std::size_t at = 0; at + topic.size() <= entry.name.size(); ++at)
+    if (equal_ignoring_case(entry.name.substr(at, topic.size()), topic)) return true;
+  return false;
+}
+
+// Each group with an entry that passes, under its title, with its notation first.
+template <typename Passes>
+std::string entries_that_pass(const std::vector<ExplainedGroup>& groups, Passes passes) {
+  std::string out;
+  for (const ExplainedGroup& group : groups) {
+    std::string lines;
+    for (const Entry& entry : group.entries)
+      if (passes(entry)) write_wrapped(lines, entry.line);
+    if (lines.empty()) continue;
+    write_title(out, group);
+    for (const Entry& entry : group.entries)
+      if (entry.notation) write_wrapped(out, entry.line);
+    out += lines;
+  }
+  return out;
+}
+
+// "did you mean 'A', 'B' or 'C'?\n", or nothing when no option name is near.
+std::string did_you_mean(std::string_view topic) {
+  const std::vector<std::string_view> nearest = nearest_option_names(orvanex_language(), topic);
+  if (nearest.empty()) return {};
+  std::string out = "did you mean ";
+  for (std::size_t i = 0; i < nearest.size(); ++i) {
+    if (i > 0) out += i + 1 == nearest.size() ? " or " : ", ";
+    out.push_back('\'');
+    out.append(nearest[i]);
+    out.push_back('\'');
+  }
+  return out + "?\n";
 }
 
 }  // namespace
@@ -68,41 +200,31 @@ CommandOutput run_options(const std::string& topic) {
   CommandOutput output;
   const std::vector<ExplainedGroup> explained = explained_groups();
   if (topic.empty()) {
-    for (const ExplainedGroup& group : explained) output.out += group.text;
+    for (const ExplainedGroup& group : explained) write_group(output.out, group);
     return output;
   }
+  // A group by its title or first word.
   for (const ExplainedGroup& group : explained) {
     if (names_row(*group.row, topic)) {
-      output.out += group.text;
+      write_group(output.out, group);
       return output;
     }
   }
-  for (const ExplainedGroup& entry : explained) {
-    const std::string& group = entry.text;
-    const std::string_view title = std::string_view(group).substr(0, group.find('\n'));
-    std::string lines;
-    std::size_t start = title.size() + 1;
-    while (start < group.size()) {
-      const std::size_t end = group.find('\n', start);
-      const std::string_view line = std::string_view(group).substr(start, end - start);
-      if (names_option(line, topic)) lines += std::string(line) + "\n";
-      start = end + 1;
-    }
-    if (!lines.empty()) output.out += std::string(title) + "\n" + lines;
-  }
+  // An option by any form a text writes it in.
+  const std::string entry_name = entry_name_of(topic);
+  output.out = entries_that_pass(
+      explained, [&](const Entry& entry) { return names_entry(entry, topic, entry_name); });
   if (!output.out.empty()) return output;
-  output.err = "tolvane: " + topic + " is no group or option of the settings language\n";
-  const std::vector<std::string_view> nearest = nearest_option_names(orvanex_language(), topic);
-  if (!nearest.empty()) {
-    output.err += "did you mean ";
-    for (std::size_t i = 0; i < nearest.size(); ++i) {
-      if (i > 0) output.err += i + 1 == nearest.size() ? " or " : ", ";
-      output.err.push_back('\'');
-      output.err.append(nearest[i]);
-      output.err.push_back('\'');
-    }
-    output.err += "?\n";
-  }
+  // Every group with a word of its title that begins with the topic.
+  for (const ExplainedGroup& group : explained)
+    if (group_word_names_row(*group.row, topic)) write_group(output.out, group);
+  if (!output.out.empty()) return output;
+  // Every option whose name holds the topic.
+  output.out =
+      entries_that_pass(explained, [&](const Entry& entry) { return entry_holds(entry, topic); });
+  if (!output.out.empty()) return output;
+  output.err = "tolvane: " + topic + " is no group or option of the settings language\n" +
+               did_you_mean(topic);
   output.status = 2;
   return output;
 }

@@ -16,6 +16,7 @@
 #include "keys/hot_keys.h"
 #include "keys/key_combination.h"
 #include "readback/text_check.h"
+#include "setfile/recovery.h"
 #include "setfile/set_file.h"
 #include "windows/window_options.h"
 
@@ -283,7 +284,7 @@ std::string dump_set_image(const SetImage& image, bool all, int& unexpressed) {
   return out;
 }
 
-SetFileRead read_set_file(FileSystem& fs, const std::string& path, SetImage& image) {
+SetFileRead read_set_file(FileSystem& fs, Host& host, const std::string& path, SetImage& image) {
   switch (fs.entry_kind(path)) {
     case EntryKind::none:
       return SetFileRead::not_found;
@@ -292,8 +293,17 @@ SetFileRead read_set_file(FileSystem& fs, const std::string& path, SetImage& ima
     default:
       return SetFileRead::cannot_open;
   }
-  std::unique_ptr<OpenFile> file = fs.open(path, OpenMode::read);
-  if (!file) return SetFileRead::cannot_open;
+  // Held while it is read, so that no job writes it meanwhile.
+  std::unique_ptr<FileLock> hold;
+  std::unique_ptr<OpenFile> file;
+  switch (open_set_file_to_read(fs, host, path, hold, file)) {
+    case SetFileOpening::opened:
+      break;
+    case SetFileOpening::torn:
+      return SetFileRead::torn;
+    case SetFileOpening::cannot_open:
+      return host.closing() ? SetFileRead::stopped : SetFileRead::cannot_open;
+  }
   // The size, from reading it whole: one byte more than a set file holds shows a longer file.
   std::vector<std::uint8_t> bytes(kSetFileSize + 1);
   const std::ptrdiff_t size = read_fully(*file, bytes.data(), bytes.size());
@@ -304,6 +314,11 @@ SetFileRead read_set_file(FileSystem& fs, const std::string& path, SetImage& ima
     return SetFileRead::not_fully_read;
   file->close();
   return SetFileRead::ok;
+}
+
+SetFileRead read_set_file(FileSystem& fs, const std::string& path, SetImage& image) {
+  QuietHost host;
+  return read_set_file(fs, host, path, image);
 }
 
 std::string set_file_read_message(SetFileRead result, const std::string& path) {
@@ -323,6 +338,10 @@ std::string set_file_read_message(SetFileRead result, const std::string& path) {
     case SetFileRead::wrong_format:
       log_file_message(log, kMessageWrongFormat, path);
       break;
+    case SetFileRead::torn:
+      return torn_set_file_notice(path);
+    case SetFileRead::stopped:
+      return {};
   }
   return log_console_text(log);
 }
@@ -341,47 +360,120 @@ bool looks_like_set_file(FileSystem& fs, const std::string& path) {
          std::string_view(start, sizeof start) == layout::kSignatureText;
 }
 
-// Writes the text through a temporary file beside it, renamed over it once whole.
-bool write_text_file(FileSystem& fs, const std::string& path, const std::string& text) {
-  std::string temporary;
-  FileFailure failure = FileFailure::none;
-  std::unique_ptr<OpenFile> file = fs.create_temporary(directory_of(path), temporary, failure);
+// Whether the file at `path` is no text for a dump to replace: it holds a NUL byte (a set file
+// always does, whatever its header says), or begins as a set file does. Read piece by piece, and
+// no further than its first NUL byte.
+bool is_no_text(FileSystem& fs, const std::string& path) {
+  std::unique_ptr<OpenFile> file = fs.open(path, OpenMode::read);
   if (!file) return false;
-  bool written = file->write(text.data(), text.size()) == text.size() && file->sync();
-  written = file->close() && written;
-  if (written && fs.rename(temporary, path, failure)) return true;
-  fs.remove(temporary);
-  return false;
+  constexpr std::size_t kPiece = 1 << 16;
+  std::vector<char> piece(kPiece);
+  bool first = true;
+  for (;;) {
+    const std::ptrdiff_t got = read_fully(*file, piece.data(), piece.size());
+    if (got <= 0) return false;
+    const std::string_view bytes(piece.data(), static_cast<std::size_t>(got));
+    if (first && bytes.starts_with(layout::kSignatureText.substr(0, 8))) return true;
+    first = false;
+    if (bytes.find('\0') != std::string_view::npos) return true;
+    if (static_cast<std::size_t>(got) < kPiece) return false;
+  }
+}
+
+// Writes the text as a set file is written: into a temporary file beside the file it replaces,
+// pushed to the disk and renamed over it once whole, with the mode and owner of the file it
+// replaces; a symbolic link keeps naming the file it names, which is replaced. A new file is made
+// under the name itself, never over one that another made meanwhile. Temporary files that killed
+// dumps left there go first, each with a word to the host. Empty when it was written, else why
+// not. A host that asks to close before the rename leaves the file as it was (`stopped`).
+std::string write_text_file(FileSystem& fs, Host& host, const std::string& path,
+                            const std::string& text, bool& stopped) {
+  const EntryKind kind = fs.entry_kind(path);
+  if (kind == EntryKind::directory) return "it is a directory";
+  if (kind == EntryKind::other) return "it is not a regular file";
+  const SetFileTarget target =
+      kind == EntryKind::regular_file ? SetFileTarget::existing_file : SetFileTarget::new_file;
+  const std::string final_path =
+      target == SetFileTarget::existing_file ? fs.resolve_links(path) : path;
+  for (const std::string& removed : fs.remove_stale_temporaries(directory_of(final_path)))
+    host.notice(removed_temporary_notice(removed));
+
+  PendingSetFile pending;
+  FileFailure failure = FileFailure::none;
+  if (!begin_set_file(fs, path, target, pending, failure))
+    return failure == FileFailure::refused
+               ? "its directory does not let the user make a new file there"
+               : "no new file can be made beside it (no file handles left, a full disk, or an "
+                 "error of the disk)";
+  if (pending.file->write(text.data(), text.size()) != text.size() || !pending.file->sync())
+    return "it could not be written whole (a full disk, or an error of the disk)";
+  if (host.closing()) {
+    stopped = true;
+    return "it was stopped";
+  }
+  bool renamed = false;
+  if (target == SetFileTarget::existing_file) {
+    fs.copy_attributes(pending.final_path, pending.temporary_path);
+    renamed = fs.rename(pending.temporary_path, pending.final_path, failure);
+  } else {
+    renamed = fs.rename_new(pending.temporary_path, pending.final_path);
+    if (!renamed && fs.entry_kind(path) != EntryKind::none) return "another file took its name";
+  }
+  if (!renamed)
+    return failure == FileFailure::refused ? "its directory does not let the user replace it"
+                                           : "it could not be put in place (an error of the disk)";
+  pending.file->close();
+  pending.file.reset();
+  fs.sync_renames();
+  return {};
 }
 
 }  // namespace
 
-CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::string& text_file,
-                       bool all) {
+CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
+                       const std::string& text_file, bool all) {
   CommandOutput output;
   auto image = std::make_unique<SetImage>();
-  const SetFileRead read = read_set_file(fs, set_file, *image);
-  if (read != SetFileRead::ok) {
+  const SetFileRead read = read_set_file(fs, host, set_file, *image);
+  if (read != SetFileRead::ok || host.closing()) {
+    output.stopped = host.closing();
     output.err = set_file_read_message(read, set_file);
     output.status = 2;
     return output;
   }
-  // A set file named as the text to write, by a slip of the keys, is never written over.
+  // A set file named as the text to write, by a slip of the keys, is never written over, nor is
+  // anything else that is no text.
   if (!text_file.empty() && looks_like_set_file(fs, text_file)) {
     output.err = "tolvane: " + text_file + " is a set file; the dump is not written over it\n";
     output.status = 2;
     return output;
   }
-  int unexpressed = 0;
-  std::string dump = dump_set_image(*image, all, unexpressed);
-  if (text_file.empty()) {
-    output.out = std::move(dump);
-  } else if (fs.entry_kind(text_file) == EntryKind::directory ||
-             fs.entry_kind(text_file) == EntryKind::other ||
-             !write_text_file(fs, text_file, dump)) {
-    output.err = "tolvane: " + text_file + " could not be written\n";
+  if (!text_file.empty() && fs.entry_kind(text_file) == EntryKind::regular_file &&
+      is_no_text(fs, text_file)) {
+    output.err = "tolvane: " + text_file + " is not a text file; the dump is not written over it\n";
     output.status = 2;
     return output;
+  }
+  int unexpressed = 0;
+  std::string dump = dump_set_image(*image, all, unexpressed);
+  if (host.closing()) {
+    output.stopped = true;
+    return output;
+  }
+  if (text_file.empty()) {
+    output.out = std::move(dump);
+  } else {
+    bool stopped = false;
+    const std::string failure = write_text_file(fs, host, text_file, dump, stopped);
+    if (stopped) {
+      output.stopped = true;
+      return output;
+    }
+    if (!failure.empty()) {
+      output.err = "tolvane: " + text_file + " could not be written: " + failure + "\n";
+      output.status = 2;
+      return output;
+    }
   }
   if (unexpressed > 0) {
     output.err = "tolvane: warning: " + std::to_string(unexpressed) +
@@ -391,6 +483,12 @@ CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::s
     output.status = 1;
   }
   return output;
+}
+
+CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::string& text_file,
+                       bool all) {
+  QuietHost host;
+  return run_dump(fs, host, set_file, text_file, all);
 }
 
 namespace {
@@ -473,7 +571,7 @@ std::string held_text(const HeldValues& values, const LineNames& line) {
   return out;
 }
 
-CommandOutput diff_text_with_set_file(FileSystem& fs, const std::string& text_name,
+CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::string& text_name,
                                       const SetImage& image) {
   CommandOutput output;
   auto job = std::make_unique<Job>();
@@ -505,6 +603,11 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, const std::string& text_na
   state.hot_keys = &hot_keys;
   for (const CheckedLine& line : checked.lines) {
     if (line.ends_text) break;
+    if (host.closing()) {
+      output.stopped = true;
+      output.out.clear();
+      return output;
+    }
     if (!line.option_line || line.option.group == nullptr) continue;
     state.counts.line_number = line.line_number;
     state.counts.match_count = 0;
@@ -522,7 +625,8 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, const std::string& text_na
 
 }  // namespace
 
-CommandOutput run_diff(FileSystem& fs, const std::string& first, const std::string& second) {
+CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
+                       const std::string& second) {
   const bool first_is_set_file = looks_like_set_file(fs, first);
   const bool second_is_set_file = looks_like_set_file(fs, second);
   // A text goes with a set file, in either place; when neither file begins as a set file, the
@@ -531,22 +635,25 @@ CommandOutput run_diff(FileSystem& fs, const std::string& first, const std::stri
   const std::string& other = first_is_set_file ? second : first;
   auto image_a = std::make_unique<SetImage>();
   CommandOutput output;
-  SetFileRead read = read_set_file(fs, set_file_a, *image_a);
-  if (read != SetFileRead::ok) {
-    output.err = set_file_read_message(read, set_file_a);
+  const auto read = [&](const std::string& path, SetImage& image) {
+    const SetFileRead result = read_set_file(fs, host, path, image);
+    output.stopped = host.closing();
+    if (result == SetFileRead::ok) return true;
+    output.err = set_file_read_message(result, path);
     output.status = 2;
-    return output;
-  }
+    return false;
+  };
+  if (!read(set_file_a, *image_a) || output.stopped) return output;
   if (!(first_is_set_file && second_is_set_file))
-    return diff_text_with_set_file(fs, other, *image_a);
+    return diff_text_with_set_file(fs, host, other, *image_a);
   auto image_b = std::make_unique<SetImage>();
-  read = read_set_file(fs, second, *image_b);
-  if (read != SetFileRead::ok) {
-    output.err = set_file_read_message(read, second);
-    output.status = 2;
-    return output;
-  }
+  if (!read(second, *image_b) || output.stopped) return output;
   return diff_set_files(*image_a, *image_b);
+}
+
+CommandOutput run_diff(FileSystem& fs, const std::string& first, const std::string& second) {
+  QuietHost host;
+  return run_diff(fs, host, first, second);
 }
 
 SetImage compile_into_new_image(const std::string& text, int& errors) {

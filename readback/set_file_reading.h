@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/file_system.h"
+#include "base/host.h"
 #include "base/set_image.h"
 #include "readback/command_output.h"
 #include "values/read_back.h"
@@ -51,18 +52,35 @@ std::string dump_set_image(const SetImage& image, bool all, int& unexpressed);
 SetImage compile_into_new_image(const std::string& text, int& errors);
 
 // What reading a set file from the disk found.
-enum class SetFileRead { ok, not_found, cannot_open, not_fully_read, wrong_format };
+enum class SetFileRead {
+  ok,
+  not_found,
+  cannot_open,
+  not_fully_read,
+  wrong_format,
+  torn,     // left torn by a job that did not finish, and not to be mended by this reader
+  stopped,  // the host asked to close while the read waited for another job's hold
+};
 
-// Reads the set file at `path` whole into the image: it must be a regular file of exactly 20855
-// bytes with the signature and the version of a set file.
+// Reads the set file at `path` whole into the image, under a shared hold, a recovery file that
+// a job left for it settled first: it must be a regular file of exactly 20855 bytes with the
+// signature and the version of a set file. The host hears of a wait and of what was settled.
+SetFileRead read_set_file(FileSystem& fs, Host& host, const std::string& path, SetImage& image);
 SetFileRead read_set_file(FileSystem& fs, const std::string& path, SetImage& image);
 
 // The log's message for a set file that could not be read, as a console shows it.
 std::string set_file_read_message(SetFileRead result, const std::string& path);
 
-// tolvane --dump SETFILE [TEXTFILE]: the dump on standard output, or written into TEXTFILE.
-// Exit status 0; 1 when some value cannot be expressed (a warning on standard error gives the
-// count); 2 when the set file cannot be read or TEXTFILE cannot be written.
+// tolvane --dump SETFILE [TEXTFILE]: the dump on standard output, or written into TEXTFILE as a
+// set file is written: through a temporary file beside it, renamed over it once whole, its mode
+// and owner kept and a symbolic link followed to the file it names; temporary files that killed
+// dumps left there go first. A TEXTFILE that is no text (it holds a NUL byte, or begins like a
+// set file) is never written over. Exit status 0; 1 when some value cannot be expressed (a
+// warning on standard error gives the count); 2 when the set file cannot be read or TEXTFILE
+// cannot be written (the reason is named); `stopped` when the host asked to close, TEXTFILE
+// then as it was.
+CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
+                       const std::string& text_file, bool all);
 CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::string& text_file,
                        bool all);
 
@@ -71,6 +89,9 @@ CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::s
 // set file is a text file), one line "FILE:LINE: Option = wanted (set file holds: value)" for each
 // option line of the text that a search of the set file would not find. Exit status 0 when they
 // agree, 1 when they differ, 2 on an error (the text's line errors then go to standard error).
+// The host is asked between the set files and between the lines of a text whether to go on.
+CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
+                       const std::string& second);
 CommandOutput run_diff(FileSystem& fs, const std::string& first, const std::string& second);
 
 }  // namespace tolvane

@@ -16,6 +16,7 @@
 #include "keys/cursor_keys.h"
 #include "keys/hot_keys.h"
 #include "keys/key_combination.h"
+#include "setfile/recovery.h"
 #include "testing/memory_file_system.h"
 #include "testing/test_support.h"
 #include "windows/window_options.h"
@@ -469,6 +470,134 @@ TEST(Dump, IntoATextFileThatCompilesBack) {
   EXPECT_EQ(over.err, "tolvane: " + native_path("/work/app.000") +
                           " is a set file; the dump is not written over it\n");
   EXPECT_EQ(fs.read(native_path("/work/app.000")), set_file_bytes(image));
+}
+
+// A TEXTFILE that is no text is never written over: one that holds a NUL byte (a set file whose
+// header is damaged still holds many), or one that begins as a set file does. A failure to write
+// one names its reason, and temporary files that killed dumps left beside it go first.
+TEST(Dump, IntoANameThatIsNoTextOrCannotBeWrittenSaysWhy) {
+  MemoryFileSystem fs;
+  const SetImage image = compiled("Screen_Rate = 61\r\n");
+  const std::string set_file = native_path("/work/app.000");
+  const std::string text = native_path("/work/app.t00");
+  fs.write(set_file, set_file_bytes(image));
+  std::string damaged = set_file_bytes(image);
+  damaged[22] = 35;  // version 35
+  std::string no_signature = damaged;
+  no_signature[0] = 'X';
+  for (const std::string& bytes :
+       {damaged, no_signature, std::string("Screen_Rate = 1\n\0x", 19)}) {
+    fs.write(text, bytes);
+    const CommandOutput output = run_dump(fs, set_file, text, false);
+    EXPECT_EQ(output.status, 2);
+    EXPECT_EQ(output.err, "tolvane: " + text +
+                              (bytes == damaged ? " is a set file" : " is not a text file") +
+                              "; the dump is not written over it\n");
+    EXPECT_EQ(fs.read(text), bytes);
+  }
+
+  fs.write(text, "; an older dump\n");
+  fs.write(native_path("/work/.tolvane-abcdefghij"), "left by a killed dump");
+  fs.refuse_temporary = true;
+  CommandOutput output = run_dump(fs, set_file, text, false);
+  EXPECT_EQ(output.status, 2);
+  EXPECT_EQ(output.err, "tolvane: " + text +
+                            " could not be written: its directory does not let the user make a "
+                            "new file there\n");
+  EXPECT_EQ(fs.read(text), "; an older dump\n");
+  EXPECT_FALSE(fs.exists(native_path("/work/.tolvane-abcdefghij")));
+  fs.refuse_temporary = false;
+  fs.temporary_write_limit = 10;
+  output = run_dump(fs, set_file, text, false);
+  EXPECT_EQ(output.err, "tolvane: " + text +
+                            " could not be written: it could not be written whole (a full disk, "
+                            "or an error of the disk)\n");
+  fs.temporary_write_limit = -1;
+  fs.refuse_rename = true;
+  output = run_dump(fs, set_file, text, false);
+  EXPECT_EQ(output.err, "tolvane: " + text +
+                            " could not be written: its directory does not let the user replace "
+                            "it\n");
+  EXPECT_EQ(fs.read(text), "; an older dump\n");
+  EXPECT_EQ(fs.listing(native_path("/work/")), (std::vector<std::string>{"app.000", "app.t00"}));
+}
+
+// A host that asks to close after it was asked a number of times.
+class ClosingHost : public QuietHost {
+ public:
+  explicit ClosingHost(int answers) : answers_(answers) {}
+  bool closing() override { return answers_-- <= 0; }
+
+ private:
+  int answers_;
+};
+
+// The readers take a shared hold on each set file while they read it, and settle a recovery
+// file first: a torn file that the reader may write gets its old bytes back; one it may not
+// write is said to be torn, with exit status 2, and never read as valid. A host that closes stops
+// the command with nothing more to say, and a dump's text file stays as it was.
+TEST(Dump, ReadersHoldTheSetFileMendATornOneAndStopWhenTheHostCloses) {
+  MemoryFileSystem fs;
+  const std::string a = native_path("/work/a.000");
+  const std::string b = native_path("/work/b.000");
+  const std::string text = native_path("/work/a.t00");
+  const std::string old_bytes =
+      set_file_bytes(compiled("Screen_Rate = 61\r\nWindow#A_Left = 3\r\n"));
+  const std::string new_bytes = set_file_bytes(compiled("Screen_Rate = 62\r\n"));
+  const std::string torn = new_bytes.substr(0, 100) + old_bytes.substr(100);
+  fs.write(b, new_bytes);
+  const auto tear = [&] {
+    fs.write(a, torn);
+    std::unique_ptr<OpenFile> file = fs.open(a, OpenMode::read);
+    fs.write(fs.recovery + "set-file-" + file->identity(), a + '\0' + old_bytes + new_bytes);
+  };
+  // Torn, and read-only to this reader.
+  tear();
+  fs.read_only_path = a;
+  testing::NoticeHost host;
+  CommandOutput output = run_dump(fs, host, a, {}, false);
+  EXPECT_EQ(output.status, 2);
+  EXPECT_EQ(output.out, "");
+  EXPECT_EQ(host.notices + output.err, torn_set_file_notice(a) + torn_set_file_notice(a));
+  output = run_diff(fs, a, b);
+  EXPECT_EQ(output.status, 2);
+  EXPECT_EQ(output.out, "");
+  EXPECT_EQ(fs.read(a), torn);
+  // Torn, and writable: mended first, then read.
+  fs.read_only_path.clear();
+  host.notices.clear();
+  output = run_dump(fs, host, a, {}, false);
+  EXPECT_EQ(output.status, 0);
+  EXPECT_EQ(host.notices, "tolvane: a job that ended while it wrote " + a +
+                              " left its old contents in a recovery file; they were put back\n");
+  EXPECT_EQ(fs.read(a), old_bytes);
+  EXPECT_EQ(output.out, run_dump(fs, a, {}, false).out);
+  EXPECT_EQ(fs.locks_held, 0);
+  tear();
+  EXPECT_EQ(run_diff(fs, b, a).out, "Screen_Rate: 62 -> 61\nWindow#A_Left: 0 -> 3\n");
+
+  // Stopped before the first set file, between them, between the lines of a text, and before a
+  // dump's text file is put in place.
+  fs.write(text, "Screen_Rate = 1\r\nScreen_Rate = 2\r\n");
+  for (int answers = 0; answers < 12; ++answers) {
+    SCOPED_TRACE(answers);
+    for (const bool dump : {true, false}) {
+      fs.write(native_path("/work/out.t00"), "; before\n");
+      ClosingHost closing(answers);
+      const CommandOutput stopped =
+          dump ? run_dump(fs, closing, a, native_path("/work/out.t00"), false)
+               : run_diff(fs, closing, text, a);
+      if (!stopped.stopped) continue;
+      EXPECT_EQ(stopped.out, "");
+      const std::string out = fs.read(native_path("/work/out.t00"));
+      EXPECT_TRUE(out == "; before\n" || out == run_dump(fs, a, {}, false).out) << out;
+      EXPECT_EQ(fs.listing(native_path("/work/")),
+                (std::vector<std::string>{"a.000", "a.t00", "b.000", "out.t00"}));
+    }
+  }
+  ClosingHost never(1000);
+  EXPECT_FALSE(run_diff(fs, never, text, a).stopped);
+  EXPECT_FALSE(run_dump(fs, never, a, native_path("/work/out.t00"), false).stopped);
 }
 
 TEST(Diff, ASetFileAgainstItselfPrintsNothing) {

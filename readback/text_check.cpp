@@ -1,33 +1,43 @@
 #include "readback/text_check.h"
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 
 #include "base/ascii.h"
 #include "base/job.h"
 #include "base/log.h"
+#include "base/paths.h"
 #include "driver/option_language.h"
 #include "driver/run_job.h"
+#include "keys/cursor_keys.h"
 #include "keys/hot_key_index.h"
+#include "readback/suggestions.h"
 
 namespace tolvane {
 namespace {
 
-// The message without its prefix, every run of line breaks inside it one space, none at its end.
-std::string cleaned_message(std::string_view text, std::size_t prefix_length) {
+// Appends the message without its prefix, every run of line breaks inside it one space, none at
+// its end.
+void append_cleaned(std::string& out, std::string_view text, std::size_t prefix_length) {
   text = text.substr(std::min(prefix_length, text.size()));
-  std::string out;
+  const std::size_t start = out.size();
   bool broken = false;
   for (char c : text) {
     if (c == '\r' || c == '\n') {
       broken = true;
       continue;
     }
-    if (broken && !out.empty()) out.push_back(' ');
+    if (broken && out.size() > start) out.push_back(' ');
     broken = false;
     out.push_back(c);
   }
-  while (!out.empty() && is_blank(out.back())) out.pop_back();
+  while (out.size() > start && is_blank(out.back())) out.pop_back();
+}
+
+std::string cleaned_message(std::string_view text, std::size_t prefix_length) {
+  std::string out;
+  append_cleaned(out, text, prefix_length);
   return out;
 }
 
@@ -57,23 +67,234 @@ class AppliedReports : public LogSink, public LineReports {
   std::vector<std::size_t> prefixes_;
 };
 
-// The letters that differ between two names, letter case aside: the fewest letters put in, left
-// out or changed that make one the other.
-std::size_t letters_apart(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      const bool same = to_lower_ascii(a[i - 1]) == to_lower_ascii(b[j - 1]);
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-      diagonal = above;
+void append_number(std::string& out, std::uint64_t number) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+// "'A', 'B' or 'C'"
+void append_word_list(std::string& out, const Suggestions& words) {
+  for (std::size_t i = 0; i < words.count; ++i) {
+    if (i > 0) out += i + 1 == words.count ? " or " : ", ";
+    out.push_back('\'');
+    out.append(words.words[i]);
+    out.push_back('\'');
+  }
+}
+
+// The name a check shows for the text: as the user gave it, its directory as written (not made
+// absolute), and the file's own name as the search found it, with the ".t00" a name without an
+// extension is given. Standard input by the name the user gave it.
+std::string shown_name(const CheckInput& input, const Job& job) {
+  if (input.name == "-")
+    return input.stdin_name.empty() ? std::string(kStandardInputName) : input.stdin_name;
+  std::size_t piece = drive_length(input.name);
+  const std::size_t separator = input.name.find_last_of("/\\");
+  if (separator != std::string::npos && separator + 1 > piece) piece = separator + 1;
+  return input.name.substr(0, piece) + job.text.name + job.text.extension;
+}
+
+// Shows each line's errors and warnings as the text is checked, and applies the line to a scratch
+// set image for those that the set file's bytes give. Whatever a line leaves is written out in
+// pieces, so that what the check holds stays small.
+class CheckPrinter : public CheckedLineVisitor {
+ public:
+  CheckPrinter(const Job& job, const std::string& name, LogSink* err, std::string& kept)
+      : job_(job), name_(name), err_(err), out_(err != nullptr ? own_ : kept) {
+    applied_ = std::make_unique<ScratchApply>(false, job.text_path);
+    applied_->image = new_set_image();
+    applied_->log.sink = &applied_messages_;
+    applied_->state.reports = &applied_messages_;
+    applied_->state.hot_keys = &hot_keys_;
+    if (err_ != nullptr) own_.reserve(kPiece + 4096);
+  }
+
+  void visit(const CheckedText& text, const CheckedLine& line, const LineText& where,
+             std::span<const BlamedReport> reports) override {
+    shown_ = 0;
+    for (std::size_t r = 0; r < reports.size(); ++r) {
+      const BlamedReport& report = reports[r];
+      const std::uint32_t end = r + 1 < reports.size() ? reports[r + 1].message : line.end_message;
+      message_.clear();
+      for (std::uint32_t m = report.message; m < end; ++m) message_.append(text.messages[m]);
+      show(line.line_number, report.kind, report.column, report.prefix_length, report.fault, where);
+    }
+    if (line.option_line && !line.ends_text) apply(line, where);
+    pass_on(where);
+  }
+
+  bool stopped() override { return host != nullptr && host->closing(); }
+
+  // The rest of what is held goes out.
+  void finish() {
+    if (err_ != nullptr && !own_.empty()) {
+      err_->write(own_);
+      own_.clear();
+    }
+    if (err_ != nullptr) err_->flush();
+  }
+
+  int errors = 0;
+  int warnings = 0;
+  Host* host = nullptr;  // asked between lines whether to stop
+
+ private:
+  // What the set file's bytes give: the line applied to the scratch image; its messages blame
+  // the value, the key combination that another holds.
+  void apply(const CheckedLine& line, const LineText& where) {
+    applied_->counts.line_number = line.line_number;
+    applied_messages_.clear();
+    apply_option(applied_->state, line.option);
+    const std::uint32_t column =
+        where.value.empty()
+            ? 1
+            : static_cast<std::uint32_t>(where.value.data() - where.line.data() + 1);
+    for (const AppliedMessage& report : applied_messages_.reports()) {
+      message_.assign(report.text);
+      show(line.line_number, report.kind, column, report.prefix_length, LineFault{}, where);
     }
   }
-  return row[b.size()];
-}
+
+  // One line error or warning, and its notes; the same message again on its line is left out, as
+  // a window range gives it for each window.
+  void show(int line_number, ReportKind kind, std::uint32_t column, std::size_t prefix_length,
+            const LineFault& fault, const LineText& where) {
+    report_.clear();
+    append_cleaned(report_, message_, prefix_length);
+    const bool warning = kind == ReportKind::warning;
+    for (std::size_t i = 0; i < shown_; ++i)
+      if (seen_[i].warning == warning && seen_[i].column == column && seen_[i].text == report_)
+        return;
+    if (shown_ == seen_.size()) seen_.emplace_back();
+    seen_[shown_].warning = warning;
+    seen_[shown_].column = column;
+    seen_[shown_].text.assign(report_);
+    ++shown_;
+
+    (warning ? warnings : errors) += 1;
+    write_place(line_number, column);
+    out_ += warning ? "warning: " : "error: ";
+    out_ += report_;
+    out_ += '\n';
+    write_notes(line_number, column, fault, where);
+  }
+
+  void write_place(int line_number, std::uint32_t column) {
+    out_ += name_;
+    out_ += ':';
+    append_number(out_, static_cast<std::uint64_t>(line_number));
+    out_ += ':';
+    append_number(out_, column);
+    out_ += ": ";
+  }
+
+  void write_notes(int line_number, std::uint32_t column, const LineFault& fault,
+                   const LineText& where) {
+    const Suggestions nearest = suggestions_for(fault);
+    if (nearest.count > 0) {
+      write_place(line_number, column);
+      out_ += "note: did you mean ";
+      append_word_list(out_, nearest);
+      out_ += "?\n";
+    }
+    switch (fault.note) {
+      case FaultNote::text_width:
+        write_place(line_number, column);
+        out_ += "note: ";
+        out_ += fault.option;
+        out_ += " takes at most ";
+        append_number(out_, static_cast<std::uint64_t>(std::max(fault.most, 0)));
+        out_ += fault.most == 1 ? " character\n" : " characters\n";
+        break;
+      case FaultNote::window_selector:
+        write_place(line_number, column);
+        out_ += "note: Window# takes 0 to 49, A to Z, a range of one kind (3-7, A-C), *s or *h\n";
+        break;
+      case FaultNote::cursor_key_number:
+        write_place(line_number, column);
+        out_ += "note: the cursor keys are Key#01 to Key#";
+        append_number(out_, kCursorKeys);
+        out_ += '\n';
+        break;
+      case FaultNote::none:
+        break;
+    }
+    // A ";" after a value is no comment: only a line that begins with one is.
+    const std::size_t value_column =
+        where.value.empty() ? 0
+                            : static_cast<std::size_t>(where.value.data() - where.line.data()) + 1;
+    if (value_column == 0 || column < value_column) return;
+    for (std::size_t i = 1; i < where.value.size(); ++i) {
+      if (where.value[i] != ';' || !is_blank(where.value[i - 1])) continue;
+      write_place(line_number, static_cast<std::uint32_t>(value_column + i));
+      out_ += "note: a comment cannot follow a value: ';' begins one only at the start of a line\n";
+      return;
+    }
+  }
+
+  // Hands what is held to the sink once there is a piece of it, and at least after every
+  // stretch of the text, so that a long text with few messages shows them as they come.
+  void pass_on(const LineText& where) {
+    if (err_ == nullptr || own_.empty()) return;
+    const std::size_t position =
+        static_cast<std::size_t>(where.line.data() - job_.text_bytes.data());
+    if (own_.size() < kPiece && position - passed_at_ < kTextStretch) return;
+    err_->write(own_);
+    err_->flush();
+    own_.clear();
+    passed_at_ = position;
+  }
+
+  // The messages of one line applied to the scratch image, each with its kind.
+  struct AppliedMessage {
+    ReportKind kind;
+    std::size_t prefix_length;
+    std::string text;
+  };
+  class AppliedMessages : public LogSink, public LineReports {
+   public:
+    void begin_report(ReportKind kind, std::size_t prefix_length, std::string_view) override {
+      if (count_ == reports_.size()) reports_.emplace_back();
+      reports_[count_].kind = kind;
+      reports_[count_].prefix_length = prefix_length;
+      reports_[count_].text.clear();
+      ++count_;
+    }
+    void write(std::string_view message) override {
+      if (count_ > 0) reports_[count_ - 1].text.append(message);
+    }
+    void clear() { count_ = 0; }
+    std::span<const AppliedMessage> reports() const { return {reports_.data(), count_}; }
+
+   private:
+    std::vector<AppliedMessage> reports_;
+    std::size_t count_ = 0;
+  };
+
+  struct Seen {
+    bool warning = false;
+    std::uint32_t column = 0;
+    std::string text;
+  };
+
+  static constexpr std::size_t kPiece = 1 << 16;
+  static constexpr std::size_t kTextStretch = 1 << 20;
+
+  const Job& job_;
+  const std::string& name_;
+  LogSink* err_;
+  std::string own_;
+  std::string& out_;
+  std::size_t passed_at_ = 0;
+  std::unique_ptr<ScratchApply> applied_;
+  HotKeyIndex hot_keys_;
+  AppliedMessages applied_messages_;
+  std::string message_;
+  std::string report_;
+  std::vector<Seen> seen_;
+  std::size_t shown_ = 0;
+};
 
 }  // namespace
 
@@ -117,22 +338,17 @@ std::vector<TextReport> text_reports(const Job& job, const CheckedText& text,
 
 std::vector<std::string_view> nearest_option_names(const OptionLanguage& language,
                                                    std::string_view name) {
-  constexpr std::size_t kMostNames = 3;
-  // A slip: at most a third of the name's letters, and never more than three.
-  const std::size_t near_enough =
-      std::min<std::size_t>(3, std::max<std::size_t>(1, name.size() / 3));
-  std::size_t best = near_enough + 1;
-  std::vector<std::string_view> nearest;
-  for (const OptionGroup* group : language.groups) {
-    for (std::string_view candidate : group->names) {
-      const std::size_t apart = letters_apart(name, candidate);
-      if (apart > best) continue;
-      if (apart < best) nearest.clear();
-      best = apart;
-      if (nearest.size() < kMostNames) nearest.push_back(candidate);
-    }
+  Suggestions nearest;
+  if (&language == &orvanex_language()) {
+    nearest = nearest_words(MeantWord::option_name, name);
+  } else {
+    std::vector<std::string_view> names;
+    for (const OptionGroup* group : language.groups)
+      names.insert(names.end(), group->names.begin(), group->names.end());
+    nearest = WordIndex(names).nearest(name);
   }
-  return nearest;
+  return {nearest.words.begin(),
+          nearest.words.begin() + static_cast<std::ptrdiff_t>(nearest.count)};
 }
 
 void write_gnu_report(std::string& out, const std::string& path, const TextReport& report) {
@@ -155,23 +371,59 @@ void write_gnu_report(std::string& out, const std::string& path, const TextRepor
   out += "?\n";
 }
 
-CommandOutput run_check(FileSystem& fs, const std::string& input, bool werror) {
+std::string check_count_line(int errors, int warnings) {
+  std::string line;
+  append_number(line, static_cast<std::uint64_t>(errors));
+  line += errors == 1 ? " error and " : " errors and ";
+  append_number(line, static_cast<std::uint64_t>(warnings));
+  line += warnings == 1 ? " warning.\n" : " warnings.\n";
+  return line;
+}
+
+CommandOutput run_check(FileSystem& fs, const CheckInput& input, LogSink* err) {
   CommandOutput output;
   auto job = std::make_unique<Job>();
-  if (!load_text(*job, fs, input)) {
-    output.err = log_console_text(job->log);
-    output.status = 2;
+  if (input.name == "-") {
+    job->text_path = input.stdin_name.empty() ? std::string(kStandardInputName) : input.stdin_name;
+    if (input.standard_input == nullptr || !load_text_file(*job, *input.standard_input, 0)) {
+      log_file_message(job->log, kMessageNotFullyRead, job->text_path);
+      output.err = log_console_text(job->log);
+      output.status = 2;
+      return output;
+    }
+  } else {
+    if (!load_text(*job, fs, input.name)) {
+      // Named as given here too, with the extension a name without one is given.
+      std::string given = input.name;
+      if (split_path(given).extension.empty()) given += ".t00";
+      output.err = log_console_text(job->log);
+      const std::string& path = job->text_path;
+      for (std::size_t at = path.empty() ? std::string::npos : output.err.find(path);
+           at != std::string::npos; at = output.err.find(path, at + given.size()))
+        output.err.replace(at, path.size(), given);
+      output.status = 2;
+      return output;
+    }
+    // The messages that quote the text file's path quote it as the user gave it.
+    job->text_path = shown_name(input, *job);
+  }
+  CheckPrinter printer(*job, job->text_path, err, output.err);
+  printer.host = input.host;
+  check_text_lines(*job, orvanex_language(), printer);
+  printer.finish();
+  // A check stopped between lines ends there, with no count of what it did not read.
+  if (printer.stopped()) {
+    output.stopped = true;
     return output;
   }
-  CheckedText checked;
-  check_text(*job, orvanex_language(), checked);
-  int errors = 0;
-  int warnings = 0;
-  for (const TextReport& report : text_reports(*job, checked, new_set_image())) {
-    write_gnu_report(output.err, job->text_path, report);
-    (report.kind == ReportKind::warning ? warnings : errors) += 1;
+  const std::string count = check_count_line(printer.errors, printer.warnings);
+  if (err != nullptr) {
+    err->write(count);
+    err->flush();
+  } else {
+    output.err += count;
   }
-  output.status = errors > 0 || (werror && warnings > 0) ? 1 : 0;
+  output.status = printer.errors > 0 || (input.werror && printer.warnings > 0) ? 1 : 0;
   return output;
 }
 

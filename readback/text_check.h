@@ -1,6 +1,11 @@
 // A text file checked as a compile into a new set file would check it, writing no file: each line
-// error and warning once, in the form editors jump to, "FILE:LINE: error: message", made from the
-// very texts the log gives it, without the log's prefix and line breaks.
+// error and warning once, in the form editors jump to, "FILE:LINE:COLUMN: error: message", made
+// from the very texts the log gives it, without the log's prefix and line breaks. The column is
+// that of the name or value at fault, counted from 1 in bytes of the line as read: a tab is one
+// column, as every byte is. Notes follow where the message leaves out what the line needs: the
+// nearest words to a misspelt one, the width of a text, the windows and keys there are, a comment
+// that is read as part of the value. The messages go out line by line as the text is read, and
+// the check holds no more than the text and one line's messages.
 #pragma once
 
 #include <string>
@@ -8,7 +13,9 @@
 #include <vector>
 
 #include "base/file_system.h"
+#include "base/host.h"
 #include "base/line_errors.h"
+#include "base/log.h"
 #include "driver/text_lines.h"
 #include "language/dispatcher.h"
 #include "readback/command_output.h"
@@ -37,9 +44,27 @@ std::vector<std::string_view> nearest_option_names(const OptionLanguage& languag
 // "FILE:LINE: note: did you mean 'NAME'?\n" when some option name is near.
 void write_gnu_report(std::string& out, const std::string& path, const TextReport& report);
 
-// tolvane --check INPUT [--werror]: every line error and warning of the text on standard error;
-// exit status 0 with no error (and with --werror no warning), 1 otherwise, 2 when the text file
-// cannot be had.
-CommandOutput run_check(FileSystem& fs, const std::string& input, bool werror);
+// What --check reads.
+struct CheckInput {
+  std::string name = {};  // as the user gave it; "-" is standard input
+  bool werror = false;
+  // Standard input, for the name "-", and how the messages name it (empty: "<stdin>").
+  OpenFile* standard_input = nullptr;
+  std::string stdin_name = {};
+  // Asked between lines whether to stop; null: never.
+  Host* host = nullptr;
+};
+
+// How the messages name standard input when the user gives it no name.
+inline constexpr std::string_view kStandardInputName = "<stdin>";
+
+// tolvane --check INPUT [--werror] [--stdin-name NAME]: every line error and warning of the
+// text on standard error, then the count of errors and warnings; exit status 0 with no error
+// (and with --werror no warning), 1 otherwise, 2 when the text file cannot be had. With `err`
+// the messages go there as they come and the output's `err` stays empty.
+CommandOutput run_check(FileSystem& fs, const CheckInput& input, LogSink* err = nullptr);
+
+// The closing line of a check: "2 errors and 1 warning.\n".
+std::string check_count_line(int errors, int warnings);
 
 }  // namespace tolvane

@@ -1,8 +1,10 @@
 // Writing a set file over in place without ever leaving it torn: its old bytes go first into a
 // recovery file in the user's recovery directory, named after the set file's identity on its
-// disk and holding its path too; then the new image goes out in one write; then the recovery
-// file goes. A job that ends in between (killed, or the machine stopped) leaves the recovery
-// file, and the next job that opens the set file puts the old bytes back before it reads it.
+// disk and holding its path and the new bytes too; then the new image goes out in one write;
+// then the recovery file goes. A job that ends in between (killed, or the machine stopped)
+// leaves the recovery file, and the next job that opens the set file looks at what the file
+// holds: a torn mix of the old and the new bytes gets the old ones back, and a file that holds
+// the new bytes whole, or was written since by something else, is left as it is.
 #pragma once
 
 #include <string>
@@ -25,16 +27,24 @@ bool write_over_in_place(FileSystem& fs, Host& host, const std::string& path, Op
                          const SetImage& image);
 
 enum class Recovery {
-  none,       // no recovery file for this set file
+  none,       // no recovery file for this set file, or one that had nothing to put back
   recovered,  // its old bytes were put back, and the host was told
   failed,     // there is one, but the old bytes could not be put back
+  torn,       // the file is torn and its old bytes are to be put back, but it is open to read only
 };
 
-// Whether the open set file has a recovery file.
-bool has_recovery_file(FileSystem& fs, OpenFile& set_file);
+// Settles the recovery file that a job left when it ended while it wrote the set file at `path`
+// over in place, the set file open as `opened_as`. The old bytes go back only when the file holds
+// a torn mix, every byte the old or the new one, and then only into a file open for reading and
+// writing (else `torn`). A file
+// that holds the new bytes or the old ones whole has nothing to put back, and one that holds
+// anything else was written since: it is left as it is, with a word to the host. The recovery
+// file goes in each case, and so does one cut short or one whose old bytes are no set file. The
+// file position is then at the set file's start.
+Recovery recover_set_file(FileSystem& fs, Host& host, const std::string& path, OpenFile& set_file,
+                          OpenMode opened_as);
 
-// Puts back the old bytes of the set file that `path` names, open for reading and writing, when
-// a job ended while it wrote them over; the file position is then at its start.
-Recovery recover_set_file(FileSystem& fs, Host& host, const std::string& path, OpenFile& set_file);
+// The line that says a set file is torn and cannot be put back by this reader.
+std::string torn_set_file_notice(const std::string& path);
 
 }  // namespace tolvane

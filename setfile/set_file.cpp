@@ -7,17 +7,19 @@
 
 namespace tolvane {
 
+bool has_set_file_header(const SetImage& image) {
+  // The signature text and the NUL that follows it.
+  return std::memcmp(image.data() + layout::kSignature, layout::kSignatureText.data(),
+                     layout::kSignatureText.size()) == 0 &&
+         image[layout::kSignature + layout::kSignatureText.size()] == 0 &&
+         read_long(image, layout::kVersion) == layout::kVersionNumber;
+}
+
 bool check_set_file_header(SetImage& image, OpenFile& file, std::uint64_t file_size) {
   if (read_fully(file, image.data(), layout::kHeaderSize) !=
       static_cast<std::ptrdiff_t>(layout::kHeaderSize))
     return false;
-  // The signature text and the NUL that follows it.
-  if (std::memcmp(image.data() + layout::kSignature, layout::kSignatureText.data(),
-                  layout::kSignatureText.size()) != 0 ||
-      image[layout::kSignature + layout::kSignatureText.size()] != 0)
-    return false;
-  if (read_long(image, layout::kVersion) != layout::kVersionNumber) return false;
-  return file_size == kSetFileSize;
+  return has_set_file_header(image) && file_size == kSetFileSize;
 }
 
 int load_set_image(SetImage& image, OpenFile& file) {
@@ -125,6 +127,41 @@ bool save_set_image(FileSystem& fs, Host& host, const std::string& path,
     return false;
   }
   return write_over_in_place(fs, host, path, *open_file, image);
+}
+
+SetFileOpening open_set_file_to_read(FileSystem& fs, Host& host, const std::string& path,
+                                     std::unique_ptr<FileLock>& hold,
+                                     std::unique_ptr<OpenFile>& file) {
+  hold = fs.lock_shared(path, host);
+  if (hold) file = fs.open(path, OpenMode::read);
+  if (!file) {
+    hold.reset();
+    return SetFileOpening::cannot_open;
+  }
+  if (recover_set_file(fs, host, path, *file, OpenMode::read) != Recovery::torn)
+    return SetFileOpening::opened;
+  // The old bytes go back under the writer's hold, when this reader may write the file.
+  file.reset();
+  hold.reset();
+  hold = fs.lock(path, host);
+  if (!hold) return SetFileOpening::cannot_open;
+  OpenMode mode = OpenMode::read_write;
+  file = fs.open(path, mode);
+  if (!file) {
+    mode = OpenMode::read;
+    file = fs.open(path, mode);
+  }
+  if (!file) {
+    hold.reset();
+    return SetFileOpening::cannot_open;
+  }
+  // Another job may have settled it while this one waited.
+  const Recovery recovery = recover_set_file(fs, host, path, *file, mode);
+  if (recovery == Recovery::none || recovery == Recovery::recovered) return SetFileOpening::opened;
+  host.notice(torn_set_file_notice(path));
+  file.reset();
+  hold.reset();
+  return SetFileOpening::torn;
 }
 
 }  // namespace tolvane

@@ -12,6 +12,10 @@
 
 namespace tolvane {
 
+// Whether the image's header holds the signature text with its NUL (case matters) and the
+// version 36.
+bool has_set_file_header(const SetImage& image);
+
 // Reads the 26-byte header into the image and checks it, in this order: a short read, the
 // signature text with its NUL (case matters), the version 36, and the file size 20855. False
 // when the file is refused.
@@ -72,5 +76,20 @@ bool rename_pending_set_file(FileSystem& fs, PendingSetFile& pending, FileFailur
 // True when every byte was written.
 bool save_set_image(FileSystem& fs, Host& host, const std::string& path,
                     std::unique_ptr<OpenFile>& open_file, const SetImage& image);
+
+// How a reader of a set file came by it.
+enum class SetFileOpening {
+  opened,
+  cannot_open,  // it cannot be opened or held, or the wait for its hold was stopped
+  torn,  // a job that did not finish left it torn, and this reader may not write it to mend it
+};
+
+// Opens the set file that `path` names for reading, under a shared hold (`hold`) that lets no
+// job write it meanwhile. A recovery file that a job left for it is settled first: where the old
+// bytes must go back, under the exclusive hold and through the file opened for writing too. A
+// file left torn that this reader may not write is never read as valid (the host is told).
+SetFileOpening open_set_file_to_read(FileSystem& fs, Host& host, const std::string& path,
+                                     std::unique_ptr<FileLock>& hold,
+                                     std::unique_ptr<OpenFile>& file);
 
 }  // namespace tolvane

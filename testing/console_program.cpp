@@ -13,7 +13,7 @@ Program start_program(const TempDir& dir, const std::vector<std::string>& argume
   program.out_path = options.stdout_path.empty() ? dir.file(".stdout") : options.stdout_path;
   program.err_path = dir.file(".stderr");
   std::vector<std::string> copies = arguments;
-  std::string binary = TOLVANE_BINARY;
+  std::string binary = options.binary.empty() ? std::string(TOLVANE_BINARY) : options.binary;
   std::vector<char*> argv;
   argv.push_back(binary.data());
   for (std::string& a : copies) argv.push_back(a.data());

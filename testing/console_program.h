@@ -14,6 +14,7 @@
 namespace tolvane::testing {
 
 struct ProgramOptions {
+  std::string binary;                  // empty: the console program
   std::string stdout_path;             // empty: a file of the directory's own
   bool stdout_to_closed_pipe = false;  // standard output a pipe whose reader has gone
   int stdout_fd = -1;                  // standard output this descriptor of the test's

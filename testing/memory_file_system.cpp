@@ -180,6 +180,7 @@ std::vector<FoundFile> MemoryFileSystem::find_files(const std::string& directory
 std::unique_ptr<OpenFile> MemoryFileSystem::open(const std::string& path, OpenMode mode) {
   auto it = files_.find(path);
   if (it == files_.end() || path == refuse_open_path) return nullptr;
+  if (mode == OpenMode::read_write && path == read_only_path) return nullptr;
   const std::ptrdiff_t read_limit = path == failing_read_path ? failing_read_after : -1;
   if (mode == OpenMode::read) return std::make_unique<MemoryFile>(it->second, 0, read_limit);
   return std::make_unique<MemoryFile>(it->second, in_place_write_limit, read_limit, true);
@@ -216,12 +217,30 @@ std::string MemoryFileSystem::recovery_directory() {
   return recovery;
 }
 
-std::unique_ptr<OpenFile> MemoryFileSystem::create_private(const std::string& path) {
+std::unique_ptr<OpenFile> MemoryFileSystem::create_private(const std::string& path,
+                                                           std::string& distrust) {
   if (refuse_private) return nullptr;
+  if (!distrust_private.empty() &&
+      (distrust_private_path.empty() || distrust_private_path == path)) {
+    distrust = distrust_private;
+    return nullptr;
+  }
   add_directory(directory_of(path));
   auto bytes = std::make_shared<std::string>();
   files_[path] = bytes;
   return std::make_unique<MemoryFile>(bytes, -1, -1);
+}
+
+std::unique_ptr<OpenFile> MemoryFileSystem::open_private(const std::string& path,
+                                                         std::string& distrust) {
+  auto it = files_.find(path);
+  if (it == files_.end()) return nullptr;
+  if (!distrust_private.empty() &&
+      (distrust_private_path.empty() || distrust_private_path == path)) {
+    distrust = distrust_private;
+    return nullptr;
+  }
+  return std::make_unique<MemoryFile>(it->second, 0, -1);
 }
 
 bool MemoryFileSystem::is_directory(const std::string& path) const {
@@ -237,11 +256,18 @@ namespace {
 
 class MemoryFileLock : public FileLock {
  public:
-  explicit MemoryFileLock(int& held) : held_(held) { ++held_; }
-  ~MemoryFileLock() override { --held_; }
+  explicit MemoryFileLock(int& held, int* shared = nullptr) : held_(held), shared_(shared) {
+    ++held_;
+    if (shared_ != nullptr) ++*shared_;
+  }
+  ~MemoryFileLock() override {
+    --held_;
+    if (shared_ != nullptr) --*shared_;
+  }
 
  private:
   int& held_;
+  int* shared_;
 };
 
 }  // namespace
@@ -249,6 +275,11 @@ class MemoryFileLock : public FileLock {
 std::unique_ptr<FileLock> MemoryFileSystem::lock(const std::string& path, Host&) {
   if (files_.count(path) == 0 || path == refuse_open_path) return nullptr;
   return std::make_unique<MemoryFileLock>(locks_held);
+}
+
+std::unique_ptr<FileLock> MemoryFileSystem::lock_shared(const std::string& path, Host&) {
+  if (files_.count(path) == 0 || path == refuse_open_path) return nullptr;
+  return std::make_unique<MemoryFileLock>(locks_held, &shared_locks_held);
 }
 
 std::string MemoryFileSystem::resolve_links(const std::string& path) {

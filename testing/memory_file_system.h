@@ -31,11 +31,16 @@ class MemoryFileSystem : public FileSystem {
   bool fail_rename = false;                   // renames fail (an error of the disk)
   bool refuse_private = false;                // the recovery directory takes no file
   bool fail_data_sync = false;                // pushing a temporary file's data fails (EIO)
-  std::string out_of_memory_pattern;          // the file search for it runs out of memory
+  // The recovery directory, or the recovery file of this path, is not to be trusted (another
+  // user's, or one that others may write): what the file system says of it.
+  std::string distrust_private;
+  std::string distrust_private_path;  // empty: the whole directory
+  std::string out_of_memory_pattern;  // the file search for it runs out of memory
   // Writes over an opened file stop after this many bytes, once, as a write error does: after a
   // rewind the file takes writes again.
   std::ptrdiff_t in_place_write_limit = -1;
   std::string refuse_open_path;           // this file cannot be opened or held
+  std::string read_only_path;             // this file cannot be opened for writing
   std::string failing_read_path;          // reads of this file fail once...
   std::ptrdiff_t failing_read_after = 0;  // ...this many bytes were read
 
@@ -49,8 +54,9 @@ class MemoryFileSystem : public FileSystem {
   // How many set files a job commits together, as the disk of this system does.
   std::size_t group = 64;
 
-  int locks_held = 0;        // holds on set files not yet released
-  int temporaries_open = 0;  // temporary files made and not yet closed
+  int locks_held = 0;          // holds on set files not yet released
+  int shared_locks_held = 0;   // of them, the shared holds of readers
+  int temporaries_open = 0;    // temporary files made and not yet closed
   // The set files held when a temporary file's data was pushed, and when one was renamed: the
   // most of each.
   int most_locks_at_data_sync = 0;
@@ -74,9 +80,11 @@ class MemoryFileSystem : public FileSystem {
                                              FileFailure& failure) override;
   std::vector<std::string> remove_stale_temporaries(const std::string& directory) override;
   std::string recovery_directory() override;
-  std::unique_ptr<OpenFile> create_private(const std::string& path) override;
+  std::unique_ptr<OpenFile> create_private(const std::string& path, std::string& distrust) override;
+  std::unique_ptr<OpenFile> open_private(const std::string& path, std::string& distrust) override;
   EntryKind entry_kind(const std::string& path) override;
   std::unique_ptr<FileLock> lock(const std::string& path, Host& host) override;
+  std::unique_ptr<FileLock> lock_shared(const std::string& path, Host& host) override;
   bool is_directory(const std::string& path) const;
   std::string resolve_links(const std::string& path) override;
   bool copy_attributes(const std::string& from, const std::string& to) override;

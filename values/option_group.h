@@ -27,7 +27,7 @@ namespace tolvane {
 struct OptionTarget {
   int index = 0;          // the option index; a cursor key's record
   WindowRange range;      // a Window# line: the windows it applies to
-  std::string_view text;  // a Key#..._delay line: the name after "#"
+  std::string_view text;  // a Key# line: the name after "#"
 };
 
 // What applying a line tells the line loop.

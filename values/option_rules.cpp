@@ -149,7 +149,44 @@ void check_rule_value(const OptionRule& rule, std::string_view value, bool searc
   }
 }
 
+namespace {
+
+// The words a value of the rule may be, for a check that suggests the nearest when the value is
+// none of them; empty for a rule that takes no words.
+KeywordList rule_words(const OptionRule& rule) {
+  static constexpr std::string_view kOffOn[] = {"Off", "On"};
+  static constexpr std::string_view kOffDictionaryOn[] = {"Off", "Dictionary", "On"};
+  static constexpr std::string_view kTrueFalse[] = {"True", "False", "On", "Off"};
+  static constexpr std::string_view kNone[] = {"None"};
+  switch (rule.kind) {
+    case RuleKind::kOffOn:
+    case RuleKind::kFlag:
+      return kOffOn;
+    case RuleKind::kOffDictionaryOn:
+      return kOffDictionaryOn;
+    case RuleKind::kTrueFalse:
+      return kTrueFalse;
+    case RuleKind::kKeywordList:
+      return rule.keywords;
+    case RuleKind::kNoneOrNumber:
+      return kNone;
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
 void report_rule_error(LineCheck& check, const OptionRule& rule) {
+  // What the check of a text shows beside the message: the words the value may be, and the
+  // width that "String must be less than N characters." gives without the option.
+  check.fault.keywords = rule_words(rule);
+  if (!check.fault.keywords.empty()) check.fault.words = MeantWord::keyword;
+  if (rule.kind == RuleKind::kString || rule.kind == RuleKind::kLowerCaseString) {
+    check.fault.note = FaultNote::text_width;
+    check.fault.option = rule.name;
+    check.fault.most = static_cast<int>(rule.max_length) - 1;
+  }
   switch (rule.kind) {
     case RuleKind::kOffOn:
       return write_rule_message(check, message_or(rule, kOffOnMessage), rule.name);

@@ -345,6 +345,14 @@ constexpr std::array<bool, kHotKeyActions> executable_actions() {
 }
 constexpr std::array<bool, kHotKeyActions> kExecutable = executable_actions();
 
+}  // namespace
+
+bool hyperactive_window_may_execute(int action) {
+  return action >= 0 && action < kHotKeyActions && kExecutable[static_cast<std::size_t>(action)];
+}
+
+namespace {
+
 // The index of the action the name stands for when a hyperactive window may execute it, else -1.
 // Any_Hot_Key is no action with a record and is never executed.
 int lookup_executable_action(std::string_view name) {
@@ -413,6 +421,34 @@ CheckedCommand check_command(const OptionRule& rule, std::string_view value, boo
 
 int text_length(std::string_view text) {
   return static_cast<int>(text.size());
+}
+
+// What the error of a command blames: the word, or the argument of its kind, with the width
+// that the messages of a text argument leave out.
+void blame_command(LineCheck& check, const OptionRule& rule, const CheckedCommand& command) {
+  blame(check, command.argument);
+  switch (command.kind) {
+    case kSpeakString:
+    case kLoadDiskSet:
+      check.fault.note = FaultNote::text_width;
+      check.fault.option = kCommandWords[static_cast<std::size_t>(command.kind)];
+      check.fault.most =
+          static_cast<int>(command.kind == kSpeakString ? hyperactive::kSpeakStringWidth
+                                                        : hyperactive::kSetFileWidth) -
+          1;
+      return;
+    case kExecuteHotKey:
+      check.fault.words = MeantWord::executable_action;
+      return;
+    case kSpeakWindow:
+    case kActivateWindow:
+    case kRouteMouseToWindow:
+      return;
+    default:
+      blame(check, command.word, MeantWord::keyword);
+      check.fault.keywords = rule.keywords;
+      return;
+  }
 }
 
 // The error of the command's kind, written once for each window it is reported for.
@@ -521,6 +557,7 @@ void check_window_option(const OptionGroup&, LineCheck& check, const OptionTarge
   if (is_command_option(target.index)) {
     const CheckedCommand command = check_command(rule, value, check.search_mode);
     if (!command.valid) {
+      blame_command(check, rule, command);
       for (int window = 0; window < windows; ++window) report_command_error(check, command);
       return;
     }
@@ -845,11 +882,18 @@ std::string window_default(const SetImage& fresh, bool user, int option) {
   return new_value(read_back);
 }
 
-constexpr std::string_view kCommandNotation =
-    "a command word, then after a blank its argument: a user window 0 to 49 or a hyperactive "
-    "window A to Z for Speak_Window, a user window for Activate_Window and "
-    "Route_Mouse_To_Window, a text of at most 32 characters for Speak_String, of at most 14 for "
-    "Load_Disk_Set, a hot key action a hyperactive window may execute for Execute_Hot_Key";
+// What a command takes, the actions a hyperactive window may not execute named.
+std::string command_notation() {
+  std::string out =
+      "a command word, then after a blank its argument: a user window 0 to 49 or a hyperactive "
+      "window A to Z for Speak_Window, a user window for Activate_Window and "
+      "Route_Mouse_To_Window, a text of at most 32 characters for Speak_String, of at most 14 "
+      "for Load_Disk_Set, a hot key action for Execute_Hot_Key, any but ";
+  std::array<std::string_view, std::size(kNotExecutable)> excluded;
+  for (std::size_t i = 0; i < excluded.size(); ++i)
+    excluded[i] = kHotKeyActionNames[static_cast<std::size_t>(kNotExecutable[i])];
+  return out + joined(excluded, " or ");
+}
 
 void explain_windows(const OptionGroup&, const SetImage& fresh, std::string& out) {
   out +=
@@ -860,7 +904,7 @@ void explain_windows(const OptionGroup&, const SetImage& fresh, std::string& out
     const OptionRule& user = window_option_rule(true, option);
     const OptionRule& hyperactive = window_option_rule(false, option);
     const std::string hyperactive_values =
-        is_command_option(option) ? rule_values(hyperactive) + ", " + std::string(kCommandNotation)
+        is_command_option(option) ? rule_values(hyperactive) + ", " + command_notation()
                                   : rule_values(hyperactive);
     const std::string name = "Window#W_" + std::string(kWindowOptionNames[option]);
     if (user.kind != RuleKind::kNoField && hyperactive.kind != RuleKind::kNoField &&

@@ -46,6 +46,10 @@ const OptionRule& window_option_rule(bool user_windows, int option);
 void read_back_window_option(const SetImage& image, const SetImage& fresh, bool user_windows,
                              int window, int option, ReadBack& read_back);
 
+// Whether a hyperactive window's Execute_Hot_Key may name the action (by its index): a few
+// actions are not for a window to execute.
+bool hyperactive_window_may_execute(int action);
+
 // "Window#FIRST_OPTION", or "Window#FIRST-LAST_OPTION" for a range: a user window by its
 // number, a hyperactive window by the code of its letter.
 std::string window_option_name(bool user, int first, int last, int option);

@@ -20,7 +20,9 @@ namespace {
 
 class DiskFile : public OpenFile {
  public:
-  explicit DiskFile(int fd) : fd_(fd) {}
+  explicit DiskFile(int fd = -1) : fd_(fd) {}
+  // Takes the file made or opened after this was: memory that runs out leaves no file open.
+  void adopt(int fd) { fd_ = fd; }
   ~DiskFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -90,24 +92,37 @@ FileFailure failure_of(int error) {
 }  // namespace
 
 std::string DiskFileSystem::current_directory() {
-  std::error_code error;
-  std::string cwd = std::filesystem::current_path(error).string();
-  return error ? std::string(".") : cwd;
+  // Memory that runs out here comes out as std::bad_alloc, as anywhere in a job: the standard
+  // library's directory services end the program instead on some paths.
+  std::string cwd(256, '\0');
+  for (;;) {
+    if (::getcwd(cwd.data(), cwd.size()) != nullptr) {
+      cwd.resize(std::char_traits<char>::length(cwd.c_str()));
+      return cwd;
+    }
+    if (errno != ERANGE) return ".";
+    cwd.resize(cwd.size() * 2);
+  }
 }
 
 std::vector<FoundFile> DiskFileSystem::find_files(const std::string& directory,
                                                   const std::string& pattern) {
   std::vector<FoundFile> found;
-  std::error_code error;
-  std::filesystem::directory_iterator it(directory.empty() ? "." : directory, error);
-  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    std::string name = it->path().filename().string();
+  DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) return found;
+  // The listing is closed however the search ends, memory that runs out included.
+  struct Closer {
+    DIR* listing;
+    ~Closer() { ::closedir(listing); }
+  } closer{listing};
+  while (const struct dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
     if (name.empty() || name[0] == '.' || !search_finds(pattern, name)) continue;
-    std::error_code entry_error;
-    if (!std::filesystem::is_regular_file(it->status(entry_error)) || entry_error) continue;
-    std::uintmax_t size = std::filesystem::file_size(it->path(), entry_error);
-    if (entry_error) continue;
-    found.push_back({name, size});
+    // Links followed: a link to a set file is that set file.
+    struct stat info;
+    if (::fstatat(::dirfd(listing), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
+      continue;
+    found.push_back({std::string(name), static_cast<std::uint64_t>(info.st_size)});
   }
   sort_in_search_order(found);
   keep_named_file(pattern, found);
@@ -132,15 +147,19 @@ static int open_regular(const std::string& path, int flags) {
 }
 
 std::unique_ptr<OpenFile> DiskFileSystem::open(const std::string& path, OpenMode mode) {
+  auto file = std::make_unique<DiskFile>();
   const int fd = open_regular(path, mode == OpenMode::read ? O_RDONLY : O_RDWR);
   if (fd < 0) return nullptr;
-  return std::make_unique<DiskFile>(fd);
+  file->adopt(fd);
+  return file;
 }
 
 std::unique_ptr<OpenFile> DiskFileSystem::create_temporary(const std::string& directory,
                                                            std::string& path,
                                                            FileFailure& failure) {
   failure = FileFailure::failed;
+  // Made before the file: memory that runs out leaves no file behind.
+  auto file = std::make_unique<DiskFile>();
   for (int attempt = 0; attempt < 100; ++attempt) {
     path = directory + temporary_names_.next();
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -152,14 +171,12 @@ std::unique_ptr<OpenFile> DiskFileSystem::create_temporary(const std::string& di
     // The lock tells other jobs that a living job writes this file. Another job that looks for
     // files left behind may have taken the name away before the lock was granted: then a fresh
     // name is tried.
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && names_open_file(path, fd)) {
+    if ((::flock(fd, LOCK_EX | LOCK_NB) == 0 && names_open_file(path, fd)) ||
+        // A file system that keeps no locks: the file is made without one.
+        errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) {
       failure = FileFailure::none;
-      return std::make_unique<DiskFile>(fd);
-    }
-    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) {
-      // A file system that keeps no locks: the file is made without one.
-      failure = FileFailure::none;
-      return std::make_unique<DiskFile>(fd);
+      file->adopt(fd);
+      return file;
     }
     ::close(fd);
   }
@@ -218,15 +235,122 @@ std::string DiskFileSystem::recovery_directory() {
 // A new name is kept only once the directory that holds it is on the disk too.
 static void sync_directory_of(const std::string& path);
 
-std::unique_ptr<OpenFile> DiskFileSystem::create_private(const std::string& path) {
-  if (!make_private_directories(std::filesystem::path(path).parent_path().string())) return nullptr;
+namespace {
+
+// Opens the directory of recovery files when it is the user's own: a directory itself, not a
+// link to one, owned by the user and written by no one else. Another user who could put files
+// there could have a job write any bytes into the user's set files. The files in it are then
+// opened through this descriptor, so that what was checked is what is used. -1 when it is not
+// there, or not to be trusted (`distrust` says why).
+int open_private_directory(const std::string& directory, std::string& distrust) {
   int fd;
   do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
+  struct stat info;
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+      (info.st_mode & 022) == 0)
+    return fd;
+  if (fd >= 0 || errno == ELOOP || errno == ENOTDIR)
+    distrust = "the recovery directory " + directory +
+               " is not a directory of the user's own that only the user may write";
+  if (fd >= 0) ::close(fd);
+  return -1;
+}
+
+std::string untrusted_file(const std::string& path) {
+  return "the recovery file " + path +
+         " is not a regular file of the user's own with mode 0600 and one link";
+}
+
+bool trusted_private_file(int fd, const std::string& path, std::string& distrust) {
+  struct stat info;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+      (info.st_mode & 07777) == 0600 && info.st_nlink == 1)
+    return true;
+  distrust = untrusted_file(path);
+  return false;
+}
+
+// Opens a recovery file in the open directory without following a link and without waiting (a
+// FIFO there would wait for a reader or a writer for good), then goes on with it as an ordinary
+// file once it is known to be one.
+int open_private_file(int directory, const std::string& path, int flags, std::string& distrust) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  int fd;
+  do {
+    fd = ::openat(directory, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    // A symbolic link at the name, or a FIFO that no one reads.
+    if (errno == ELOOP || errno == ENXIO) distrust = untrusted_file(path);
+    return -1;
+  }
+  if (!trusted_private_file(fd, path, distrust) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A descriptor closed when it goes.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<OpenFile> DiskFileSystem::create_private(const std::string& path,
+                                                         std::string& distrust) {
+  const std::string directory = std::filesystem::path(path).parent_path().string();
+  if (!make_private_directories(directory)) return nullptr;
+  auto file = std::make_unique<DiskFile>();
+  const Descriptor held{open_private_directory(directory, distrust)};
+  if (held.fd < 0) return nullptr;
+  // Made afresh where there is none, for the user alone whatever the umask; one there is emptied
+  // only once it is known to be the user's own recovery file, never through a link to another.
+  const std::string name = std::filesystem::path(path).filename().string();
+  int fd;
+  do {
+    fd =
+        ::openat(held.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) {
+    if (::fchmod(fd, 0600) != 0) {
+      ::close(fd);
+      ::unlinkat(held.fd, name.c_str(), 0);
+      return nullptr;
+    }
+  } else if (errno == EEXIST) {
+    fd = open_private_file(held.fd, path, O_WRONLY, distrust);
+    if (fd < 0) return nullptr;
+    if (::ftruncate(fd, 0) != 0) {
+      ::close(fd);
+      return nullptr;
+    }
+  } else {
+    return nullptr;
+  }
+  file->adopt(fd);
+  // A new name is kept only once the directory that holds it is on the disk too.
+  ::fsync(held.fd);
+  return file;
+}
+
+std::unique_ptr<OpenFile> DiskFileSystem::open_private(const std::string& path,
+                                                       std::string& distrust) {
+  const std::string directory = std::filesystem::path(path).parent_path().string();
+  auto file = std::make_unique<DiskFile>();
+  const Descriptor held{open_private_directory(directory, distrust)};
+  if (held.fd < 0) return nullptr;
+  const int fd = open_private_file(held.fd, path, O_RDONLY, distrust);
   if (fd < 0) return nullptr;
-  sync_directory_of(path);
-  return std::make_unique<DiskFile>(fd);
+  file->adopt(fd);
+  return file;
 }
 
 EntryKind DiskFileSystem::entry_kind(const std::string& path) {
@@ -257,10 +381,10 @@ class DiskFileLock : public FileLock {
 // it fails the host hears once that the job waits. The wait looks at the host between short
 // sleeps, which a signal cuts short, so that a stopped job does not go on waiting. 0 when the
 // lock was granted, otherwise -1 with errno; EINTR when the host is closing.
-int wait_for_lock(int fd, const std::string& path, Host& host, bool& told) {
+int wait_for_lock(int fd, int operation, const std::string& path, Host& host, bool& told) {
   long pause_ns = 1000000;
   for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (::flock(fd, operation | LOCK_NB) == 0) return 0;
     if (errno != EWOULDBLOCK && errno != EINTR) return -1;
     if (!told) {
       host.notice(waiting_notice(path));
@@ -281,16 +405,15 @@ int wait_for_lock(int fd, const std::string& path, Host& host, bool& told) {
   }
 }
 
-}  // namespace
-
-std::unique_ptr<FileLock> DiskFileSystem::lock(const std::string& path, Host& host) {
-  // A job that held the file may have renamed a new one over the name while this one waited:
-  // then the file held is no longer the set file, and the new one is taken instead.
+// Takes the hold of `operation` (LOCK_EX or LOCK_SH) on the file that `path` names. A job that
+// held the file may have renamed a new one over the name while this one waited: then the file
+// held is no longer the set file, and the new one is taken instead.
+std::unique_ptr<FileLock> hold_file(const std::string& path, int operation, Host& host) {
   bool told = false;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const int fd = open_regular(path, O_RDONLY);
     if (fd < 0) return nullptr;
-    const int locked = wait_for_lock(fd, path, host, told);
+    const int locked = wait_for_lock(fd, operation, path, host, told);
     if (locked != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) {
       ::close(fd);
       return nullptr;
@@ -303,6 +426,16 @@ std::unique_ptr<FileLock> DiskFileSystem::lock(const std::string& path, Host& ho
     ::close(fd);
   }
   return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<FileLock> DiskFileSystem::lock(const std::string& path, Host& host) {
+  return hold_file(path, LOCK_EX, host);
+}
+
+std::unique_ptr<FileLock> DiskFileSystem::lock_shared(const std::string& path, Host& host) {
+  return hold_file(path, LOCK_SH, host);
 }
 
 std::string DiskFileSystem::resolve_links(const std::string& path) {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "testing/test_support.h"
@@ -182,7 +183,8 @@ TEST(DiskFileSystemTest, RecoveryFilesLiveInTheUsersStateDirectory) {
   unsetenv("XDG_STATE_HOME");
   const std::string directory = fs.recovery_directory();
   EXPECT_EQ(directory, home.path() + "/.local/state/tolvane/");
-  std::unique_ptr<OpenFile> file = fs.create_private(directory + "probe");
+  std::string distrust;
+  std::unique_ptr<OpenFile> file = fs.create_private(directory + "probe", distrust);
   ASSERT_NE(file, nullptr);
   EXPECT_TRUE(file->close());
   struct stat info;
@@ -191,6 +193,110 @@ TEST(DiskFileSystemTest, RecoveryFilesLiveInTheUsersStateDirectory) {
   ASSERT_EQ(stat((directory + "probe").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   setenv("HOME", home_before.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// A recovery directory or file that is not the user's own is never used: another user who could
+// put a file there could have a job write any bytes into the user's set files. Nothing there is
+// followed through a link, and nothing is waited for (a FIFO at a recovery file's name). What is
+// refused is named.
+TEST(DiskFileSystemTest, RecoveryFilesAreTrustedOnlyWhenTheyAreTheUsersOwn) {
+  TempDir home;
+  DiskFileSystem fs;
+  const std::string state = home.file("tolvane");
+  const std::string journal = state + "/set-file-1";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* distrust;  // the start of what is said
+  };
+  const std::string dir_word = "the recovery directory " + state;
+  const std::string file_word = "the recovery file " + journal;
+  const auto make_state = [&](mode_t mode) {
+    std::filesystem::create_directory(state);
+    chmod(state.c_str(), mode);
+  };
+  const auto make_journal = [&](mode_t mode) {
+    make_state(0700);
+    write_file(journal, "journal");
+    chmod(journal.c_str(), mode);
+  };
+  const std::vector<Case> cases = {
+      {"a good one", [&] { make_journal(0600); }, ""},
+      {"a directory others may write", [&] { make_state(0777); }, "the recovery directory"},
+      {"a directory the group may write", [&] { make_state(0770); }, "the recovery directory"},
+      {"a link to a directory",
+       [&] {
+         std::filesystem::create_directory(home.file("elsewhere"));
+         chmod(home.file("elsewhere").c_str(), 0700);
+         std::filesystem::create_directory_symlink(home.file("elsewhere"), state);
+       },
+       "the recovery directory"},
+      {"a file others may read", [&] { make_journal(0644); }, "the recovery file"},
+      {"a file with two links",
+       [&] {
+         make_journal(0600);
+         std::filesystem::create_hard_link(journal, home.file("victim"));
+       },
+       "the recovery file"},
+      {"a link to a file",
+       [&] {
+         make_state(0700);
+         write_file(home.file("victim"), "victim");
+         chmod(home.file("victim").c_str(), 0600);
+         std::filesystem::create_symlink(home.file("victim"), journal);
+       },
+       "the recovery file"},
+      {"a FIFO",
+       [&] {
+         make_state(0700);
+         mkfifo(journal.c_str(), 0600);
+       },
+       "the recovery file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(state);
+    std::filesystem::remove_all(home.file("elsewhere"));
+    std::filesystem::remove(home.file("victim"));
+    c.make();
+    std::string distrust;
+    std::unique_ptr<OpenFile> read = fs.open_private(journal, distrust);
+    EXPECT_EQ(read != nullptr, std::string(c.distrust).empty());
+    EXPECT_EQ(distrust.substr(0, std::string(c.distrust).size()), c.distrust);
+    if (read) read->close();
+    distrust.clear();
+    std::unique_ptr<OpenFile> made = fs.create_private(journal, distrust);
+    EXPECT_EQ(made != nullptr, std::string(c.distrust).empty());
+    EXPECT_EQ(distrust.substr(0, std::string(c.distrust).size()), c.distrust);
+    if (made) made->close();
+    // Nothing a refused recovery file points at was touched.
+    if (testing::file_exists(home.file("victim")))
+      EXPECT_EQ(testing::read_file(home.file("victim")),
+                std::string(c.what) == "a link to a file" ? "victim" : "journal");
+  }
+
+  // Another user's directory or file, where the test may give one away.
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file away";
+  std::filesystem::remove_all(state);
+  make_journal(0600);
+  ASSERT_EQ(chown(journal.c_str(), 12345, 12345), 0);
+  std::string distrust;
+  EXPECT_EQ(fs.open_private(journal, distrust), nullptr);
+  EXPECT_EQ(distrust, file_word +
+                          " is not a regular file of the user's own with mode 0600 and "
+                          "one link");
+  ASSERT_EQ(chown(state.c_str(), 12345, 12345), 0);
+  distrust.clear();
+  EXPECT_EQ(fs.create_private(journal, distrust), nullptr);
+  EXPECT_EQ(distrust, dir_word +
+                          " is not a directory of the user's own that only the user may "
+                          "write");
 }
 
 }  // namespace

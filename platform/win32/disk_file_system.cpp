@@ -208,7 +208,35 @@ std::string DiskFileSystem::recovery_directory() {
   return directory + "\\Tolvane\\";
 }
 
-std::unique_ptr<OpenFile> DiskFileSystem::create_private(const std::string& path) {
+namespace {
+
+// Whether the folder of the recovery files is a folder itself, not a link to one elsewhere. The
+// user's local application data is the user's own: its permissions are the system's.
+bool trusted_private_folder(const std::string& folder, std::string& distrust) {
+  const DWORD attributes = GetFileAttributesA(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+    return true;
+  distrust = "the recovery directory " + folder + " is not a folder of its own";
+  return false;
+}
+
+// Whether the open recovery file is a plain file with one name: not a link, a device or a pipe.
+bool trusted_private_file(HANDLE handle, const std::string& path, std::string& distrust) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
+      info.nNumberOfLinks == 1)
+    return true;
+  distrust = "the recovery file " + path + " is not a plain file with one name";
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<OpenFile> DiskFileSystem::create_private(const std::string& path,
+                                                         std::string& distrust) {
   // The user's local application data is the user's own; the folder of the recovery files is
   // made in it the first time.
   const std::string directory = directory_of(path);
@@ -216,10 +244,32 @@ std::unique_ptr<OpenFile> DiskFileSystem::create_private(const std::string& path
     const std::string folder = directory.substr(0, directory.size() - 1);
     if (!CreateDirectoryA(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
       return nullptr;
+    if (!trusted_private_folder(folder, distrust)) return nullptr;
   }
-  HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+  // A link at the name is opened as the link itself, and refused.
+  HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (!trusted_private_file(handle, path, distrust) || !SetEndOfFile(handle)) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  return std::make_unique<DiskFile>(handle);
+}
+
+std::unique_ptr<OpenFile> DiskFileSystem::open_private(const std::string& path,
+                                                       std::string& distrust) {
+  const std::string directory = directory_of(path);
+  if (directory.size() > 1 &&
+      !trusted_private_folder(directory.substr(0, directory.size() - 1), distrust))
+    return nullptr;
+  HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (!trusted_private_file(handle, path, distrust)) {
+    CloseHandle(handle);
+    return nullptr;
+  }
   return std::make_unique<DiskFile>(handle);
 }
 
@@ -334,6 +384,12 @@ std::unique_ptr<FileLock> DiskFileSystem::lock(const std::string& path, Host& ho
     CloseHandle(mutex);
   }
   return nullptr;
+}
+
+// Windows has no shared hold that lets a set file be replaced meanwhile: a reader takes the same
+// mutex as a writer, and readers take turns with each other too.
+std::unique_ptr<FileLock> DiskFileSystem::lock_shared(const std::string& path, Host& host) {
+  return lock(path, host);
 }
 
 std::string DiskFileSystem::resolve_links(const std::string& path) {

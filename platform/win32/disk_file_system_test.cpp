@@ -273,7 +273,8 @@ TEST(DiskFileSystemWin32Test, RecoveryFilesLiveInTheLocalApplicationData) {
   DiskFileSystem fs;
   const std::string directory = fs.recovery_directory();
   EXPECT_EQ(directory, std::string(local) + "\\Tolvane\\");
-  std::unique_ptr<OpenFile> file = fs.create_private(directory + "probe");
+  std::string distrust;
+  std::unique_ptr<OpenFile> file = fs.create_private(directory + "probe", distrust);
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->write("x", 1), 1u);
   EXPECT_TRUE(file->close());

@@ -234,7 +234,11 @@ std::vector<std::string> CrashDisk::remove_stale_temporaries(const std::string& 
   return removed;
 }
 
-std::unique_ptr<OpenFile> CrashDisk::create_private(const std::string& path) {
+std::unique_ptr<OpenFile> CrashDisk::open_private(const std::string& path, std::string&) {
+  return open(path, OpenMode::read);
+}
+
+std::unique_ptr<OpenFile> CrashDisk::create_private(const std::string& path, std::string&) {
   // As the disk does: made or emptied, then its directory pushed at once.
   auto it = names_.find(path);
   int inode;

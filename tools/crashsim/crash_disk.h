@@ -83,7 +83,8 @@ class CrashDisk : public FileSystem {
                                              FileFailure& failure) override;
   std::vector<std::string> remove_stale_temporaries(const std::string& directory) override;
   std::string recovery_directory() override { return recovery_; }
-  std::unique_ptr<OpenFile> create_private(const std::string& path) override;
+  std::unique_ptr<OpenFile> create_private(const std::string& path, std::string& distrust) override;
+  std::unique_ptr<OpenFile> open_private(const std::string& path, std::string& distrust) override;
   EntryKind entry_kind(const std::string& path) override;
   std::unique_ptr<FileLock> lock(const std::string& path, Host& host) override;
   std::string resolve_links(const std::string& path) override { return path; }
