@@ -54,9 +54,9 @@ class MemoryFileSystem : public FileSystem {
   // How many set files a job commits together, as the disk of this system does.
   std::size_t group = 64;
 
-  int locks_held = 0;          // holds on set files not yet released
-  int shared_locks_held = 0;   // of them, the shared holds of readers
-  int temporaries_open = 0;    // temporary files made and not yet closed
+  int locks_held = 0;         // holds on set files not yet released
+  int shared_locks_held = 0;  // of them, the shared holds of readers
+  int temporaries_open = 0;   // temporary files made and not yet closed
   // The set files held when a temporary file's data was pushed, and when one was renamed: the
   // most of each.
   int most_locks_at_data_sync = 0;
