@@ -48,6 +48,7 @@ enum class MeantWord : std::uint8_t {
   cursor_key_command,   // a cursor key's first or second command
   hot_key_action,       // the action a cursor key executes
   executable_action,    // an action that a hyperactive window may execute
+  name_form,            // what stands before the "#" of a name: Key or Window
   keyword,              // one of the option's own words, LineFault::keywords
 };
 
@@ -57,6 +58,9 @@ enum class FaultNote : std::uint8_t {
   text_width,         // LineFault::option takes at most LineFault::most characters
   window_selector,    // the windows that a Window# name may give
   cursor_key_number,  // the cursor keys there are
+  window_name,        // how a Window# name is made
+  command_argument,   // LineFault::option, a cursor key command, takes an argument after "_",
+                      // of the kind LineFault::most gives
 };
 
 // What a line error or warning blames: the name or value at fault, or the piece of it, as a view

@@ -221,7 +221,7 @@ TEST(ConsoleProgramTest, DumpDiffCheckAndOptionsEndAsTheirOutcome) {
   write_file(dir.file("want.t00"), "Screen_Rate = 62\r\n");
   const Finished diff = run_program(dir, {"--diff", "want", "app.000"});
   EXPECT_EQ(diff.status, 1);
-  EXPECT_EQ(diff.out, dir.file("want.t00") + ":1: Screen_Rate = 62 (set file holds: 61)\n");
+  EXPECT_EQ(diff.out, "want.t00:1: Screen_Rate = 62 (set file holds: 61)\n");
 
   write_file(dir.file("bad.t00"), "Screen_Rat = 62\r\n");
   const Finished check = run_program(dir, {"--check", "bad"});

@@ -233,8 +233,10 @@ bool prepare_member(Job& job, FileSystem& fs, Host& host, const CheckedText& tex
   member.write_failed = false;
   MessagesKeptBy kept(job.log, member.messages);
 
-  bool torn = false;  // a search's alone: a compile mends what a recovery file holds
+  // Only a search finds a set file torn that it may not mend; a compile mends it under its hold.
+  bool torn = false;
   std::unique_ptr<OpenFile> file = open_set_file(job, fs, host, member.hold, torn);
+  if (torn) job.totals.torn_set_file = true;
   if (!file) {
     if (host.closing()) return false;
     log_file_message(job.log, kMessageCannotOpen, job.target_path);

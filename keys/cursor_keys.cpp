@@ -285,6 +285,9 @@ std::optional<CursorKeyCommand> parse_cursor_key_command(LineCheck& check, int r
   const std::size_t underscore = text.find('_', command.word.size());
   if (underscore == std::string_view::npos) {
     blame(check, text);
+    check.fault.note = FaultNote::command_argument;
+    check.fault.option = command.word;
+    check.fault.most = static_cast<int>(command.argument);
     report_invalid_command(check, record);
     return std::nullopt;
   }
@@ -566,7 +569,7 @@ bool write_command(const SetImage& image, std::size_t record, std::size_t slot,
 }
 
 // The record's words and texts as a "cannot be expressed" line shows them.
-std::string stored_record(const SetImage& image, std::size_t record) {
+std::string stored_record(const SetImage& image, const SetImage& fresh, std::size_t record) {
   std::string out = "flags";
   for (std::size_t flag = 0; flag < field::kFlagWords; ++flag) {
     out.push_back(flag == 0 ? ' ' : ',');
@@ -583,9 +586,7 @@ std::string stored_record(const SetImage& image, std::size_t record) {
     out.append(", ");
     out.append(std::to_string(read_word(image, record + fields.hot_key)));
     out.append(", ");
-    out.append(
-        quoted_bytes(image, record + fields.set_name,
-                     read_text(image, record + fields.set_name, field::kSetNameWidth).size()));
+    out.append(quoted_text_field(image, fresh, record + fields.set_name, field::kSetNameWidth));
     out.append(")");
   }
   return out;
@@ -618,6 +619,7 @@ bool lines_give_records(const SetImage& image, const SetImage& fresh,
     target.index = line.record;
     // The line's name and " = " come first within the characters the line loop reads.
     if (value.size() + std::string_view("Key#01 = ").size() > kValueLimit) return false;
+    if (!is_line_value(value)) return false;
     LineCheck check{state.log, store, state.text_path, 1, false};
     CheckedValue checked;
     kCursorKeyGroup.check(kCursorKeyGroup, check, target, value, checked);
@@ -646,9 +648,19 @@ bool has_no_key(const SetImage& image, int record) {
   return key.key == kNoKey;
 }
 
-// The values of the record's own lines with the given key text.
-bool record_values(const SetImage& image, const SetImage& fresh, int record,
-                   const std::string& key_text, std::vector<std::string>& values) {
+// The word of a Load_Set_ command with its set name. A name that fills the field and ends in a
+// blank is what a longer name leaves once it is cut: one more letter keeps the blank on the line.
+std::string load_set_word(const std::string& set_name) {
+  std::string word = "Load_Set_" + set_name;
+  if (set_name.size() == kSetNameLength && is_blank(set_name.back())) word.push_back('x');
+  return word;
+}
+
+// The lines of the record's own Key#NN with the given key text: the longer set names first, a
+// slot's own command once its set names are all written. `shortened` leaves out the commands at
+// the end of a line that say nothing, since a command left out is Undefined.
+bool record_lines(const SetImage& image, const SetImage& fresh, int record,
+                  const std::string& key_text, bool shortened, std::vector<RecordLine>& lines) {
   const std::size_t start = record_of(record);
   std::array<std::vector<std::string>, 2> set_names;
   std::array<std::string, 2> commands;
@@ -658,20 +670,23 @@ bool record_values(const SetImage& image, const SetImage& fresh, int record,
     written =
         text_field_writes(image, fresh, set_name, field::kSetNameWidth, 'x', set_names[slot]) &&
         write_command(image, start, slot, set_names[slot].back(), commands[slot]);
+    if (written && kCursorKeyCommands[static_cast<std::size_t>(
+                                          read_word(image, start + field::kCommands[slot].command))]
+                           .argument == CommandArgument::set_name)
+      commands[slot] = load_set_word(set_names[slot].back());
   }
   if (!written) return false;
-  // The longer set names first, a slot's own command once its set names are all written.
-  const std::size_t lines = std::max(set_names[0].size(), set_names[1].size());
-  for (std::size_t line = 0; line < lines; ++line) {
+  const std::size_t count = std::max(set_names[0].size(), set_names[1].size());
+  for (std::size_t line = 0; line < count; ++line) {
+    std::array<std::string, 2> words;
+    for (std::size_t slot = 0; slot < 2; ++slot)
+      words[slot] =
+          line + 1 < set_names[slot].size() ? load_set_word(set_names[slot][line]) : commands[slot];
     std::string value = key_text;
-    for (std::size_t slot = 0; slot < 2; ++slot) {
-      value.push_back(' ');
-      if (line + 1 < set_names[slot].size())
-        value.append("Load_Set_" + set_names[slot][line]);
-      else
-        value.append(commands[slot]);
-    }
-    values.push_back(std::move(value));
+    const bool second_says_something = !shortened || words[1] != kUndefined;
+    if (second_says_something || words[0] != kUndefined) value += " " + words[0];
+    if (second_says_something) value += " " + words[1];
+    lines.push_back({record, std::move(value)});
   }
   return true;
 }
@@ -680,6 +695,33 @@ std::string key_number(int record) {
   char name[16];
   std::snprintf(name, sizeof name, "Key#%02d", record + 1);
   return name;
+}
+
+// The record's own lines, under its own combination: false when they do not give its bytes.
+bool lines_of_own_combination(const SetImage& image, const SetImage& fresh, int record,
+                              std::vector<RecordLine>& lines) {
+  std::string key_text;
+  if (!write_key_combination(stored_combination(image, record), KeyForm::cursor_key, key_text))
+    return false;
+  for (bool shortened : {true, false}) {
+    lines.clear();
+    if (record_lines(image, fresh, record, key_text, shortened, lines) &&
+        lines_give_records(image, fresh, lines, {record}))
+      return true;
+  }
+  lines.clear();
+  return false;
+}
+
+// The record's bytes but its combination and delay as those of the other image.
+bool same_but_combination(const SetImage& a, const SetImage& b, int record) {
+  const std::size_t start = record_of(record);
+  for (std::size_t i = 0; i < field::kDelay; ++i) {
+    bool combination = i >= field::kKey && i < field::kKey + 2;
+    for (std::size_t flag : field::kFlags) combination = combination || (i >= flag && i < flag + 2);
+    if (!combination && a[start + i] != b[start + i]) return false;
+  }
+  return true;
 }
 
 // A combination that no record of either image holds, for a record to lend its commands.
@@ -697,43 +739,100 @@ bool unheld_combination(const SetImage& image, const SetImage& fresh, std::strin
   return false;
 }
 
+// The lines of a record without a key but with commands, which no line gives alone: another
+// record takes the combination away and leaves the commands. Where a new set file's record has
+// a combination that another record of the image holds, that record's own line does it, and the
+// record needs no line. Else the record is given its commands under a combination that a later
+// record's own line takes: that record's, or one that no record holds, taken by a record whose
+// own lines follow (within these lines where the dump writes none of them later).
+bool lines_of_taken_combination(const SetImage& image, const SetImage& fresh, int record,
+                                std::vector<RecordLine>& lines) {
+  lines.clear();
+  if (!has_no_key(image, record)) return false;
+  // Whether a record's own lines give it, and whether the dump writes them after this record's:
+  // a record that differs from a new set file is written in its place.
+  std::array<std::vector<RecordLine>, kCursorKeys> own;
+  std::array<signed char, kCursorKeys> has_own{};
+  const auto own_lines = [&](int other) -> const std::vector<RecordLine>* {
+    const std::size_t index = static_cast<std::size_t>(other);
+    if (has_own[index] == 0)
+      has_own[index] = lines_of_own_combination(image, fresh, other, own[index]) ? 1 : -1;
+    return has_own[index] > 0 ? &own[index] : nullptr;
+  };
+  const auto given_by = [&](const std::vector<RecordLine>& first,
+                            const std::vector<RecordLine>& then, int other) {
+    std::vector<RecordLine> all = first;
+    all.insert(all.end(), then.begin(), then.end());
+    return lines_give_records(image, fresh, all, {record, other});
+  };
+
+  if (!has_no_key(fresh, record) && same_but_combination(image, fresh, record)) {
+    const KeyCombination taken = stored_combination(fresh, record);
+    for (int other = 0; other < kCursorKeys; ++other) {
+      if (other == record || !record_has_combination(image, other, taken)) continue;
+      const std::vector<RecordLine>* other_lines = own_lines(other);
+      if (other_lines != nullptr && given_by({}, *other_lines, other)) return true;
+    }
+  }
+  for (bool shortened : {true, false}) {
+    for (int later = record + 1; later < kCursorKeys; ++later) {
+      if (has_no_key(image, later) || same_record(image, fresh, later)) continue;
+      const std::vector<RecordLine>* later_lines = own_lines(later);
+      std::string key_text;
+      lines.clear();
+      if (later_lines != nullptr &&
+          write_key_combination(stored_combination(image, later), KeyForm::cursor_key, key_text) &&
+          record_lines(image, fresh, record, key_text, shortened, lines) &&
+          given_by(lines, *later_lines, later))
+        return true;
+    }
+  }
+  std::string made_up;
+  if (!unheld_combination(image, fresh, made_up)) return false;
+  // A later record that the dump writes anyway, else any record, whose lines follow here.
+  std::vector<int> takers;
+  for (int later = record + 1; later < kCursorKeys; ++later)
+    if (!same_record(image, fresh, later)) takers.push_back(later);
+  const std::size_t written_later = takers.size();
+  for (int other = kCursorKeys - 1; other >= 0; --other)
+    if (other != record && (other < record || same_record(image, fresh, other)))
+      takers.push_back(other);
+  for (bool shortened : {true, false}) {
+    for (std::size_t i = 0; i < takers.size(); ++i) {
+      const int taker = takers[i];
+      const std::vector<RecordLine>* taker_lines = own_lines(taker);
+      lines.clear();
+      if (taker_lines == nullptr || !record_lines(image, fresh, record, made_up, shortened, lines))
+        continue;
+      lines.push_back({taker, made_up});
+      if (!given_by(lines, *taker_lines, taker)) continue;
+      if (i >= written_later) lines.insert(lines.end(), taker_lines->begin(), taker_lines->end());
+      return true;
+    }
+  }
+  lines.clear();
+  return false;
+}
+
+// A record without a key as a comparison shows it: Undefined and its commands.
+std::string shown_without_key(const SetImage& image, const SetImage& fresh, int record) {
+  std::vector<RecordLine> lines;
+  if (!record_lines(image, fresh, record, std::string(kUndefined), true, lines)) return {};
+  return lines.back().value;
+}
+
 }  // namespace
 
 void read_back_cursor_key(const SetImage& image, const SetImage& fresh, int record,
                           ReadBack& read_back) {
   const std::size_t start = record_of(record);
   std::vector<RecordLine> lines;
-  std::string key_text;
-  std::vector<std::string> values;
-  bool written =
-      write_key_combination(stored_combination(image, record), KeyForm::cursor_key, key_text) &&
-      record_values(image, fresh, record, key_text, values);
-  for (std::string& value : values) lines.push_back({record, std::move(value)});
-  written = written && lines_give_records(image, fresh, lines, {record});
-  const int neighbour = record + 1 < kCursorKeys ? record + 1 : record - 1;
-  if (!written && has_no_key(image, record)) {
-    // Another record took the combination away and left the commands, which no line gives
-    // alone: the record is given a combination that no record holds with its commands, and a
-    // neighbour takes the combination away and is then given its own lines again.
-    lines.clear();
-    values.clear();
-    std::string borrowed;
-    std::vector<std::string> neighbour_values;
-    std::string neighbour_key;
-    written = unheld_combination(image, fresh, borrowed) &&
-              record_values(image, fresh, record, borrowed, values) &&
-              write_key_combination(stored_combination(image, neighbour), KeyForm::cursor_key,
-                                    neighbour_key) &&
-              record_values(image, fresh, neighbour, neighbour_key, neighbour_values);
-    for (std::string& value : values) lines.push_back({record, std::move(value)});
-    lines.push_back({neighbour, borrowed + " Undefined Undefined"});
-    for (std::string& value : neighbour_values) lines.push_back({neighbour, std::move(value)});
-    written = written && lines_give_records(image, fresh, lines, {record, neighbour});
-  }
-  if (!written) {
-    read_back.unexpressed.push_back({start, field::kDelay, stored_record(image, start)});
+  const bool own = lines_of_own_combination(image, fresh, record, lines);
+  if (!own && !lines_of_taken_combination(image, fresh, record, lines)) {
+    read_back.unexpressed.push_back({start, field::kDelay, stored_record(image, fresh, start)});
     return;
   }
+  if (!own) read_back.shown = shown_without_key(image, fresh, record);
   for (RecordLine& line : lines) {
     read_back.names.push_back(line.record == record ? std::string() : key_number(line.record));
     read_back.values.push_back(std::move(line.value));

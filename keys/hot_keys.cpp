@@ -1,10 +1,13 @@
 #include "keys/hot_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "base/line_errors.h"
 #include "base/log.h"
@@ -385,6 +388,60 @@ void read_hot_key_record(const SetImage& image, int action, ReadBack& read_back)
         {record + field::kControl, layout::kHotKeyRecordSize - 2, stored_hot_key(image, record)});
 }
 
+// The seven flags and the key code of two records equal, word for word.
+bool same_combination(const SetImage& a, int action_a, const SetImage& b, int action_b) {
+  return std::memcmp(a.data() + record_of(action_a) + field::kControl,
+                     b.data() + record_of(action_b) + field::kControl,
+                     layout::kHotKeyRecordSize - 2) == 0;
+}
+
+// The action of the same group, other than `action`, that holds the action's combination in
+// `fresh` and not in `image`; -1 for none.
+int fresh_holder(const SetImage& image, const SetImage& fresh, int action) {
+  if (read_word(image, record_of(action) + field::kKey) == kNoKey) return -1;
+  const bool page_navigation = in_page_navigation_group(action);
+  for (int holder = 0; holder < kHotKeyActions; ++holder) {
+    if (holder == action || in_page_navigation_group(holder) != page_navigation) continue;
+    if (same_combination(fresh, holder, image, action) &&
+        !same_combination(image, holder, fresh, holder))
+      return holder;
+  }
+  return -1;
+}
+
+// The lines that give the action its combination without taking it from another action: a
+// dump writes the hot keys in table order, so where a later action holds the combination in a
+// new set file, that action's own line comes first, here (and the dump writes it no more), and
+// so on down the chain; where the chain comes back round, the action it comes back to is given
+// no key until the others have theirs.
+void ordered_hot_key_lines(const SetImage& image, const SetImage& fresh, int action,
+                           ReadBack& read_back) {
+  std::vector<int> chain = {action};
+  for (int holder = fresh_holder(image, fresh, action); holder > action;
+       holder = fresh_holder(image, fresh, holder)) {
+    if (std::find(chain.begin(), chain.end(), holder) != chain.end()) break;
+    chain.push_back(holder);
+  }
+  const int last_holder = fresh_holder(image, fresh, chain.back());
+  std::vector<std::pair<int, std::string>> lines;
+  if (std::find(chain.begin(), chain.end(), last_holder) != chain.end())
+    lines.emplace_back(last_holder, "Undefined");
+  for (std::size_t i = chain.size(); i-- > 0;) {
+    std::string text;
+    if (!read_back_hot_key(image, chain[i], text)) return;
+    lines.emplace_back(chain[i], std::move(text));
+  }
+  if (lines.size() < 2) return;
+  read_back.values.clear();
+  read_back.names.clear();
+  for (auto& [holder, text] : lines) {
+    read_back.names.push_back(
+        holder == action ? std::string()
+                         : std::string(kHotKeyActionNames[static_cast<std::size_t>(holder)]));
+    read_back.values.push_back(std::move(text));
+  }
+}
+
 // Every action's record, by the action's name.
 void read_back_hot_keys(const OptionGroup& group, GroupReader& reader) {
   reader.begin_group(group.title);
@@ -394,6 +451,7 @@ void read_back_hot_keys(const OptionGroup& group, GroupReader& reader) {
     auto name = [&] { return std::string(group.names[static_cast<std::size_t>(action)]); };
     auto read = [&](const SetImage& from, ReadBack& lines) {
       read_hot_key_record(from, action, lines);
+      if (lines.unexpressed.empty()) ordered_hot_key_lines(from, reader.fresh(), action, lines);
     };
     reader.add(static_cast<std::size_t>(action), name,
                reader.as_in_new_set_file(record_of(action), layout::kHotKeyRecordSize), read);

@@ -44,6 +44,7 @@ void check_window_name(LineCheck& check, const OptionLanguage& language, std::st
   switch (window.error) {
     case WindowNameError::kNoUnderscore:
       blame(check, rest);
+      check.fault.note = FaultNote::window_name;
       report_line_error(check, "Invalid window option entered\n");
       return;
     case WindowNameError::kOutOfRange:
@@ -144,7 +145,11 @@ void check_option(LineCheck& check, const OptionLanguage& language, std::string_
     blame(check, value);
     return check_in_group(check, group, target, value, checked);
   }
-  blame(check, name, MeantWord::option_name);
+  // A name with a "#" that is neither Key# nor Window# most likely misspells one of them.
+  if (hash != std::string_view::npos)
+    blame(check, copy.substr(0, hash), MeantWord::name_form);
+  else
+    blame(check, name, MeantWord::option_name);
   report_not_legal_option(check, name);
 }
 

@@ -252,24 +252,15 @@ TEST(ReadBack, CursorKeyRecordsComeBackWithTheirCommandsArgumentsAndSetNames) {
   }
 
   // A new set file's Key#06 holds Down_Arrow, which Key#30 takes, leaving Key#06 its Line
-  // command: Key#06 comes back through its neighbour Key#07, which is given its own line again.
+  // command: Key#30's own line gives Key#06, which needs no line, and shows as no key.
   Job job = testing::line_job(false, 1);
   job.image = new_set_image();
   testing::apply_line(job, kCursorKeyGroup, 29, "Down_Arrow Word");
   ReadBack read_back;
   read_back_cursor_key(job.image, new_set_image(), 5, read_back);
-  ASSERT_TRUE(read_back.unexpressed.empty());
-  ASSERT_EQ(read_back.names.size(), read_back.values.size());
-  EXPECT_EQ(read_back.names.back(), "Key#07");
-  Job again = testing::line_job(false, 1);
-  again.image = new_set_image();
-  OptionTarget target;
-  target.index = 5;
-  apply_read_back(again, kCursorKeyGroup, target, read_back);
-  for (int record : {5, 6})
-    EXPECT_TRUE(same_bytes(again.image, job.image, layout::cursor_key_record(record),
-                           layout::kCursorKeyRecordSize))
-        << record;
+  EXPECT_TRUE(read_back.unexpressed.empty());
+  EXPECT_TRUE(read_back.values.empty());
+  EXPECT_EQ(read_back.shown, "Undefined Line");
 
   // Values no line gives: a command number past the list, a window no command takes.
   SetImage odd = new_set_image();

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
 
+#include "base/ascii.h"
 #include "base/job.h"
 #include "base/log.h"
 #include "base/paths.h"
@@ -133,6 +136,38 @@ void write_unexpressed(std::string& out, std::string_view name, const Unexpresse
   out.push_back('\n');
 }
 
+// The options of a group in the order a dump writes them: window options window by window, the
+// options of each in table order, so that a window's settings stand together; any other option
+// in its place. Beside each option, the position of the same option of the next window, or the
+// count of options where there is none.
+struct WritingOrder {
+  std::vector<std::size_t> order;
+  std::vector<std::size_t> next;
+};
+
+WritingOrder writing_order(const std::vector<const OptionReading*>& options) {
+  WritingOrder order;
+  order.order.resize(options.size());
+  order.next.assign(options.size(), options.size());
+  for (std::size_t i = 0; i < options.size(); ++i) order.order[i] = i;
+  bool windows = !options.empty();
+  for (const OptionReading* reading : options) windows = windows && reading->window_option != 0;
+  if (!windows) return order;
+  // Sorted in place, with no room taken that could fail unseen: by window, then as read.
+  std::sort(order.order.begin(), order.order.end(), [&](std::size_t a, std::size_t b) {
+    return options[a]->window != options[b]->window ? options[a]->window < options[b]->window
+                                                    : a < b;
+  });
+  std::map<std::pair<int, int>, std::size_t> by_place;
+  for (std::size_t i = 0; i < options.size(); ++i)
+    by_place[{options[i]->window_option, options[i]->window}] = i;
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    const auto next = by_place.find({options[i]->window_option, options[i]->window + 1});
+    if (next != by_place.end()) order.next[i] = next->second;
+  }
+  return order;
+}
+
 bool can_share_range(const OptionReading& a, const OptionReading& b) {
   return a.window_option != 0 && a.window_option == b.window_option &&
          a.user_window == b.user_window && b.window == a.window + 1 && a.held.unexpressed.empty() &&
@@ -141,14 +176,45 @@ bool can_share_range(const OptionReading& a, const OptionReading& b) {
          a.differs == b.differs && a.held.values == b.held.values;
 }
 
+// The lines an option's reading wrote last under another option's name (a cursor key that
+// takes a combination away and is then given its own lines again), by that name.
+using LinesLent = std::map<std::string, std::vector<std::string>, std::less<>>;
+
+// Whether an option's lines were all written last already, within an earlier option's lines:
+// under each name its reading writes, its lines are the last that were written under it.
+bool written_already(const LinesLent& lent, std::string_view own, const ReadBack& held) {
+  if (held.values.empty()) return false;
+  std::map<std::string_view, std::vector<std::string>> by_name;
+  for (std::size_t k = 0; k < held.values.size(); ++k)
+    by_name[k < held.names.size() && !held.names[k].empty() ? std::string_view(held.names[k]) : own]
+        .push_back(held.values[k]);
+  for (const auto& [name, values] : by_name) {
+    const auto it = lent.find(name);
+    if (it == lent.end() || it->second.size() < values.size() ||
+        !std::equal(values.begin(), values.end(),
+                    it->second.end() - static_cast<std::ptrdiff_t>(values.size())))
+      return false;
+  }
+  return true;
+}
+
 void write_group(std::string& out, std::string_view title,
                  const std::vector<const OptionReading*>& options, bool all, int& unexpressed) {
   std::string lines;
-  for (std::size_t i = 0; i < options.size(); ++i) {
+  LinesLent lent;
+  const WritingOrder order = writing_order(options);
+  std::vector<bool> written(options.size(), false);
+  for (const std::size_t i : order.order) {
     const OptionReading& reading = *options[i];
-    if (!all && !reading.differs) continue;
+    if (written[i] || (!all && !reading.differs)) continue;
     std::size_t last = i;
-    while (last + 1 < options.size() && can_share_range(*options[last], *options[last + 1])) ++last;
+    written[i] = true;
+    for (std::size_t next = order.next[i];
+         next < options.size() && can_share_range(*options[last], *options[next]);
+         next = order.next[next]) {
+      last = next;
+      written[next] = true;
+    }
     // A window option is named for the range of windows that share its lines.
     const std::string range_name =
         reading.window_option == 0
@@ -157,9 +223,16 @@ void write_group(std::string& out, std::string_view title,
                                  reading.window_option);
     const std::string_view name = reading.window_option == 0 ? reading.name : range_name;
     const ReadBack& held = reading.held;
-    for (std::size_t k = 0; k < held.values.size(); ++k)
-      write_line(lines, k < held.names.size() && !held.names[k].empty() ? held.names[k] : name,
-                 held.values[k]);
+    const bool own_lines_written = written_already(lent, name, held);
+    std::set<std::string_view> lending;
+    for (std::size_t k = 0; k < held.values.size() && !own_lines_written; ++k) {
+      const bool lent_name = k < held.names.size() && !held.names[k].empty();
+      write_line(lines, lent_name ? held.names[k] : name, held.values[k]);
+      if (!lent_name) continue;
+      std::vector<std::string>& written = lent[held.names[k]];
+      if (lending.insert(held.names[k]).second) written.clear();
+      written.push_back(held.values[k]);
+    }
     for (const Unexpressed& value : reading.held.unexpressed) {
       write_unexpressed(lines, name, value);
       ++unexpressed;
@@ -170,7 +243,6 @@ void write_group(std::string& out, std::string_view title,
           .append(": ")
           .append(value.value)
           .append(", as in a new set file\n");
-    i = last;
   }
   if (lines.empty() && !all) return;
   if (!out.empty()) out.push_back('\n');
@@ -204,11 +276,15 @@ void write_bytes_not_given(std::string& out, const SetImage& image, const SetIma
 
   // Only an option read from the image itself names values: one as in a new set file has none.
   std::vector<std::uint8_t> named(kSetFileSize, 0);
+  const auto name = [&](std::size_t offset, std::size_t size) {
+    if (offset < kSetFileSize)
+      std::memset(named.data() + offset, 1, std::min(size, kSetFileSize - offset));
+  };
   for (const OptionReading& option : reading.read)
-    for (const Unexpressed& value : option.held.unexpressed)
-      if (value.offset < kSetFileSize)
-        std::memset(named.data() + value.offset, 1,
-                    std::min(value.size, kSetFileSize - value.offset));
+    for (const Unexpressed& value : option.held.unexpressed) {
+      name(value.offset, value.size);
+      for (const auto& [offset, size] : value.also) name(offset, size);
+    }
 
   std::string lines;
   for (std::size_t offset = 0; offset < kSetFileSize;) {
@@ -266,6 +342,7 @@ void read_changed_options(const SetImage& image, SetImageReading& reading) {
 
 std::string_view shown_value(const OptionReading& reading) {
   const ReadBack& held = reading.held;
+  if (!held.shown.empty()) return held.shown;
   for (std::size_t k = held.values.size(); k-- > 0;)
     if (k >= held.names.size() || held.names[k].empty()) return held.values[k];
   if (!reading.held.unexpressed.empty()) return reading.held.unexpressed.front().value;
@@ -527,14 +604,32 @@ CommandOutput diff_set_files(const SetImage& first, const SetImage& second) {
   read_changed_options(second, b);
   for (std::size_t group = 0; group < a.groups.size(); ++group) {
     if (a.groups[group] == b.groups[group]) continue;
-    for (std::size_t i = 0; i < a.groups[group].size(); ++i) {
-      // The same reading, that of a new set file, where neither file differs from one.
-      if (a.groups[group][i] == b.groups[group][i]) continue;
-      const OptionReading& in_a = *a.groups[group][i];
-      const OptionReading& in_b = *b.groups[group][i];
-      if (shown_value(in_a) == shown_value(in_b)) continue;
-      output.out += in_a.name + ": " + compared(shown_value(in_a)) + " -> " +
-                    compared(shown_value(in_b)) + "\n";
+    const std::vector<const OptionReading*>& in_a = a.groups[group];
+    const std::vector<const OptionReading*>& in_b = b.groups[group];
+    // The same reading, that of a new set file, where neither file differs from one.
+    const auto differs = [&](std::size_t i) {
+      return in_a[i] != in_b[i] && shown_value(*in_a[i]) != shown_value(*in_b[i]);
+    };
+    // In the order of a dump, neighbouring windows that differ alike on one line.
+    const WritingOrder order = writing_order(in_a);
+    std::vector<bool> shown(in_a.size(), false);
+    for (const std::size_t i : order.order) {
+      if (shown[i] || !differs(i)) continue;
+      std::size_t last = i;
+      for (std::size_t next = order.next[i]; next < in_a.size() && differs(next) &&
+                                             shown_value(*in_a[next]) == shown_value(*in_a[i]) &&
+                                             shown_value(*in_b[next]) == shown_value(*in_b[i]);
+           next = order.next[next]) {
+        last = next;
+        shown[next] = true;
+      }
+      const OptionReading& reading = *in_a[i];
+      const std::string name = reading.window_option == 0
+                                   ? reading.name
+                                   : window_option_name(reading.user_window, reading.window,
+                                                        in_a[last]->window, reading.window_option);
+      output.out += name + ": " + compared(shown_value(reading)) + " -> " +
+                    compared(shown_value(*in_b[i])) + "\n";
     }
   }
   output.status = output.out.empty() ? 0 : 1;
@@ -555,31 +650,72 @@ LineNames names_of_line(const CheckedOption& option) {
   return names;
 }
 
-// The held values of the line's options: one value, or each window's when they differ.
-std::string held_text(const HeldValues& values, const LineNames& line) {
+// The held values of the line's options: one value where every option the set file holds for
+// it holds the same; else those of the windows whose option does not hold what the line wants,
+// neighbouring windows that hold the same value as one range.
+std::string held_text(const HeldValues& values, const LineNames& line,
+                      const std::vector<bool>& differing, const OptionTarget& target) {
   if (line.held.empty()) return std::string(line.nothing_held);
   const std::string first = compared(values.value_of(line.held.front()));
   bool alike = true;
   for (const std::string& name : line.held)
     alike = alike && compared(values.value_of(name)) == first;
-  if (alike) return first;
+  if (alike || differing.size() != line.held.size()) return first;
   std::string out;
-  for (const std::string& name : line.held) {
+  for (std::size_t i = 0; i < line.held.size(); ++i) {
+    if (!differing[i]) continue;
+    const std::string value = compared(values.value_of(line.held[i]));
+    std::size_t last = i;
+    while (last + 1 < line.held.size() && differing[last + 1] &&
+           compared(values.value_of(line.held[last + 1])) == value)
+      ++last;
     if (!out.empty()) out += ", ";
-    out += name + " = " + compared(values.value_of(name));
+    const WindowRange& range = target.range;
+    out += window_option_name(range.user, range.first + static_cast<int>(i),
+                              range.first + static_cast<int>(last), target.index) +
+           " = " + value;
+    i = last;
   }
   return out;
 }
 
-CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::string& text_name,
+// For a line over a range of windows, whether each window's option does not hold what the line
+// wants, the line searched window by window; empty for any other line.
+std::vector<bool> differing_windows(ApplyState& state, const CheckedOption& option) {
+  std::vector<bool> differing;
+  const WindowRange& range = option.target.range;
+  if (!range.valid || range.end - range.first < 2) return differing;
+  for (int window = range.first; window < range.end; ++window) {
+    CheckedOption one = option;
+    one.target.range.first = window;
+    one.target.range.end = window + 1;
+    state.counts.match_count = 0;
+    state.saved_match_count = 0;
+    const LineResult result = apply_option(state, one);
+    differing.push_back(state.counts.match_count < result.matches_needed);
+  }
+  return differing;
+}
+
+// The text's name as the user gave it: its directory as written, not made absolute, and the
+// file's own name as the search found it, with the ".t00" a name without an extension is given.
+std::string typed_text_name(const std::string& given, const Job& job) {
+  std::size_t piece = drive_length(given);
+  const std::size_t separator = given.find_last_of("/\\");
+  if (separator != std::string::npos && separator + 1 > piece) piece = separator + 1;
+  return given.substr(0, piece) + job.text.name + job.text.extension;
+}
+
+CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::string& given,
                                       const SetImage& image) {
   CommandOutput output;
   auto job = std::make_unique<Job>();
-  if (!load_text(*job, fs, text_name)) {
+  if (!load_text(*job, fs, given)) {
     output.err = log_console_text(job->log);
     output.status = 2;
     return output;
   }
+  const std::string text_name = typed_text_name(given, *job);
   job->search_mode = true;
   CheckedText checked;
   check_text(*job, orvanex_language(), checked);
@@ -587,7 +723,7 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::str
   int errors = 0;
   for (const TextReport& report : text_reports(*job, checked, image)) {
     if (report.kind == ReportKind::warning) continue;
-    write_gnu_report(output.err, job->text_path, report);
+    write_gnu_report(output.err, text_name, report);
     ++errors;
   }
   if (errors > 0) {
@@ -615,9 +751,11 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::str
     const LineResult result = apply_option(state, line.option);
     if (state.counts.match_count >= result.matches_needed) continue;
     const LineNames option = names_of_line(line.option);
-    output.out += job->text_path + ":" + std::to_string(line.line_number) + ": " + option.name +
-                  " = " + std::string(line.option.value.shown) +
-                  " (set file holds: " + held_text(values, option) + ")\n";
+    const std::vector<bool> differing = differing_windows(state, line.option);
+    output.out += text_name + ":" + std::to_string(line.line_number) + ": " + option.name + " = " +
+                  std::string(line.option.value.shown) +
+                  " (set file holds: " + held_text(values, option, differing, line.option.target) +
+                  ")\n";
   }
   output.status = output.out.empty() ? 0 : 1;
   return output;
@@ -625,12 +763,79 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::str
 
 }  // namespace
 
+namespace {
+
+// Whether the file holds a text to compare with a set file: it does not begin as a set file
+// does, holds no NUL byte before its first line that is neither empty nor a comment, and holds
+// such a line. An empty or comment-only file holds none, and is read as a set file.
+bool holds_text(FileSystem& fs, const std::string& path) {
+  if (fs.entry_kind(path) != EntryKind::regular_file) return false;
+  std::unique_ptr<OpenFile> file = fs.open(path, OpenMode::read);
+  if (!file) return false;
+  std::vector<char> piece(1 << 16);
+  bool first_piece = true;
+  int line_start = -1;  // the first character of the line in hand; -1 at a line's start
+  for (;;) {
+    const std::ptrdiff_t got = read_fully(*file, piece.data(), piece.size());
+    if (got <= 0) return false;
+    std::string_view bytes(piece.data(), static_cast<std::size_t>(got));
+    if (first_piece) {
+      if (bytes.starts_with(layout::kSignatureText)) return false;
+      if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // a byte order mark
+      first_piece = false;
+    }
+    for (const char c : bytes) {
+      if (c == '\0') return false;
+      if (c == '\r' || c == '\n') {
+        line_start = -1;
+        continue;
+      }
+      if (line_start < 0) line_start = static_cast<unsigned char>(c);
+      if (!is_blank(c) && line_start != ';') return true;
+    }
+  }
+}
+
+// The size of the file in bytes, read whole; -1 when it cannot be read.
+long long size_of_file(FileSystem& fs, const std::string& path) {
+  std::unique_ptr<OpenFile> file = fs.open(path, OpenMode::read);
+  if (!file) return -1;
+  std::vector<char> piece(1 << 16);
+  long long size = 0;
+  for (;;) {
+    const std::ptrdiff_t got = read_fully(*file, piece.data(), piece.size());
+    if (got < 0) return -1;
+    if (got == 0) return size;
+    size += got;
+  }
+}
+
+// What a comparison says of a file that is neither a set file nor a text: its size beside a
+// set file's.
+std::string neither_set_file_nor_text(FileSystem& fs, const std::string& path) {
+  const long long size = size_of_file(fs, path);
+  if (size < 0) return {};
+  const std::string set_file_size = std::to_string(kSetFileSize);
+  if (size == static_cast<long long>(kSetFileSize))
+    return "tolvane: " + path + " holds " + set_file_size +
+           " bytes, as a set file does, but not a set file's signature and version\n";
+  return "tolvane: " + path + " is neither a set file nor a text: it holds " +
+         std::to_string(size) + (size == 1 ? " byte" : " bytes") + ", where a set file holds " +
+         set_file_size + "\n";
+}
+
+}  // namespace
+
 CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
                        const std::string& second) {
-  const bool first_is_set_file = looks_like_set_file(fs, first);
-  const bool second_is_set_file = looks_like_set_file(fs, second);
-  // A text goes with a set file, in either place; when neither file begins as a set file, the
-  // second is the set file that cannot be read.
+  // A name that no file has as it stands names a text, completed as a compile completes it.
+  const auto is_set_file = [&](const std::string& name) {
+    return fs.entry_kind(name) != EntryKind::none && !holds_text(fs, name);
+  };
+  const bool first_is_set_file = is_set_file(first);
+  const bool second_is_set_file = is_set_file(second);
+  // A text goes with a set file, in either place; when both hold a text, the second is the set
+  // file that cannot be read.
   const std::string& set_file_a = first_is_set_file ? first : second;
   const std::string& other = first_is_set_file ? second : first;
   auto image_a = std::make_unique<SetImage>();
@@ -640,6 +845,7 @@ CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
     output.stopped = host.closing();
     if (result == SetFileRead::ok) return true;
     output.err = set_file_read_message(result, path);
+    if (result == SetFileRead::wrong_format) output.err += neither_set_file_nor_text(fs, path);
     output.status = 2;
     return false;
   };
@@ -657,6 +863,11 @@ CommandOutput run_diff(FileSystem& fs, const std::string& first, const std::stri
 }
 
 SetImage compile_into_new_image(const std::string& text, int& errors) {
+  int warnings = 0;
+  return compile_into_new_image(text, errors, warnings);
+}
+
+SetImage compile_into_new_image(const std::string& text, int& errors, int& warnings) {
   DiscardedMessages discarded;
   auto job = std::make_unique<Job>();
   job->log.sink = &discarded;
@@ -667,6 +878,7 @@ SetImage compile_into_new_image(const std::string& text, int& errors) {
   check_text(*job, orvanex_language(), checked);
   apply_checked_text(*job, checked);
   errors = job->file.error_count;
+  warnings = job->file.warning_count;
   return job->image;
 }
 

@@ -48,8 +48,9 @@ std::string_view shown_value(const OptionReading& reading);
 std::string dump_set_image(const SetImage& image, bool all, int& unexpressed);
 
 // The text compiled in memory into a new set file, its messages dropped; its error count in
-// `errors`.
+// `errors`, its warning count in `warnings`.
 SetImage compile_into_new_image(const std::string& text, int& errors);
+SetImage compile_into_new_image(const std::string& text, int& errors, int& warnings);
 
 // What reading a set file from the disk found.
 enum class SetFileRead {

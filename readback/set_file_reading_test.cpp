@@ -241,6 +241,76 @@ TEST(Dump, RandomTextsOverEveryGroupCompileBackToTheSameBytes) {
   }
 }
 
+// The bytes a dump's comments name: the fields of the values no line gives, and the runs of
+// bytes under "Bytes that no line gives", each as long as its quoted bytes.
+std::vector<bool> bytes_named(const SetImage& image, const std::string& dump) {
+  std::vector<bool> named(kSetFileSize, false);
+  const auto name = [&](std::size_t offset, std::size_t size) {
+    for (std::size_t i = offset; i < offset + size && i < kSetFileSize; ++i) named[i] = true;
+  };
+  SetImageReading reading;
+  read_changed_options(image, reading);
+  for (const OptionReading& option : reading.read)
+    for (const Unexpressed& value : option.held.unexpressed) {
+      name(value.offset, value.size);
+      for (const auto& [offset, size] : value.also) name(offset, size);
+    }
+  const std::size_t section = dump.find("; Bytes that no line gives\n");
+  if (section == std::string::npos) return named;
+  for (std::size_t at = dump.find("(offset ", section); at != std::string::npos;
+       at = dump.find("(offset ", at + 1)) {
+    const std::size_t offset = std::stoul(dump.substr(at + 8));
+    std::size_t quote = dump.find('"', at) + 1;
+    std::size_t size = 0;
+    for (; dump[quote] != '"'; ++size) quote += dump[quote] == '\\' ? 4 : 1;
+    name(offset, size);
+  }
+  return named;
+}
+
+// Random valid texts of every group compiled, then the same set files with random bytes
+// changed after the header: every dump compiles without an error, the hot keys of a compiled
+// text without a warning either, and every byte that comes out otherwise is named by a comment.
+TEST(Dump, EveryDumpCompilesCleanlyAndNamesEveryByteItDoesNotGive) {
+  std::mt19937 random(2025);
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    const std::string text = TextMaker(seed).text(10 + static_cast<int>(seed % 30));
+    SetImage image = compiled(text);
+    for (bool damaged : {false, true}) {
+      if (damaged)
+        for (unsigned flips = 1 + random() % 6; flips-- > 0;)
+          image[layout::kHeaderSize + random() % (kSetFileSize - layout::kHeaderSize)] ^=
+              static_cast<std::uint8_t>(1 + random() % 255);
+      for (bool all : {false, true}) {
+        int unexpressed = -1;
+        const std::string dump = dump_set_image(image, all, unexpressed);
+        int errors = -1;
+        int warnings = -1;
+        const SetImage again = compile_into_new_image(dump, errors, warnings);
+        const std::string what = "seed " + std::to_string(seed) + (damaged ? " damaged" : "") +
+                                 (all ? " --all" : "") + "\n" + dump;
+        EXPECT_EQ(errors, 0) << what;
+        // The hot keys in an order in which none takes another's combination. (A cursor key
+        // left without its key by another, as the text's own compile warned, comes back only
+        // through the same warning.)
+        if (!damaged) {
+          const std::size_t hot_keys = dump.find("; Hot keys\n");
+          if (hot_keys != std::string::npos) {
+            compile_into_new_image(dump.substr(hot_keys, dump.find("\n\n", hot_keys) - hot_keys),
+                                   errors, warnings);
+            EXPECT_EQ(warnings, 0) << what;
+          }
+        }
+        const std::vector<bool> named = bytes_named(image, dump);
+        for (std::size_t offset = 0; offset < kSetFileSize; ++offset)
+          EXPECT_TRUE(again[offset] == image[offset] || named[offset])
+              << "offset " << offset << " " << what;
+        if (::testing::Test::HasFailure()) return;
+      }
+    }
+  }
+}
+
 void expect_same_reading(const OptionReading& spared, const OptionReading& read,
                          const std::string& what) {
   EXPECT_EQ(spared.name, read.name) << what;
@@ -377,11 +447,11 @@ TEST(Dump, ANewSetFileDumpsNothingButEveryOptionWithAll) {
   EXPECT_EQ(unexpressed, 0);
   const std::string all = dump_set_image(new_set_image(), true, unexpressed);
   EXPECT_EQ(unexpressed, 0);
-  for (std::string_view line : {"; Screen options\nScreen_Voice = ", "\nScreen_Rate = 30\n",
-                                "\nCharacter = Control-Numpad-Left_Arrow\n",
-                                "\nKey#01 = Left_Arrow Character_After Undefined\n",
-                                "\nKey#46_delay = 0\n", "\nWindow#0-49_Left = 0\n",
-                                "\nWindow#A-Z_Status = Off\n", "\nActive_Standard_Window_ID = 0\n"})
+  for (std::string_view line :
+       {"; Screen options\nScreen_Voice = ", "\nScreen_Rate = 30\n",
+        "\nCharacter = Control-Numpad-Left_Arrow\n", "\nKey#01 = Left_Arrow Character_After\n",
+        "\nKey#46_delay = 0\n", "\nWindow#0-49_Left = 0\n", "\nWindow#A-Z_Status = Off\n",
+        "\nActive_Standard_Window_ID = 0\n"})
     EXPECT_NE(all.find(line), std::string::npos) << line;
 }
 
@@ -419,6 +489,138 @@ TEST(Dump, ValuesNoLineGivesAreCommentsCountedAndTheRestCompilesBack) {
   EXPECT_EQ(output.out, dump);
   EXPECT_EQ(output.err, "tolvane: warning: 5 values of " + native_path("/work/odd.000") +
                             " cannot be expressed by any line; the dump names them in comments\n");
+}
+
+// A text compiled into a new set file, then one byte of it put in place of another.
+SetImage with_byte(const std::string& text, std::size_t offset, std::uint8_t byte) {
+  SetImage image = compiled(text);
+  image[offset] = byte;
+  return image;
+}
+
+// A byte that the line reader cuts a line at, or trims off its value, is never written into a
+// line: the value is a comment that shows the byte, and the dump compiles without an error.
+TEST(Dump, BytesALineCannotKeepAreCommentsNeverRawLines) {
+  const std::size_t window_b = layout::hyperactive_window_record(1);
+  const std::size_t speak = window_b + layout::hyperactive_window::speak_string_argument(2);
+  const std::size_t set_file = window_b + layout::hyperactive_window::set_file_argument(2);
+  const std::size_t set_name =
+      layout::cursor_key_record(19) + layout::cursor_key::kCommands[0].set_name;
+  struct Case {
+    const char* what;
+    SetImage image;
+    std::string comment;  // the start of the one comment
+  };
+  const Case cases[] = {
+      {"CR in Speak_String",
+       with_byte("Window#B_Second_Command = Speak_String abXcd\r\n", speak + 2, '\r'),
+       "; cannot be expressed: Window#B_Second_Command (offset " +
+           std::to_string(window_b + layout::hyperactive_window::command_kind(2)) +
+           "): kind 2, Execute_Hot_Key 0, Speak_Window 0, Speak_String \"ab\\x0Dcd\", "
+           "Activate_Window 0, Load_Disk_Set \"\"\n"},
+      {"LF in Load_Disk_Set",
+       with_byte("Window#B_Second_Command = Load_Disk_Set a.000\r\n", set_file + 1, '\n'),
+       "; cannot be expressed: Window#B_Second_Command (offset "},
+      {"LF behind the NUL of Speak_String",
+       with_byte("Window#B_Second_Command = Speak_String a longer text\r\n"
+                 "Window#B_Second_Command = Speak_String ab\r\n",
+                 speak + 5, '\n'),
+       "; cannot be expressed: Window#B_Second_Command (offset "},
+      {"CR in a cursor key's set name",
+       with_byte("Key#20 = F5 Load_Set_abXd\r\n", set_name + 2, '\r'),
+       "; cannot be expressed: Key#20 (offset " + std::to_string(layout::cursor_key_record(19)) +
+           "): flags 0,0,0 key "},
+      {"CR behind the NUL of a set name",
+       with_byte("Key#20 = F5 Load_Set_longer.000\r\nKey#20 = F5 Load_Set_ab\r\n", set_name + 4,
+                 '\r'),
+       "; cannot be expressed: Key#20 (offset "},
+      {"LF in a comment line",
+       with_byte("Window#3_Comment_Line = abXd\r\n",
+                 layout::user_window_record(3) + layout::user_window::kCommentLine + 2, '\n'),
+       "; cannot be expressed: Window#3_Comment_Line (offset "},
+      {"a leading blank in a dictionary file name",
+       with_byte("Exception_Dictionary_File = xabc\r\n", layout::kDictionaryNames, ' '),
+       "; cannot be expressed: Exception_Dictionary_File (offset 20780): \" abc\"\n"},
+      {"a trailing blank in a short dictionary file name",
+       with_byte("Exception_Dictionary_File = abcx\r\n", layout::kDictionaryNames + 3, ' '),
+       "; cannot be expressed: Exception_Dictionary_File (offset 20780): \"abc \"\n"},
+  };
+  for (const Case& c : cases) {
+    for (bool all : {false, true}) {
+      int unexpressed = -1;
+      const std::string dump = dump_set_image(c.image, all, unexpressed);
+      EXPECT_EQ(unexpressed, 1) << c.what << "\n" << dump;
+      EXPECT_EQ(dump.find('\r'), std::string::npos) << c.what << "\n" << dump;
+      EXPECT_NE(dump.find(c.comment), std::string::npos) << c.what << "\n" << dump;
+      int errors = -1;
+      compiled(dump, &errors);
+      EXPECT_EQ(errors, 0) << c.what << "\n" << dump;
+    }
+  }
+}
+
+// What one line can give is written as that line, with no comment.
+TEST(Dump, WhatOneLineGivesIsNoFalseAlarm) {
+  for (const std::string text : {
+           // Cut to 14 characters, the name ends in a blank.
+           "Exception_Dictionary_File = abcdefghijklm nop\r\n",
+           // Cut to 15 characters, the set name of the second command ends in a blank.
+           "Key#20 = F5 Line Load_Set_abcdefghijklmn pq\r\n",
+           // Two records left without a key, each with its command.
+           "Key#01 = Up_Arrow\r\nKey#46 = Down_Arrow Word\r\n",
+       })
+    expect_round_trip(compiled(text), text);
+}
+
+// A cursor key line leaves out the commands at its end that say nothing; a record whose key
+// another took comes back through the other's own line where that gives it, and through a
+// made-up combination only where nothing else does.
+TEST(Dump, CursorKeysAsFewPlainLinesAsGiveThem) {
+  struct Case {
+    std::string text;
+    std::string dump;
+  };
+  const Case cases[] = {
+      {"Key#02 = Left_Arrow\r\n", "; Cursor keys\nKey#02 = Left_Arrow\n"},
+      {"Key#01 = Up_Arrow\r\nKey#46 = Down_Arrow Word\r\n",
+       "; Cursor keys\nKey#01 = Up_Arrow\nKey#46 = Down_Arrow Word\n"},
+      {"Key#20 = F7 Sentence\r\nKey#21 = F7 Line\r\n",
+       "; Cursor keys\nKey#20 = F7 Sentence\nKey#21 = F7 Line\n"},
+      {"Key#20 = F7 Undefined Line\r\n", "; Cursor keys\nKey#20 = F7 Undefined Line\n"},
+      {"Key#45 = F7 Sentence\r\nKey#03 = F7 Line\r\n",
+       "; Cursor keys\nKey#03 = F7 Line\nKey#45 = Control-Alt-Shift-Application Sentence\n"
+       "Key#46 = Control-Alt-Shift-Application\nKey#46 = Undefined\n"},
+  };
+  for (const Case& c : cases) {
+    const SetImage image = compiled(c.text);
+    int unexpressed = -1;
+    EXPECT_EQ(dump_set_image(image, false, unexpressed), c.dump) << c.text;
+    // Every option: no line twice.
+    const std::string all = dump_set_image(image, true, unexpressed);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at < all.size(); at = end + 1) {
+      end = all.find('\n', at);
+      const std::string line = all.substr(at, end - at);
+      if (line.empty() || line[0] == ';') continue;
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 0) << line << "\n" << all;
+      lines.push_back(line);
+    }
+    expect_round_trip(image, c.text);
+  }
+}
+
+// Windows come window by window, a range line where neighbouring windows agree standing at its
+// first window.
+TEST(Dump, WindowsWindowByWindowWithRanges) {
+  const std::string text =
+      "Window#3_Left = 5\r\nWindow#3_Right = 9\r\nWindow#4_Left = 5\r\nWindow#2_Right = 1\r\n"
+      "Window#*s_Top = 2\r\nWindow#B-C_Status = Hyperactive\r\n";
+  const SetImage image = compiled(text);
+  int unexpressed = -1;
+  EXPECT_EQ(dump_set_image(image, false, unexpressed),
+            "; User windows\nWindow#0-49_Top = 2\nWindow#2_Right = 1\nWindow#3-4_Left = 5\n"
+            "Window#3_Right = 9\n\n; Hyperactive windows\nWindow#B-C_Status = Hyperactive\n");
+  expect_round_trip(image, text);
 }
 
 TEST(Dump, AFileThatIsNoSetFileGetsTheFormatMessageAndStatus2) {
@@ -620,9 +822,17 @@ TEST(Diff, AfterOneCompiledLineExactlyThatOption) {
       {"Screen_Rate = 77", "Screen_Rate: 50 -> 77\n"},
       {"Prior_Word = Alt-F1", "Prior_Word: Undefined -> Alt-F1\n"},
       {"Key#15_delay = 9", "Key#15_delay: 5 -> 9\n"},
-      {"Window#C_Comment_Line = hello", "Window#C_Comment_Line: \"\" -> hello\n"},
+      {"Window#C_Comment_Line = hello", "Window#C_Comment_Line: \"\" -> \"hello\"\n"},
+      // A text is quoted, so that an arrow inside it reads as what it is.
+      {"Window#C_Comment_Line = \"\" -> a", "Window#C_Comment_Line: \"\" -> \"\\x22\\x22 -> a\"\n"},
+      // Neighbouring windows that differ alike come as one range.
+      {"Window#*s_Top = 4",
+       "Window#0-2_Top: 0 -> 4\nWindow#3_Top: 20 -> 4\nWindow#4-49_Top: 0 -> 4\n"},
+      {"Window#2-4_Top = 4\r\nWindow#3_Top = 5",
+       "Window#2_Top: 0 -> 4\nWindow#3_Top: 20 -> 5\n"
+       "Window#4_Top: 0 -> 4\n"},
       {"Exception_Dictionary_File = other.dic",
-       "Exception_Dictionary_File: browser.dic -> other.dic\n"},
+       "Exception_Dictionary_File: \"browser.dic\" -> \"other.dic\"\n"},
   };
   const std::string base_text = testing::read_file(std::string(TOLVANE_EXAMPLES) + "/browser.t00");
   for (const Case& c : cases) {
@@ -647,16 +857,20 @@ TEST(Diff, ATextAgainstASetFileNamesTheLinesASearchWouldNotFind) {
            "Window#2-4_Left = 7\r\n"
            "Window#3-5_Left = 7\r\n"
            "Word = Alt-w\r\n"
-           "Key#03 = Control-Left_Arrow Line\r\n");
+           "Key#03 = Control-Left_Arrow Line\r\n"
+           "Window#*s_Left = 7\r\n"
+           "Window#3_Comment_Line = hi\r\n");
   const CommandOutput output =
       run_diff(fs, native_path("/work/want.t00"), native_path("/work/a.000"));
   const std::string text = native_path("/work/want.t00");
   EXPECT_EQ(output.out, text + ":3: Screen_Pitch = 9 (set file holds: 3)\n" + text +
-                            ":5: Window#3-5_Left = 7 (set file holds: Window#3_Left = 7, "
-                            "Window#4_Left = 7, Window#5_Left = 0)\n" +
-                            text +
+                            ":5: Window#3-5_Left = 7 (set file holds: Window#5_Left = 0)\n" + text +
                             ":7: Key#03 = Control-Left_Arrow Line (set file holds: "
-                            "Control-Left_Arrow Word Undefined)\n");
+                            "Control-Left_Arrow Word)\n" +
+                            text +
+                            ":8: Window#0-49_Left = 7 (set file holds: Window#0-1_Left = 0, "
+                            "Window#5-49_Left = 0)\n" +
+                            text + ":9: Window#3_Comment_Line = hi (set file holds: \"\")\n");
   EXPECT_EQ(output.status, 1);
   // Either order; a text that agrees gives nothing.
   EXPECT_EQ(run_diff(fs, native_path("/work/a.000"), text).out, output.out);
@@ -675,12 +889,48 @@ TEST(Diff, ErrorsEndWithStatus2) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err, native_path("/work/bad.t00") +
                          ":1: error: Value for Screen_Rate must be between 1 and 100.\n");
-  fs.write(native_path("/work/short.000"), "Orvanex Set File");
-  const CommandOutput truncated =
-      run_diff(fs, native_path("/work/a.000"), native_path("/work/short.000"));
-  EXPECT_EQ(truncated.status, 2);
-  EXPECT_EQ(truncated.err, "Error: File " + native_path("/work/short.000") +
-                               " does not match Orvanex version 4.5 format.\n");
+}
+
+// A file that holds no text is read as a set file, in either place: one that is none, or an
+// empty or comment-only file, is an error that gives its size beside a set file's.
+TEST(Diff, AFileThatIsNeitherASetFileNorATextIsAnErrorThatGivesItsSize) {
+  const std::string bytes = set_file_bytes(new_set_image());
+  std::string wrong_version = bytes;
+  wrong_version[layout::kVersion] = 35;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"empty", "",
+       "is neither a set file nor a text: it holds 0 bytes, where a set file holds 20855"},
+      {"comment-only", "; nothing here\r\n\r\n",
+       "is neither a set file nor a text: it holds 18 bytes, where a set file holds 20855"},
+      {"truncated", bytes.substr(0, 20000),
+       "is neither a set file nor a text: it holds 20000 bytes, where a set file holds 20855"},
+      {"signature only", "Orvanex Set File",
+       "is neither a set file nor a text: it holds 16 bytes, where a set file holds 20855"},
+      {"longer", bytes + "x",
+       "is neither a set file nor a text: it holds 20856 bytes, where a set file holds 20855"},
+      {"wrong version", wrong_version,
+       "holds 20855 bytes, as a set file does, but not a set file's signature and version"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    const std::string base = native_path("/work/base.000");
+    const std::string app = native_path("/work/APP.000");
+    fs.write(base, bytes);
+    fs.write(app, c.bytes);
+    for (const auto& [first, second] : {std::pair{base, app}, std::pair{app, base}}) {
+      const CommandOutput output = run_diff(fs, first, second);
+      EXPECT_EQ(output.status, 2) << c.what;
+      EXPECT_EQ(output.out, "") << c.what;
+      EXPECT_EQ(output.err, "Error: File " + app + " does not match Orvanex version 4.5 format.\n" +
+                                "tolvane: " + app + " " + c.says + "\n")
+          << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 // The longest word measured; longer ones are never a slip of a word of the tables.
 constexpr std::size_t kLongestWord = 64;
 
-// Marks the start and the end of a word, so that its first and last letters make pairs too.
+// Marks the start and the end of a word, so that its first and last letters make runs too.
 constexpr unsigned char kStartMark = 1;
 constexpr unsigned char kEndMark = 2;
 
@@ -86,8 +86,6 @@ std::size_t near_enough(std::size_t length) {
 // letters, so that measuring a name costs a few operations for each of its letters.
 class Distance {
  public:
-  static constexpr std::size_t kLongest = 64;
-
   // `letters`: 256 words of 0, left so again when the measure ends.
   Distance(std::string_view word, std::array<std::uint64_t, 256>& letters)
       : word_(word), letters_(letters) {
@@ -99,12 +97,12 @@ class Distance {
   }
 
   std::size_t to(std::string_view other) const {
-    const std::size_t length_ = word_.size();
-    if (length_ == 0) return other.size();
-    const std::uint64_t last = std::uint64_t{1} << (length_ - 1);
-    std::uint64_t vp = length_ == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length_) - 1;
+    const std::size_t length = word_.size();
+    if (length == 0) return other.size();
+    const std::uint64_t last = std::uint64_t{1} << (length - 1);
+    std::uint64_t vp = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
     std::uint64_t vn = 0;
-    std::size_t score = length_;
+    std::size_t score = length;
     for (char c : other) {
       const std::uint64_t eq = letters_[static_cast<unsigned char>(c)];
       const std::uint64_t xv = eq | vn;
@@ -142,25 +140,25 @@ std::string lowered_word(std::string_view word) {
 }  // namespace
 
 WordIndex::WordIndex(std::span<const std::string_view> words) : words_(words.begin(), words.end()) {
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
   for (std::uint32_t id = 0; id < words_.size(); ++id) {
     lowered_.push_back(lowered_word(words_[id]));
     const std::string& lowered = lowered_.back();
     if (lowered.size() > kLongestWord) continue;
     if (by_length_.size() <= lowered.size()) by_length_.resize(lowered.size() + 1);
     by_length_[lowered.size()].push_back(id);
-    for_each_triple(lowered, [&](std::uint32_t triple) { pairs.emplace_back(triple, id); });
+    for_each_triple(lowered, [&](std::uint32_t triple) { runs.emplace_back(triple, id); });
   }
   // Each run's words by their length, so that a lookup passes over those too short or too long.
-  std::sort(pairs.begin(), pairs.end(), [&](const auto& a, const auto& b) {
+  std::sort(runs.begin(), runs.end(), [&](const auto& a, const auto& b) {
     if (a.first != b.first) return a.first < b.first;
     if (lowered_[a.second].size() != lowered_[b.second].size())
       return lowered_[a.second].size() < lowered_[b.second].size();
     return a.second < b.second;
   });
-  for (const auto& [pair, id] : pairs) {
-    if (pairs_.empty() || pairs_.back() != pair) {
-      pairs_.push_back(pair);
+  for (const auto& [run, id] : runs) {
+    if (runs_.empty() || runs_.back() != run) {
+      runs_.push_back(run);
       starts_.push_back(static_cast<std::uint32_t>(ids_.size()));
     }
     ids_.push_back(id);
@@ -169,13 +167,13 @@ WordIndex::WordIndex(std::span<const std::string_view> words) : words_(words.beg
   starts_.push_back(static_cast<std::uint32_t>(ids_.size()));
   // Each run's place among the runs, found by its hash: at most half of the slots are taken.
   std::size_t slots = 16;
-  while (slots < 2 * pairs_.size()) slots *= 2;
+  while (slots < 2 * runs_.size()) slots *= 2;
   slot_runs_.assign(slots, 0);
   slot_places_.assign(slots, 0);
-  for (std::uint32_t place = 0; place < pairs_.size(); ++place) {
-    std::size_t slot = slot_of(pairs_[place]);
+  for (std::uint32_t place = 0; place < runs_.size(); ++place) {
+    std::size_t slot = slot_of(runs_[place]);
     while (slot_runs_[slot] != 0) slot = (slot + 1) & (slots - 1);
-    slot_runs_[slot] = pairs_[place];
+    slot_runs_[slot] = runs_[place];
     slot_places_[slot] = place;
   }
   // Every word, and every word with one letter left out, by its hash.
@@ -292,7 +290,7 @@ Suggestions WordIndex::measure(std::string_view word, std::string_view lowered) 
       if (shared_[id] < 255) ++shared_[id];
     }
   });
-  const auto pairs_needed = [&](std::size_t length) {
+  const auto runs_needed = [&](std::size_t length) {
     const std::size_t runs = std::max(length, word.size());
     return runs > 3 * most ? runs - 3 * most : 0;
   };
@@ -315,7 +313,7 @@ Suggestions WordIndex::measure(std::string_view word, std::string_view lowered) 
   // The words that share no run at all are near enough only when the words are very short.
   const std::size_t shortest = word.size() > most ? word.size() - most : 0;
   for (std::size_t length = shortest; length <= word.size() + most; ++length)
-    if (length < by_length_.size() && pairs_needed(length) == 0)
+    if (length < by_length_.size() && runs_needed(length) == 0)
       for (std::uint32_t id : by_length_[length])
         if (shared_[id] == 0) by_bound_[bound_of(id)].push_back(id);
   for (std::uint32_t id : touched_) shared_[id] = 0;
@@ -423,6 +421,10 @@ std::vector<std::string_view> words_of(MeantWord kind) {
           words.push_back(actions[action]);
       break;
     }
+    case MeantWord::name_form:
+      // The name forms of the dispatcher: Key#NN and Window#RANGE_OPTION.
+      words = {"Key", "Window"};
+      break;
     case MeantWord::none:
     case MeantWord::keyword:
       break;

@@ -55,11 +55,11 @@ class WordIndex {
   std::vector<std::string> lowered_;
   // The runs of three letters of each word, its first and last letters run with an end mark:
   // the distinct runs in ascending order, where each one's words begin in ids_, and the words.
-  std::vector<std::uint32_t> pairs_;
+  std::vector<std::uint32_t> runs_;
   std::vector<std::uint32_t> starts_;
   std::vector<std::uint32_t> ids_;     // each run's words by length, then in table order
   std::vector<std::uint8_t> lengths_;  // the length of each of those words
-  // Each run's place in pairs_ by its hash; a run of 0 marks a free slot (no run is 0).
+  // Each run's place in runs_ by its hash; a run of 0 marks a free slot (no run is 0).
   std::vector<std::uint32_t> slot_runs_;
   std::vector<std::uint32_t> slot_places_;
   std::size_t slot_of(std::uint32_t run) const;

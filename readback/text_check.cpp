@@ -217,6 +217,25 @@ class CheckPrinter : public CheckedLineVisitor {
         append_number(out_, kCursorKeys);
         out_ += '\n';
         break;
+      case FaultNote::window_name:
+        write_place(line_number, column);
+        out_ +=
+            "note: a window option is named Window#, the windows, _ and the option: "
+            "Window#3_Left\n";
+        break;
+      case FaultNote::command_argument:
+        write_place(line_number, column);
+        out_ += "note: ";
+        out_ += fault.option;
+        out_ += " takes its argument after an underscore: ";
+        out_ += fault.option;
+        out_ += "_";
+        out_ += static_cast<CommandArgument>(fault.most) == CommandArgument::set_name ? "APP"
+                : static_cast<CommandArgument>(fault.most) == CommandArgument::hot_key
+                    ? "Prior_Word"
+                    : "5";
+        out_ += '\n';
+        break;
       case FaultNote::none:
         break;
     }

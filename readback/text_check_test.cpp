@@ -129,6 +129,36 @@ TEST(Check, EachMessageOnceAtTheColumnOfWhatItBlamesWithItsNotes) {
   EXPECT_EQ(output.status, 1);
 }
 
+// A Key# or Window# name misspelt before its "#", a Window# name without its "_", and a cursor
+// key command without its argument: each says what was meant.
+TEST(Check, NameFormsAndCommandArgumentsSayHowTheyAreWritten) {
+  MemoryFileSystem fs;
+  fs.write(native_path("/work/app.t00"),
+           "Windw#3_Left = 4\r\n"
+           "Kee#03 = Left_Arrow Word\r\n"
+           "Window#3Left = 4\r\n"
+           "Key#03 = Left_Arrow Speak_Window\r\n"
+           "Key#03 = Left_Arrow Word Load_Set\r\n"
+           "Key#04 = Right_Arrow Execute_Hot_Key\r\n");
+  EXPECT_EQ(run_check(fs, {"app"}).err,
+            "app.t00:1:1: error: 'windw#3_left' is not a legal Orvanex option.\n"
+            "app.t00:1:1: note: did you mean 'Window'?\n"
+            "app.t00:2:1: error: 'kee#03' is not a legal Orvanex option.\n"
+            "app.t00:2:1: note: did you mean 'Key'?\n"
+            "app.t00:3:8: error: Invalid window option entered\n"
+            "app.t00:3:8: note: a window option is named Window#, the windows, _ and the option: "
+            "Window#3_Left\n"
+            "app.t00:4:21: error: Cursor key command 2 is invalid.\n"
+            "app.t00:4:21: note: Speak_Window takes its argument after an underscore: "
+            "Speak_Window_5\n"
+            "app.t00:5:26: error: Cursor key command 2 is invalid.\n"
+            "app.t00:5:26: note: Load_Set takes its argument after an underscore: Load_Set_APP\n"
+            "app.t00:6:22: error: Cursor key command 3 is invalid.\n"
+            "app.t00:6:22: note: Execute_Hot_Key takes its argument after an underscore: "
+            "Execute_Hot_Key_Prior_Word\n"
+            "6 errors and 0 warnings.\n");
+}
+
 TEST(Check, WarningsPassUnlessWerror) {
   MemoryFileSystem fs;
   fs.write(native_path("/work/app.t00"),

@@ -30,11 +30,11 @@ class MemoryFileSystem : public FileSystem {
   bool refuse_rename = false;                 // no file may be replaced (a sticky directory)
   bool fail_rename = false;                   // renames fail (an error of the disk)
   bool refuse_private = false;                // the recovery directory takes no file
-  bool fail_data_sync = false;                // pushing a temporary file's data fails (EIO)
   // The recovery directory, or the recovery file of this path, is not to be trusted (another
   // user's, or one that others may write): what the file system says of it.
   std::string distrust_private;
   std::string distrust_private_path;  // empty: the whole directory
+  bool fail_data_sync = false;        // pushing a temporary file's data fails (EIO)
   std::string out_of_memory_pattern;  // the file search for it runs out of memory
   // Writes over an opened file stop after this many bytes, once, as a write error does: after a
   // rewind the file takes writes again.

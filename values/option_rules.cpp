@@ -350,15 +350,6 @@ int stored_number(const OptionRule& rule, const SetImage& image, std::size_t off
   return rule.storage == Storage::kByte ? read_byte(image, offset) : read_word(image, offset);
 }
 
-// A text a line can give as its value: the line loop cuts a value at the line end and trims its
-// blanks, so a text with a line end or with blanks at either end cannot be given.
-bool is_value_text(std::string_view text) {
-  if (!text.empty() && (is_blank(text.front()) || is_blank(text.back()))) return false;
-  for (char c : text)
-    if (c == '\r' || c == '\n') return false;
-  return true;
-}
-
 // The stored text of a field up to its NUL; false when the field holds no NUL.
 bool stored_text(const SetImage& image, std::size_t offset, std::size_t width,
                  std::string_view& text) {
@@ -400,6 +391,13 @@ bool read_back_number(int number, int minimum, int maximum, std::size_t max_leng
 
 }  // namespace
 
+bool is_line_value(std::string_view text) {
+  if (!text.empty() && (is_blank(text.front()) || is_blank(text.back()))) return false;
+  for (char c : text)
+    if (c == '\r' || c == '\n' || c == '\0') return false;
+  return true;
+}
+
 bool read_back_rule(const OptionRule& rule, const SetImage& image, std::size_t base,
                     std::string& text) {
   const std::size_t offset = base + rule.field;
@@ -429,8 +427,7 @@ bool read_back_rule(const OptionRule& rule, const SetImage& image, std::size_t b
     case RuleKind::kString:
     case RuleKind::kText: {
       std::string_view stored;
-      if (!stored_text(image, offset, rule.max_length, stored) || !is_value_text(stored))
-        return false;
+      if (!stored_text(image, offset, rule.max_length, stored)) return false;
       // A line with nothing after its "=" is skipped, unless the option takes an empty value.
       if (stored.empty() && !rule.takes_empty_value) return false;
       if (rule.kind == RuleKind::kLowerCaseString) {
@@ -438,7 +435,13 @@ bool read_back_rule(const OptionRule& rule, const SetImage& image, std::size_t b
           if (is_upper_letter(c)) return false;
       }
       text.assign(stored);
-      return true;
+      // A text that fills the field up to its NUL and ends in a blank is what a longer value
+      // leaves once it is cut to the field: one more letter, which the cut drops, keeps the
+      // blank from being trimmed off the line.
+      if (rule.kind == RuleKind::kText && !stored.empty() && is_blank(stored.back()) &&
+          stored.size() + 1 == rule.max_length)
+        text.push_back('x');
+      return is_line_value(text);
     }
     case RuleKind::kNoField:
       return false;

@@ -254,6 +254,11 @@ inline bool field_holds(const SetImage& image, const FieldValue& field) {
   return field_holds_by_storage(image, field);
 }
 
+// Whether a line keeps the text as its value: the line reader cuts a line at CR and at LF and
+// trims the blanks at both ends of its value, so a text with a line end, a NUL or a blank at
+// either end does not come through.
+bool is_line_value(std::string_view text);
+
 // The value text that, checked by the rule and stored at base + its field, gives the bytes the
 // field holds now; false when no text does (a number out of range, a position without a
 // keyword, a text without its NUL, a rule without a field). What lies behind a text's NUL is

@@ -9,15 +9,6 @@
 namespace tolvane {
 namespace {
 
-// A text a line can give as its value: the line loop cuts a value at the line end and trims its
-// blanks, so a text with a line end or with blanks at either end cannot be given.
-bool is_value_text(std::string_view text) {
-  if (!text.empty() && (is_blank(text.front()) || is_blank(text.back()))) return false;
-  for (char c : text)
-    if (c == '\r' || c == '\n' || c == '\0') return false;
-  return true;
-}
-
 std::string stored_value(const OptionRule& rule, const SetImage& image, std::size_t offset) {
   switch (rule.storage) {
     case Storage::kWord:
@@ -60,6 +51,22 @@ std::string quoted_bytes(const SetImage& image, std::size_t offset, std::size_t 
   return out;
 }
 
+std::string quoted_text_field(const SetImage& image, const SetImage& fresh, std::size_t offset,
+                              std::size_t width) {
+  const std::size_t length = read_text(image, offset, width).size();
+  std::string out = quoted_bytes(image, offset, length);
+  std::size_t last = width;
+  for (std::size_t p = width; p-- > length + 1;) {
+    if (image[offset + p] != fresh[offset + p]) {
+      last = p;
+      break;
+    }
+  }
+  if (last < width)
+    out += " and after its NUL " + quoted_bytes(image, offset + length + 1, last - length);
+  return out;
+}
+
 bool text_field_writes(const SetImage& image, const SetImage& fresh, std::size_t offset,
                        std::size_t width, char filler, std::vector<std::string>& texts) {
   texts.clear();
@@ -92,13 +99,18 @@ bool text_field_writes(const SetImage& image, const SetImage& fresh, std::size_t
   return true;
 }
 
-bool rule_stores_text_as_written(const OptionRule& rule, std::string_view text) {
-  if (!is_value_text(text)) return false;
+bool rule_value_giving_text(const OptionRule& rule, std::string_view text, std::string& value) {
   if (text.empty() && !rule.takes_empty_value) return false;
   if (text.size() >= rule.max_length) return false;
+  value.assign(text);
+  // A longer value is cut to the field by the rules that cut: one more letter keeps a blank at
+  // the text's end from being trimmed off the line.
+  if (!text.empty() && is_blank(text.back()) && text.size() + 1 == rule.max_length)
+    value.push_back('x');
+  if (!is_line_value(value)) return false;
   TextStore store;
   CheckedValue checked;
-  check_rule_value(rule, text, false, store, checked);
+  check_rule_value(rule, value, false, store, checked);
   return checked.valid && checked.text == text;
 }
 
@@ -117,25 +129,33 @@ void read_back_rule_lines(const OptionRule& rule, const SetImage& image, const S
   }
   // A text: its own value first, then the bytes after its NUL.
   std::string text;
-  if (!read_back_rule(rule, image, base, text) || !rule_stores_text_as_written(rule, text)) {
+  if (!read_back_rule(rule, image, base, text) ||
+      !rule_value_giving_text(rule, read_text(image, offset, rule.max_length), text)) {
     const std::size_t shown = read_text(image, offset, rule.max_length).size();
     read_back.unexpressed.push_back(
         {offset, rule.max_length,
          stored_value(rule, image, offset) + (shown == rule.max_length ? " without its NUL" : "")});
     return;
   }
+  // A comparison shows a text in quotes, as a comment does, so that an empty text, blanks and
+  // " -> " inside one read as what they are.
+  read_back.shown = quoted_bytes(image, offset, read_text(image, offset, rule.max_length).size());
   std::vector<std::string> texts;
   bool tail_given = text_field_writes(image, fresh, offset, rule.max_length, kFiller, texts);
-  for (std::size_t i = 0; tail_given && i + 1 < texts.size(); ++i)
-    tail_given = rule_stores_text_as_written(rule, texts[i]);
+  for (std::size_t i = 0; tail_given && i + 1 < texts.size(); ++i) {
+    std::string value;
+    tail_given = rule_value_giving_text(rule, texts[i], value);
+    texts[i] = std::move(value);
+  }
   if (!tail_given) {
-    const std::size_t after = text.size() + 1;
+    const std::size_t after = read_text(image, offset, rule.max_length).size() + 1;
     read_back.unexpressed.push_back(
         {offset + after, rule.max_length - after,
          "after the text's NUL " + quoted_bytes(image, offset + after, rule.max_length - after)});
     read_back.values.push_back(std::move(text));
     return;
   }
+  texts.back() = std::move(text);
   for (std::string& value : texts) read_back.values.push_back(std::move(value));
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/set_image.h"
@@ -19,6 +20,8 @@ struct Unexpressed {
   std::size_t offset = 0;  // the file offset of the field
   std::size_t size = 0;    // how many bytes from there it covers
   std::string value;       // the stored value, as a number or as quoted bytes
+  // Other bytes that the value shows, beside the field: a window command's argument places.
+  std::vector<std::pair<std::size_t, std::size_t>> also;  // offset and size
 };
 
 // The lines of one option, read back. Storing a text leaves the bytes after its NUL as they were,
@@ -32,6 +35,9 @@ struct ReadBack {
   // Where a line is one of another option (a cursor key that takes a combination away), its
   // name, at the line's position; empty, or an empty name: the option's own.
   std::vector<std::string> names;
+  // The value as a comparison shows it, where that is not the value of the option's last own
+  // line: a text in quotes, a cursor key whose combination another took away; empty: that value.
+  std::string shown;
 };
 
 // One option of one set image read back: a plain option, a hot key, a cursor key record or its
@@ -118,6 +124,12 @@ struct LineNames {
 // printable ASCII characters, a quote and a backslash written as \xNN.
 std::string quoted_bytes(const SetImage& image, std::size_t offset, std::size_t size);
 
+// A text field as a "cannot be expressed" line shows it: its text in quotes and, where the bytes
+// after its NUL are not those of `fresh`, " and after its NUL " with those bytes up to the last
+// that differs.
+std::string quoted_text_field(const SetImage& image, const SetImage& fresh, std::size_t offset,
+                              std::size_t width);
+
 // The texts that, stored one after the other into the field of `width` bytes at `offset` of
 // `fresh`, leave it as `image` holds it: the text up to the field's NUL last, each earlier one
 // longer than the next and ending where a NUL of the field's later bytes lies, its own earlier
@@ -131,9 +143,11 @@ bool text_field_writes(const SetImage& image, const SetImage& fresh, std::size_t
 void read_back_rule_lines(const OptionRule& rule, const SetImage& image, const SetImage& fresh,
                           std::size_t base, ReadBack& read_back);
 
-// The value text that the rule checks as valid and stores as the very text: no blank at either
-// end, no line end, no upper-case letter where the text is stored in lower case, short enough
-// for the field, and not empty unless the option takes an empty value.
-bool rule_stores_text_as_written(const OptionRule& rule, std::string_view text);
+// The value of a line that the rule checks as valid and stores as the very text: the text
+// itself, or where a rule cuts a longer value to the field, the text with one more letter, so
+// that a blank at its end stays on the line. False where no line gives the text: a line end or
+// a leading blank, an upper-case letter where the text is stored in lower case, a text too long
+// for the field, or an empty one where the option takes no empty value.
+bool rule_value_giving_text(const OptionRule& rule, std::string_view text, std::string& value);
 
 }  // namespace tolvane

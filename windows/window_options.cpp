@@ -683,17 +683,16 @@ bool place_values(const SetImage& image, const SetImage& fresh, std::size_t reco
   return true;
 }
 
-std::string stored_command(const SetImage& image, std::size_t record, std::size_t number) {
+std::string stored_command(const SetImage& image, const SetImage& fresh, std::size_t record,
+                           std::size_t number) {
   std::string out =
       "kind " + std::to_string(read_word(image, record + hyperactive::command_kind(number)));
   for (const ArgumentPlace& place : argument_places(number)) {
     out += ", ";
     out += kCommandWords[static_cast<std::size_t>(place.kind)];
     out += " ";
-    out += place.width == 2
-               ? std::to_string(read_word(image, record + place.offset))
-               : quoted_bytes(image, record + place.offset,
-                              read_text(image, record + place.offset, place.width).size());
+    out += place.width == 2 ? std::to_string(read_word(image, record + place.offset))
+                            : quoted_text_field(image, fresh, record + place.offset, place.width);
   }
   return out;
 }
@@ -714,6 +713,7 @@ bool lines_give_command(const SetImage& image, const SetImage& fresh, int window
   target.range.end = window + 1;
   target.range.hyperactive = true;
   for (const std::string& value : values) {
+    if (!is_line_value(value)) return false;
     LineCheck check{state.log, store, state.text_path, 1, false};
     CheckedValue checked;
     kWindowGroup.check(kWindowGroup, check, target, value, checked);
@@ -757,8 +757,11 @@ void read_back_command(const SetImage& image, const SetImage& fresh, int window,
   }
   if (written) written = lines_give_command(image, fresh, window, option, values);
   if (!written) {
-    read_back.unexpressed.push_back(
-        {record + hyperactive::command_kind(number), 2, stored_command(image, record, number)});
+    Unexpressed command{record + hyperactive::command_kind(number), 2,
+                        stored_command(image, fresh, record, number)};
+    for (const ArgumentPlace& place : places)
+      command.also.emplace_back(record + place.offset, place.width);
+    read_back.unexpressed.push_back(std::move(command));
     return;
   }
   for (std::string& value : values) read_back.values.push_back(std::move(value));

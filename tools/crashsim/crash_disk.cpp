@@ -234,6 +234,7 @@ std::vector<std::string> CrashDisk::remove_stale_temporaries(const std::string& 
   return removed;
 }
 
+// The recovery directory of the simulated disk is the user's own: nothing there is distrusted.
 std::unique_ptr<OpenFile> CrashDisk::open_private(const std::string& path, std::string&) {
   return open(path, OpenMode::read);
 }
