@@ -165,8 +165,10 @@ TEST(ConsoleProgramTest, ASignalThatEndsTheJobLeavesEverySetFileOldOrNew) {
     for (int i = 0; i < kFiles; ++i) write_file(name(i), old_bytes);
 
     Program program = start_program(dir, {"app"});
-    // Signal as soon as the first set file has been replaced.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // Signal as soon as the first set file has been replaced: the set files are committed in
+    // groups, so that is once the first group is on the disk, which a sanitizer build on a busy
+    // machine may take long to reach.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     while (read_file(name(0)) != new_bytes && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     kill(program.pid, signal_number);
