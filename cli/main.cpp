@@ -62,7 +62,7 @@ constexpr const char* kUsage =
     "  --check -     the same for the text on standard input\n"
     "  --stdin-name NAME  with --check -: the name the messages give that text\n"
     "  --werror      with --check: a warning fails the check too\n"
-    "  --options [GROUP|OPTION]  the settings language: options, values, defaults\n"
+    "  --options [GROUP|OPTION]  what each group and option sets; values, defaults\n"
     "examples:\n"
     "  tolvane notepad  compiles notepad.t00 into notepad.000, or every notepad.0*\n"
     "  tolvane notepad " TOLVANE_QUOTE "sets/*.0*" TOLVANE_QUOTE
@@ -72,6 +72,7 @@ constexpr const char* kUsage =
     "  tolvane --dump notepad.000 my.t00  writes notepad.000's settings into my.t00\n"
     "  tolvane --check notepad  points at each mistake in notepad.t00\n"
     "  tolvane --options Screen_Rate  explains one option\n"
+    "  tolvane --options rate  explains every option whose name holds rate\n"
     "exit status:\n"
     "  0  success\n"
     "  1  a set file was not compiled, or no set file searched holds every setting\n"

@@ -238,7 +238,9 @@ TEST(ConsoleProgramTest, DumpDiffCheckAndOptionsEndAsTheirOutcome) {
   const Finished options = run_program(dir, {"--options", "Screen_Rate"});
   EXPECT_EQ(options.status, 0);
   EXPECT_EQ(options.out,
-            "Screen options\n  Screen_Rate: a number from 1 to 100; new set file: 30\n");
+            "Screen options\n"
+            "  Screen_Rate: Sets the rate of the screen voice. Values: a number from 1 to\n"
+            "    100; new set file: 30\n");
   EXPECT_EQ(run_program(dir, {"--options", "Screen_Rqte"}).status, 2);
 }
 

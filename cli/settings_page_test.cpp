@@ -1,5 +1,6 @@
 // The reference page of the settings language, as the build makes it, agrees with the tables:
-// every option of every group has its entry, with what a new set file holds.
+// every group says what it sets, and every option of every group has its entry, with what a new
+// set file holds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,9 +51,13 @@ TEST(SettingsPage, HasAnEntryForEveryOptionOfTheTablesWithItsNewValue) {
       EXPECT_TRUE(text.ends_with("; new set file: " + on_page(new_value))) << name << ": " << text;
     }
   };
+  std::size_t groups = 0;
   for (const OptionGroup* group : orvanex_language().rows) {
     if (group->explain == nullptr) continue;
-    EXPECT_NE(page.find(".SS \"" + std::string(group->title) + "\"\n"), std::string::npos);
+    ++groups;
+    const std::string title = ".SS \"" + std::string(group->title) + "\"\n";
+    EXPECT_NE(page.find(title + ".TP\n.B About\n" + on_page(group->sets) + "\n"), std::string::npos)
+        << group->title;
     for (std::size_t i = 0; i < group->rules.size(); ++i) {
       if (group->rules[i].kind == RuleKind::kNoField) continue;
       ReadBack fresh;
@@ -78,8 +83,9 @@ TEST(SettingsPage, HasAnEntryForEveryOptionOfTheTablesWithItsNewValue) {
   }
   for (std::size_t option = 1; option < kWindowOptionCount; ++option)
     expect_entry("Window#W_" + std::string(kWindowOptionNames[option]), {});
-  // The notation of the hot keys, the cursor keys and the windows besides.
-  EXPECT_EQ(count(page, ".TP\n"), entries + 3);
+  // What each group sets, and the notation of the hot keys, the cursor keys and the windows
+  // besides.
+  EXPECT_EQ(count(page, ".TP\n"), entries + groups + 3);
 }
 
 }  // namespace

@@ -939,25 +939,27 @@ std::string cursor_commands() {
 }
 
 void explain_cursor_keys(const OptionGroup& group, const SetImage& fresh, std::string& out) {
+  about_line(out, group.sets);
   out += "  Notation: Key#NN = KEY [COMMAND [COMMAND]], NN from 01 to 46; KEY in " +
          key_notation(kCursorModifierCount) + ", Undefined for no key; each COMMAND one of " +
          cursor_commands() + "; a command left out is Undefined\n";
-  out += "  ";
-  out += group.names[0];
-  out +=
-      ": the value of a Key#NN line, for every record that has its combination or else the "
-      "first free one; new set file: no record\n";
+  option_line(out, group.names[0],
+              "Sets the commands of every record that holds the combination, or, where none "
+              "does, the combination and commands of the first record without a key.",
+              "the value of a Key#NN line", "no record");
   for (int record = 0; record < kCursorKeys; ++record) {
     ReadBack read_back;
     read_back_cursor_key(fresh, fresh, record, read_back);
-    option_line(out, cursor_key_name(record), "a key combination and two commands",
-                new_value(read_back));
+    option_line(out, cursor_key_name(record),
+                "Sets the key combination of the cursor key and up to two commands that name "
+                "what Orvanex speaks or does for that key.",
+                "a key combination and two commands", new_value(read_back));
   }
   for (int record = 0; record < kCursorKeys; ++record) {
     ReadBack read_back;
     read_back_cursor_key_delay(fresh, record, read_back);
-    option_line(out, cursor_key_name(record) + "_delay", "a number from 0 to 99",
-                new_value(read_back));
+    option_line(out, cursor_key_name(record) + "_delay", "Sets the delay of the cursor key.",
+                "a number from 0 to 99", new_value(read_back));
   }
 }
 
@@ -1008,6 +1010,9 @@ constexpr WordList kCursorKeyWords[] = {
 
 constexpr OptionGroup kCursorKeyLineGroup = {
     .title = "Cursor keys",
+    .sets =
+        "Sets the 46 cursor key records: each binds a key combination to up to two "
+        "commands that name what Orvanex speaks or does for that key, and to a delay.",
     .names = kCursorKeyName,
     .check = check_cursor_key_line,
     .apply = apply_cursor_key_line,

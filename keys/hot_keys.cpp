@@ -458,20 +458,23 @@ void read_back_hot_keys(const OptionGroup& group, GroupReader& reader) {
   }
 }
 
+// What each action's line sets; the action's name says what the action does.
+constexpr std::string_view kActionSets = "Sets the key combination that starts the action.";
+
 void explain_hot_keys(const OptionGroup& group, const SetImage& fresh, std::string& out) {
+  about_line(out, group.sets);
   out += "  Notation: " + key_notation(kModifierCount) +
          "; Undefined for no key. Compiling takes the combination from any other action of the "
          "same group (Next_Link to Refresh_Toggle, or all the others) that holds it\n";
   for (int action = 0; action < kHotKeyActions; ++action) {
     std::string held;
     read_back_hot_key(fresh, action, held);
-    option_line(out, group.names[static_cast<std::size_t>(action)], "a key combination", held);
+    option_line(out, group.names[static_cast<std::size_t>(action)], kActionSets,
+                "a key combination", held);
   }
-  out += "  ";
-  out += group.names[kAnyHotKey];
-  out +=
-      ": a key combination, in a search only: lists every action that holds it; new set file: "
-      "no record\n";
+  option_line(out, group.names[kAnyHotKey],
+              "Sets nothing: in a search it lists every action that holds the combination.",
+              "a key combination", "no record");
 }
 
 // Any_Hot_Key compares with every record: a set file that none holds says so.
@@ -503,6 +506,9 @@ constexpr WordList kHotKeyWords[] = {
 
 constexpr OptionGroup kHotKeyGroup = {
     .title = "Hot keys",
+    .sets =
+        "Sets the key combination that starts each of the 270 hot key actions of Orvanex, "
+        "one record per action. A line names the action and gives the combination.",
     .names = kHotKeyActionNames,
     .check = check_hot_key,
     .apply = apply_hot_key,

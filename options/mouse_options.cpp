@@ -30,23 +30,37 @@ constexpr int kDelta = 5;
 // Position is the option index. Mouse_Tone reports a letter followed by more characters, and
 // the flags report a value that is neither On nor Off, as the other options of their kinds do.
 constexpr std::array<OptionRule, 20> kMouseRules = {{
-    off_on_rule("Mouse_Voice", field::kVoice, kOn),
-    number_rule("Mouse_Rate", field::kRate, 30, 1, 100, 3),
-    number_rule("Mouse_Pitch", field::kPitch, 3, 0, 9, 1),
-    letter_rule("Mouse_Tone", field::kTone, kToneI, kLetterLineMessage),
-    number_rule("Mouse_Volume", field::kVolume, 9, 0, 9, 1),
-    keyword_list_rule("Mouse_Boundary", field::kBoundary, kActiveWindow, kBoundaryWords),
+    explained(off_on_rule("Mouse_Voice", field::kVoice, kOn),
+              "Turns the voice that speaks what lies under the mouse pointer off or on."),
+    explained(number_rule("Mouse_Rate", field::kRate, 30, 1, 100, 3),
+              "Sets the rate of the mouse voice."),
+    explained(number_rule("Mouse_Pitch", field::kPitch, 3, 0, 9, 1),
+              "Sets the pitch of the mouse voice."),
+    explained(letter_rule("Mouse_Tone", field::kTone, kToneI, kLetterLineMessage),
+              "Sets the tone of the mouse voice, by a letter."),
+    explained(number_rule("Mouse_Volume", field::kVolume, 9, 0, 9, 1),
+              "Sets the volume of the mouse voice."),
+    explained(keyword_list_rule("Mouse_Boundary", field::kBoundary, kActiveWindow, kBoundaryWords),
+              "Sets the boundary within which the pointer is tracked."),
     off_on_rule("Mouse_Buttons", field::kButtons, kOn),
-    number_rule("Pointer_Up_Delta", field::kPointerUpDelta, kDelta, 0, 99, 2),
-    number_rule("Pointer_Down_Delta", field::kPointerDownDelta, kDelta, 0, 99, 2),
-    number_rule("Pointer_Left_Delta", field::kPointerLeftDelta, kDelta, 0, 99, 2),
-    number_rule("Pointer_Right_Delta", field::kPointerRightDelta, kDelta, 0, 99, 2),
-    keyword_list_rule("Pointer_Identification", field::kPointerIdentification, kDelayed,
-                      kPointerWords),
-    keyword_list_rule("Mouse_Interruptability", field::kInterruptability, kMoveOrClickButtons,
-                      kInterruptWords),
-    off_on_rule("Track_Mouse_With_Focus", field::kTrackMouseWithFocus, kOff),
-    keyword_list_rule("Up_Down_Speak", field::kUpDownSpeak, kLine, kUpDownWords),
+    explained(number_rule("Pointer_Up_Delta", field::kPointerUpDelta, kDelta, 0, 99, 2),
+              "Sets the step size of pointer movement up."),
+    explained(number_rule("Pointer_Down_Delta", field::kPointerDownDelta, kDelta, 0, 99, 2),
+              "Sets the step size of pointer movement down."),
+    explained(number_rule("Pointer_Left_Delta", field::kPointerLeftDelta, kDelta, 0, 99, 2),
+              "Sets the step size of pointer movement left."),
+    explained(number_rule("Pointer_Right_Delta", field::kPointerRightDelta, kDelta, 0, 99, 2),
+              "Sets the step size of pointer movement right."),
+    explained(keyword_list_rule("Pointer_Identification", field::kPointerIdentification, kDelayed,
+                                kPointerWords),
+              "Sets how the pointer is identified."),
+    explained(keyword_list_rule("Mouse_Interruptability", field::kInterruptability,
+                                kMoveOrClickButtons, kInterruptWords),
+              "Sets which mouse actions interrupt speech."),
+    explained(off_on_rule("Track_Mouse_With_Focus", field::kTrackMouseWithFocus, kOff),
+              "Sets whether the mouse follows the focus."),
+    explained(keyword_list_rule("Up_Down_Speak", field::kUpDownSpeak, kLine, kUpDownWords),
+              "Sets what is read when the pointer moves up or down."),
     flag_rule("Underline", field::kAttributeFlags, field::kUnderlineBit, kOff, kOffOnMessage),
     flag_rule("Bold", field::kAttributeFlags, field::kBoldBit, kOff, kOffOnMessage),
     flag_rule("Highlight", field::kAttributeFlags, field::kHighlightBit, kOff, kOffOnMessage),
@@ -66,6 +80,10 @@ constexpr BlockDefaults kMouseBlocks[] = {
 };
 
 constexpr OptionGroup kMouseGroup =
-    rule_group("Mouse options", kMouseOptionNames, kMouseRules, layout::kMouseBlock, kMouseBlocks);
+    rule_group("Mouse options",
+               "Sets how Orvanex speaks what lies under the mouse pointer. Fifteen options set one "
+               "word each of the mouse block, file offsets 7468 to 7499; the five named after text "
+               "attributes set one bit each of a single byte.",
+               kMouseOptionNames, kMouseRules, layout::kMouseBlock, kMouseBlocks);
 
 }  // namespace tolvane

@@ -181,8 +181,12 @@ constexpr BlockDefaults kVerbosityBlocks[] = {
      .piece = "verbosity block"},
 };
 
-constexpr OptionGroup kVerbosityGroup =
-    rule_group("Verbosity options", kVerbosityOptionNames, kVerbosityRules, layout::kVerbosityBlock,
-               kVerbosityBlocks);
+constexpr OptionGroup kVerbosityGroup = rule_group(
+    "Verbosity options",
+    "Sets one hundred words whose names say what each governs in Orvanex: what is announced for "
+    "menus, mouse movement, window activation and focus, changes of colour, font, size and style, "
+    "and the elements of web pages. Each option sets one word of the verbosity block, file offsets "
+    "7536 to 7737; the compiler gives a word no meaning beyond the number it stores.",
+    kVerbosityOptionNames, kVerbosityRules, layout::kVerbosityBlock, kVerbosityBlocks);
 
 }  // namespace tolvane

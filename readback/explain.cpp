@@ -1,12 +1,13 @@
 #include "readback/explain.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
 #include "base/ascii.h"
 #include "driver/option_language.h"
 #include "language/window_names.h"
-#include "readback/text_check.h"
+#include "readback/suggestions.h"
 
 namespace tolvane {
 namespace {
@@ -16,12 +17,14 @@ constexpr std::size_t kLineWidth = 79;
 // A line that does not fit goes on under its entry, indented further.
 constexpr std::string_view kHangingIndent = "    ";
 
-// One entry of a group's explanation: "  NAME: text", an option or the notation its values
-// share.
+// One entry of a group's explanation: "  NAME: text", an option, what the group sets
+// ("About") or the notation its values share ("Notation").
 struct Entry {
   std::string_view name;
   std::string_view line;
   bool notation = false;
+  bool about = false;
+  bool option() const { return !notation && !about; }
 };
 
 // One row's explanation, its title first, cut into its entries.
@@ -38,7 +41,7 @@ void cut_into_entries(ExplainedGroup& group) {
     const std::size_t end = text.find('\n', start);
     const std::string_view line = text.substr(start, end - start);
     const std::string_view name = line.substr(2, line.find(": ") - 2);
-    group.entries.push_back({name, line, name == "Notation"});
+    group.entries.push_back({name, line, name == "Notation", name == "About"});
     start = end + 1;
   }
 }
@@ -147,7 +150,7 @@ std::string entry_name_of(std::string_view topic) {
 // Whether the entry is the option the topic names: by its name, a window option also by its
 // name alone, the cursor keys all by "Key#".
 bool names_entry(const Entry& entry, std::string_view topic, std::string_view entry_name) {
-  if (entry.notation) return false;
+  if (!entry.option()) return false;
   if (equal_ignoring_case(entry.name, entry_name)) return true;
   if (entry.name.starts_with("Window#W_") && equal_ignoring_case(entry.name.substr(9), topic))
     return true;
@@ -157,7 +160,7 @@ bool names_entry(const Entry& entry, std::string_view topic, std::string_view en
 
 // Whether the entry's name holds the topic, letter case aside.
 bool entry_holds(const Entry& entry, std::string_view topic) {
-  if (entry.notation || topic.size() > entry.name.size()) return false;
+  if (!entry.option() || topic.size() > entry.name.size()) return false;
   for (std::size_t at = 0; at + topic.size() <= entry.name.size(); ++at)
     if (equal_ignoring_case(entry.name.substr(at, topic.size()), topic)) return true;
   return false;
@@ -180,18 +183,134 @@ std::string entries_that_pass(const std::vector<ExplainedGroup>& groups, Passes 
   return out;
 }
 
-// "did you mean 'A', 'B' or 'C'?\n", or nothing when no option name is near.
-std::string did_you_mean(std::string_view topic) {
-  const std::vector<std::string_view> nearest = nearest_option_names(orvanex_language(), topic);
-  if (nearest.empty()) return {};
-  std::string out = "did you mean ";
-  for (std::size_t i = 0; i < nearest.size(); ++i) {
-    if (i > 0) out += i + 1 == nearest.size() ? " or " : ", ";
-    out.push_back('\'');
-    out.append(nearest[i]);
-    out.push_back('\'');
+// Whether the row's values take the word (a key name, a modifier, a command), letter case
+// aside, as "Left_Arrow" is a key of the hot key and cursor key notation.
+bool row_takes_word(const OptionGroup& row, std::string_view topic) {
+  for (const WordList& list : row.words) {
+    if (list.kind == WordKind::action) continue;  // the actions are the hot keys' own options
+    for (std::string_view word : list.words)
+      if (equal_ignoring_case(word, topic)) return true;
   }
-  return out + "?\n";
+  return false;
+}
+
+// Each group whose values take the word, its title and its notation.
+std::string groups_taking_word(const std::vector<ExplainedGroup>& groups, std::string_view topic) {
+  std::string out;
+  for (const ExplainedGroup& group : groups) {
+    if (!row_takes_word(*group.row, topic)) continue;
+    write_title(out, group);
+    for (const Entry& entry : group.entries)
+      if (entry.notation) write_wrapped(out, entry.line);
+  }
+  return out;
+}
+
+// The words of the groups' titles, as a lookup may give them.
+const WordIndex& group_word_index() {
+  static const std::vector<std::string_view> words = [] {
+    std::vector<std::string_view> out;
+    const auto add_words = [&](std::string_view title) {
+      while (!title.empty()) {
+        const std::size_t blank = title.find(' ');
+        std::string_view word = title.substr(0, blank);
+        if (word.starts_with("(")) word.remove_prefix(1);
+        if (word.ends_with(")")) word.remove_suffix(1);
+        bool known = false;
+        for (std::string_view seen : out) known = known || equal_ignoring_case(seen, word);
+        if (!known && !word.empty()) out.push_back(word);
+        if (blank == std::string_view::npos) break;
+        title.remove_prefix(blank + 1);
+      }
+    };
+    for (const OptionGroup* row : orvanex_language().rows) {
+      if (row->explain == nullptr) continue;
+      add_words(row->title);
+      for (std::string_view title : row->reading_titles) add_words(title);
+    }
+    return out;
+  }();
+  static const WordIndex index(words);
+  return index;
+}
+
+// The letters put in, left out or changed that make one word the other, letter case aside.
+std::size_t letters_apart(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      const bool same = to_lower_ascii(a[i - 1]) == to_lower_ascii(b[j - 1]);
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// A word a lookup may have meant, what kind of word it is, and how it is written.
+struct Meant {
+  std::string word;
+  std::string_view kind;  // empty for an option
+  std::size_t apart = 0;
+};
+
+void add_meant(std::vector<Meant>& meant, const Suggestions& found, std::string_view topic,
+               std::string_view kind, std::string_view prefix = {}) {
+  for (std::size_t i = 0; i < found.count; ++i) {
+    std::string word = std::string(prefix) + std::string(found.words[i]);
+    bool known = false;
+    for (const Meant& m : meant) known = known || equal_ignoring_case(m.word, word);
+    if (!known) meant.push_back({word, kind, letters_apart(found.words[i], topic)});
+  }
+}
+
+// The words nearest to the topic, of every kind a lookup takes: option names (the hot key
+// actions among them), window options (alone or after Window#W_), group words, key names and
+// modifiers, and cursor key commands. At most three, the nearest first, those equally near in
+// that order of kinds.
+std::vector<Meant> meant_words(std::string_view topic) {
+  std::vector<Meant> meant;
+  add_meant(meant, nearest_words(MeantWord::option_name, topic), topic, {});
+  // A window option after its selector: Window#3_Lefft.
+  if (topic.size() > 7 && equal_ignoring_case(topic.substr(0, 7), "Window#")) {
+    const std::string_view rest = topic.substr(7);
+    const WindowName name = take_apart_window_name(orvanex_language().window_options, rest);
+    if (!name.option_text.empty()) {
+      const std::size_t selector = rest.size() - name.option_text.size();
+      add_meant(meant, nearest_words(MeantWord::window_option, name.option_text), name.option_text,
+                "a window option", topic.substr(0, 7 + selector));
+    }
+  }
+  add_meant(meant, nearest_words(MeantWord::window_option, topic), topic, "a window option");
+  add_meant(meant, group_word_index().nearest(topic), topic, "a word of a group's title");
+  add_meant(meant, nearest_words(MeantWord::key_name, topic), topic, "a key");
+  add_meant(meant, nearest_words(MeantWord::modifier, topic), topic, "a modifier");
+  add_meant(meant, nearest_words(MeantWord::cursor_key_command, topic), topic,
+            "a cursor key command");
+  std::stable_sort(meant.begin(), meant.end(),
+                   [](const Meant& a, const Meant& b) { return a.apart < b.apart; });
+  if (meant.size() > 3) meant.resize(3);
+  return meant;
+}
+
+// "did you mean 'A', 'B' (a window option) or 'C'?\n", wrapped, or nothing when no word is
+// near.
+std::string did_you_mean(std::string_view topic) {
+  const std::vector<Meant> meant = meant_words(topic);
+  if (meant.empty()) return {};
+  std::string line = "did you mean ";
+  for (std::size_t i = 0; i < meant.size(); ++i) {
+    if (i > 0) line += i + 1 == meant.size() ? " or " : ", ";
+    line += "'" + meant[i].word + "'";
+    if (!meant[i].kind.empty()) line += " (" + std::string(meant[i].kind) + ")";
+  }
+  std::string out;
+  write_wrapped(out, line + "?");
+  return out;
 }
 
 }  // namespace
@@ -203,6 +322,13 @@ CommandOutput run_options(const std::string& topic) {
     for (const ExplainedGroup& group : explained) write_group(output.out, group);
     return output;
   }
+  // An option by any form a text writes it in; an option's name before a title written with
+  // "_" for its blanks (Hot_Keys and Cursor_Keys are global settings, Hot keys and Cursor keys
+  // groups).
+  const std::string entry_name = entry_name_of(topic);
+  output.out = entries_that_pass(
+      explained, [&](const Entry& entry) { return names_entry(entry, topic, entry_name); });
+  if (!output.out.empty()) return output;
   // A group by its title or first word.
   for (const ExplainedGroup& group : explained) {
     if (names_row(*group.row, topic)) {
@@ -210,11 +336,6 @@ CommandOutput run_options(const std::string& topic) {
       return output;
     }
   }
-  // An option by any form a text writes it in.
-  const std::string entry_name = entry_name_of(topic);
-  output.out = entries_that_pass(
-      explained, [&](const Entry& entry) { return names_entry(entry, topic, entry_name); });
-  if (!output.out.empty()) return output;
   // Every group with a word of its title that begins with the topic.
   for (const ExplainedGroup& group : explained)
     if (group_word_names_row(*group.row, topic)) write_group(output.out, group);
@@ -223,8 +344,12 @@ CommandOutput run_options(const std::string& topic) {
   output.out =
       entries_that_pass(explained, [&](const Entry& entry) { return entry_holds(entry, topic); });
   if (!output.out.empty()) return output;
-  output.err = "tolvane: " + topic + " is no group or option of the settings language\n" +
-               did_you_mean(topic);
+  // A key, a modifier or a command: the notation of each group whose values take it.
+  output.out = groups_taking_word(explained, topic);
+  if (!output.out.empty()) return output;
+  write_wrapped(output.err,
+                "tolvane: " + topic + " is no group or option of the settings language");
+  output.err += did_you_mean(topic);
   output.status = 2;
   return output;
 }

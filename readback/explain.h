@@ -1,5 +1,6 @@
-// The settings language explained from its own tables: for each option its name, the values it
-// takes and what a new set file holds, group by group. One option to a line, so that a screen
+// The settings language explained from its own tables: for each group what it sets, and for
+// each option its name, what it sets, the values it takes and what a new set file holds, group
+// by group. One option to a line, so that a screen
 // reader reads each whole; the reference page of the language is made from the same text.
 #pragma once
 
@@ -9,12 +10,14 @@
 
 namespace tolvane {
 
-// tolvane --options [GROUP|OPTION]: the whole language (every group under its title, a line of
-// its own, each option as "  NAME: values; new set file: VALUE" and the notation a group's
-// values share as "  Notation: ..." first), one group (by its title, with "_" for its
-// spaces, or its first word) or one option (by its name, letter case aside; a window option by
-// its name alone or as Window#_NAME; Key# for the cursor keys). Exit status 2, with the nearest
-// names, for a word that names neither.
+// tolvane --options [GROUP|OPTION|WORD]: the whole language (every group under its title, a
+// line of its own; what the group sets as "  About: ...", the notation its values share as
+// "  Notation: ...", then each option as "  NAME: SENTENCE Values: VALUES; new set file:
+// VALUE"), one option (by any form a text writes it in, letter case aside; Key# for the cursor
+// keys), one group (by its title, with "_" for its spaces, or its first word), the groups with a
+// title word that begins with the topic, the options whose names hold it, or the notation of the
+// groups whose values take it (a key, a modifier, a command). Every line is cut to 79 columns.
+// Exit status 2, with the nearest words of every kind a lookup takes, for a word that is none.
 CommandOutput run_options(const std::string& topic);
 
 }  // namespace tolvane

@@ -52,7 +52,7 @@ LineResult apply_line(Job& job, const OptionGroup& group, int index, std::string
 
 LineResult apply_rule_line(Job& job, const OptionRule& rule, std::size_t base,
                            std::string_view value, CheckedValue* checked) {
-  const OptionGroup group = rule_group({}, {}, std::span(&rule, 1), base, {});
+  const OptionGroup group = rule_group({}, {}, {}, std::span(&rule, 1), base, {});
   return apply_line(job, group, 0, value, checked);
 }
 

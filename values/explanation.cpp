@@ -61,14 +61,57 @@ std::string rule_default(const OptionRule& rule, const SetImage& fresh, std::siz
   return new_value(read_back);
 }
 
-void option_line(std::string& out, std::string_view name, std::string_view values,
-                 std::string_view new_file) {
+std::string field_sentence(const OptionRule& rule, std::string_view place) {
+  std::string field;
+  switch (rule.storage) {
+    case Storage::kWord:
+      field = "the word";
+      break;
+    case Storage::kByte:
+      field = "the byte";
+      break;
+    case Storage::kBit: {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      const bool one_bit = (rule.mask & (rule.mask - 1)) == 0;
+      field = std::string(one_bit ? "the bit 0x" : "the bits 0x") + kHex[rule.mask >> 4] +
+              kHex[rule.mask & 0xF] + " of the byte";
+      break;
+    }
+    case Storage::kText:
+    case Storage::kExactText:
+      field = "the text field of " + std::to_string(rule.max_length) + " bytes";
+      break;
+    case Storage::kNone:
+      return "Sets nothing.";
+  }
+  return "Sets " + field + " at " + std::string(place) + ".";
+}
+
+std::string what_it_sets(const OptionRule& rule, std::string_view place) {
+  if (!rule.sets.empty()) return std::string(rule.sets);
+  return field_sentence(rule, place);
+}
+
+std::string file_offset(std::size_t offset) {
+  return "file offset " + std::to_string(offset);
+}
+
+void option_line(std::string& out, std::string_view name, std::string_view sets,
+                 std::string_view values, std::string_view new_file) {
   out += "  ";
   out += name;
   out += ": ";
+  out += sets;
+  out += " Values: ";
   out += values;
   out += "; new set file: ";
   out += new_file;
+  out += "\n";
+}
+
+void about_line(std::string& out, std::string_view text) {
+  out += "  About: ";
+  out += text;
   out += "\n";
 }
 

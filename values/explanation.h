@@ -28,8 +28,22 @@ std::string new_value(const ReadBack& read_back);
 // What a new set file, `fresh`, holds in the rule's field at base + its field.
 std::string rule_default(const OptionRule& rule, const SetImage& fresh, std::size_t base);
 
-// "  NAME: VALUES; new set file: VALUE\n".
-void option_line(std::string& out, std::string_view name, std::string_view values,
-                 std::string_view new_file);
+// Where only the field of an option is certain: "Sets the word at PLACE.", the byte, the bits
+// of the byte or the text field of its rule's storage, `place` being "file offset 46" or
+// "offset 12 of each user window record".
+std::string field_sentence(const OptionRule& rule, std::string_view place);
+
+// What the option sets: the rule's sentence, or else its field at `place`.
+std::string what_it_sets(const OptionRule& rule, std::string_view place);
+
+// "file offset N".
+std::string file_offset(std::size_t offset);
+
+// "  NAME: SETS Values: VALUES; new set file: VALUE\n", SETS one or two sentences.
+void option_line(std::string& out, std::string_view name, std::string_view sets,
+                 std::string_view values, std::string_view new_file);
+
+// "  About: TEXT\n": what the group sets, before its notation and its options.
+void about_line(std::string& out, std::string_view text);
 
 }  // namespace tolvane

@@ -78,10 +78,12 @@ void read_back_rule_group(const OptionGroup& group, GroupReader& reader) {
 }
 
 void explain_rule_group(const OptionGroup& group, const SetImage& fresh, std::string& out) {
+  about_line(out, group.sets);
   for (std::size_t i = 0; i < group.rules.size(); ++i) {
     const OptionRule& rule = group.rules[i];
     if (rule.kind == RuleKind::kNoField) continue;
-    option_line(out, group.names[i], rule_values(rule), rule_default(rule, fresh, group.block));
+    option_line(out, group.names[i], what_it_sets(rule, file_offset(group.block + rule.field)),
+                rule_values(rule), rule_default(rule, fresh, group.block));
   }
 }
 

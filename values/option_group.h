@@ -111,6 +111,8 @@ struct OptionGroup {
   // What a dump's comment line, the explanation and the lookups call the group; empty for a
   // name form whose lines the row before it reads back and explains with its own.
   std::string_view title = {};
+  // What the group sets, in one or two plain sentences: the explanation's "About" entry.
+  std::string_view sets = {};
   NameForm form = NameForm::plain;
   // Position is the option index; empty for a group reached by a name form (Key#, Window#).
   std::span<const std::string_view> names = {};
@@ -161,11 +163,13 @@ void read_back_rule_group(const OptionGroup& group, GroupReader& reader);
 void explain_rule_group(const OptionGroup& group, const SetImage& fresh, std::string& out);
 
 // The row of a group of plain options over one block of the file.
-constexpr OptionGroup rule_group(std::string_view title, std::span<const std::string_view> names,
+constexpr OptionGroup rule_group(std::string_view title, std::string_view sets,
+                                 std::span<const std::string_view> names,
                                  std::span<const OptionRule> rules, std::size_t block,
                                  std::span<const BlockDefaults> blocks) {
   return {
       .title = title,
+      .sets = sets,
       .names = names,
       .check = check_rule_option,
       .apply = apply_rule_option,

@@ -73,6 +73,10 @@ struct OptionRule {
   // A line of the option with nothing after its "=" gives it an empty value (a dictionary file
   // name may be set to nothing); for every other option such a line is skipped.
   bool takes_empty_value = false;
+  // What the option sets, in one or two plain sentences, as the explanation, the settings
+  // window and the language server give it. Empty where only its field is certain: the
+  // explanation then names the field.
+  std::string_view sets = {};
 };
 
 // The usual messages of the rules.
@@ -87,6 +91,12 @@ inline constexpr RangeMessage kNoneOrRangeMessage =
     "Value for %s must be None or between %d and %d.\n\n";
 inline constexpr WidthMessage kStringLengthMessage = "String must be less than %d characters.\n";
 inline constexpr NameMessage kTrueFalseMessage = "Value for %s must be either True or False.\n\n";
+
+// The rule with the sentence of what its option sets.
+constexpr OptionRule explained(OptionRule rule, std::string_view sets) {
+  rule.sets = sets;
+  return rule;
+}
 
 constexpr OptionRule off_on_rule(std::string_view name, std::size_t field, int default_value) {
   return {name, RuleKind::kOffOn, field, default_value};

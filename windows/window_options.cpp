@@ -137,66 +137,127 @@ constexpr WindowOption hyperactive_only(const OptionRule& rule) {
 // Position is the option number.
 constexpr std::array<WindowOption, kWindowOptionCount> kWindowOptions = {{
     {no_field_rule("Active_Standard_Window_ID"), no_field_rule("Active_Standard_Window_ID")},
-    both(coordinate("Left", geometry::kLeft)),
-    both(true_false_rule("Offset_From_Left", geometry::kOffsetFromLeft, kTrue)),
-    both(coordinate("Right", geometry::kRight)),
-    both(true_false_rule("Offset_From_Right", geometry::kOffsetFromRight, kTrue)),
-    both(coordinate("Top", geometry::kTop)),
-    both(true_false_rule("Offset_From_Top", geometry::kOffsetFromTop, kTrue)),
-    both(coordinate("Bottom", geometry::kBottom)),
-    both(true_false_rule("Offset_From_Bottom", geometry::kOffsetFromBottom, kTrue)),
-    user_only(colour("Red_Foreground", user::kRedForeground, kBlack)),
-    user_only(colour("Green_Foreground", user::kGreenForeground, kBlack)),
-    user_only(colour("Blue_Foreground", user::kBlueForeground, kBlack)),
-    user_only(true_false_rule("Match_Any_Foreground_Color", user::kMatchAnyForegroundColor, kTrue)),
-    user_only(colour("Red_Background", user::kRedBackground, kWhite)),
-    user_only(colour("Green_Background", user::kGreenBackground, kWhite)),
-    user_only(colour("Blue_Background", user::kBlueBackground, kWhite)),
-    user_only(true_false_rule("Match_Any_Background_Color", user::kMatchAnyBackgroundColor, kTrue)),
-    user_only(chain("Chain_Read", user::kChainRead)),
+    both(explained(coordinate("Left", geometry::kLeft),
+                   "Sets the coordinate of the window's left edge.")),
+    both(explained(true_false_rule("Offset_From_Left", geometry::kOffsetFromLeft, kTrue),
+                   "Sets the offset flag of the window's left edge.")),
+    both(explained(coordinate("Right", geometry::kRight),
+                   "Sets the coordinate of the window's right edge.")),
+    both(explained(true_false_rule("Offset_From_Right", geometry::kOffsetFromRight, kTrue),
+                   "Sets the offset flag of the window's right edge.")),
+    both(explained(coordinate("Top", geometry::kTop),
+                   "Sets the coordinate of the window's top edge.")),
+    both(explained(true_false_rule("Offset_From_Top", geometry::kOffsetFromTop, kTrue),
+                   "Sets the offset flag of the window's top edge.")),
+    both(explained(coordinate("Bottom", geometry::kBottom),
+                   "Sets the coordinate of the window's bottom edge.")),
+    both(explained(true_false_rule("Offset_From_Bottom", geometry::kOffsetFromBottom, kTrue),
+                   "Sets the offset flag of the window's bottom edge.")),
+    user_only(explained(colour("Red_Foreground", user::kRedForeground, kBlack),
+                        "Sets the red part of the window's foreground colour.")),
+    user_only(explained(colour("Green_Foreground", user::kGreenForeground, kBlack),
+                        "Sets the green part of the window's foreground colour.")),
+    user_only(explained(colour("Blue_Foreground", user::kBlueForeground, kBlack),
+                        "Sets the blue part of the window's foreground colour.")),
+    user_only(explained(
+        true_false_rule("Match_Any_Foreground_Color", user::kMatchAnyForegroundColor, kTrue),
+        "Sets whether the window matches any foreground colour.")),
+    user_only(explained(colour("Red_Background", user::kRedBackground, kWhite),
+                        "Sets the red part of the window's background colour.")),
+    user_only(explained(colour("Green_Background", user::kGreenBackground, kWhite),
+                        "Sets the green part of the window's background colour.")),
+    user_only(explained(colour("Blue_Background", user::kBlueBackground, kWhite),
+                        "Sets the blue part of the window's background colour.")),
+    user_only(explained(
+        true_false_rule("Match_Any_Background_Color", user::kMatchAnyBackgroundColor, kTrue),
+        "Sets whether the window matches any background colour.")),
+    user_only(explained(chain("Chain_Read", user::kChainRead),
+                        "Sets the user window that is chained to the window, or None for none.")),
     user_only(true_false_rule("Speak_And_Spell", user::kSpeakAndSpell, kFalse)),
-    user_only(colour("Red_Lightbar_Foreground", user::kRedLightbarForeground, kWhite)),
-    user_only(colour("Green_Lightbar_Foreground", user::kGreenLightbarForeground, kWhite)),
-    user_only(colour("Blue_Lightbar_Foreground", user::kBlueLightbarForeground, kWhite)),
-    user_only(colour("Red_Lightbar_Background", user::kRedLightbarBackground, kBlack)),
-    user_only(colour("Green_Lightbar_Background", user::kGreenLightbarBackground, kBlack)),
-    user_only(colour("Blue_Lightbar_Background", user::kBlueLightbarBackground, kBlack)),
-    user_only(true_false_rule("Auto_Determine_Light_Bar_Color", user::kAutoDetermineLightBarColor,
-                              kTrue)),
+    user_only(explained(colour("Red_Lightbar_Foreground", user::kRedLightbarForeground, kWhite),
+                        "Sets the red part of the light bar's foreground colour.")),
+    user_only(explained(colour("Green_Lightbar_Foreground", user::kGreenLightbarForeground, kWhite),
+                        "Sets the green part of the light bar's foreground colour.")),
+    user_only(explained(colour("Blue_Lightbar_Foreground", user::kBlueLightbarForeground, kWhite),
+                        "Sets the blue part of the light bar's foreground colour.")),
+    user_only(explained(colour("Red_Lightbar_Background", user::kRedLightbarBackground, kBlack),
+                        "Sets the red part of the light bar's background colour.")),
+    user_only(explained(colour("Green_Lightbar_Background", user::kGreenLightbarBackground, kBlack),
+                        "Sets the green part of the light bar's background colour.")),
+    user_only(explained(colour("Blue_Lightbar_Background", user::kBlueLightbarBackground, kBlack),
+                        "Sets the blue part of the light bar's background colour.")),
+    user_only(explained(
+        true_false_rule("Auto_Determine_Light_Bar_Color", user::kAutoDetermineLightBarColor, kTrue),
+        "Sets whether the light bar's colour is determined automatically.")),
     user_only(keyword_list_rule("Bar_Track", user::kBarTrack, kBarTrackAuto, kBarTrackWords)),
-    user_only(position("Float_Left_Position", geometry::kFloatLeftPosition)),
-    user_only(float_string("Float_Left_String", user::kFloatLeftString)),
-    user_only(position("Float_Right_Position", geometry::kFloatRightPosition)),
-    user_only(float_string("Float_Right_String", user::kFloatRightString)),
-    user_only(position("Float_Top_Position", geometry::kFloatTopPosition)),
-    user_only(float_string("Float_Top_String", user::kFloatTopString)),
-    user_only(position("Float_Bottom_Position", geometry::kFloatBottomPosition)),
-    user_only(float_string("Float_Bottom_String", user::kFloatBottomString)),
-    {keyword_list_rule("Status", user::kStatus, kNeutral, kUserStatusWords),
-     keyword_list_rule("Status", hyperactive::kStatus, kStatusOff, kHyperactiveStatusWords)},
-    {string_rule("Comment_Line", user::kCommentLine, user::kCommentLineWidth),
-     string_rule("Comment_Line", hyperactive::kCommentLine, hyperactive::kCommentLineWidth)},
+    user_only(explained(position("Float_Left_Position", geometry::kFloatLeftPosition),
+                        "Sets how the window's left edge floats.")),
+    user_only(explained(float_string("Float_Left_String", user::kFloatLeftString),
+                        "Sets the float string of the window's left edge.")),
+    user_only(explained(position("Float_Right_Position", geometry::kFloatRightPosition),
+                        "Sets how the window's right edge floats.")),
+    user_only(explained(float_string("Float_Right_String", user::kFloatRightString),
+                        "Sets the float string of the window's right edge.")),
+    user_only(explained(position("Float_Top_Position", geometry::kFloatTopPosition),
+                        "Sets how the window's top edge floats.")),
+    user_only(explained(float_string("Float_Top_String", user::kFloatTopString),
+                        "Sets the float string of the window's top edge.")),
+    user_only(explained(position("Float_Bottom_Position", geometry::kFloatBottomPosition),
+                        "Sets how the window's bottom edge floats.")),
+    user_only(explained(float_string("Float_Bottom_String", user::kFloatBottomString),
+                        "Sets the float string of the window's bottom edge.")),
+    {explained(keyword_list_rule("Status", user::kStatus, kNeutral, kUserStatusWords),
+               "Sets the status of the window."),
+     explained(
+         keyword_list_rule("Status", hyperactive::kStatus, kStatusOff, kHyperactiveStatusWords),
+         "Sets the status of the window.")},
+    {explained(string_rule("Comment_Line", user::kCommentLine, user::kCommentLineWidth),
+               "Sets the comment line of the window."),
+     explained(
+         string_rule("Comment_Line", hyperactive::kCommentLine, hyperactive::kCommentLineWidth),
+         "Sets the comment line of the window.")},
     hyperactive_only(keyword_list_rule("Interrupt", hyperactive::kInterrupt, kNo, kInterruptWords)),
-    hyperactive_only(
-        keyword_list_rule("Trigger_On", hyperactive::kTriggerOn, kAnyChange, kTriggerWords)),
-    hyperactive_only(colour("Search_Attribute_Red_Foreground",
-                            hyperactive::kSearchAttributeRedForeground, kWhite)),
-    hyperactive_only(colour("Search_Attribute_Green_Foreground",
-                            hyperactive::kSearchAttributeGreenForeground, kWhite)),
-    hyperactive_only(colour("Search_Attribute_Blue_Foreground",
-                            hyperactive::kSearchAttributeBlueForeground, kWhite)),
-    hyperactive_only(colour("Search_Attribute_Red_Background",
-                            hyperactive::kSearchAttributeRedBackground, kBlack)),
-    hyperactive_only(colour("Search_Attribute_Green_Background",
-                            hyperactive::kSearchAttributeGreenBackground, kBlack)),
-    hyperactive_only(colour("Search_Attribute_Blue_Background",
-                            hyperactive::kSearchAttributeBlueBackground, kBlack)),
+    hyperactive_only(explained(
+        keyword_list_rule("Trigger_On", hyperactive::kTriggerOn, kAnyChange, kTriggerWords),
+        "Sets the condition that sets the hyperactive window off.")),
+    hyperactive_only(explained(colour("Search_Attribute_Red_Foreground",
+                                      hyperactive::kSearchAttributeRedForeground, kWhite),
+                               "Sets the red part of the foreground colour that a trigger on a "
+                               "text attribute looks for.")),
+    hyperactive_only(explained(colour("Search_Attribute_Green_Foreground",
+                                      hyperactive::kSearchAttributeGreenForeground, kWhite),
+                               "Sets the green part of the foreground colour that a trigger on a "
+                               "text attribute looks for.")),
+    hyperactive_only(explained(colour("Search_Attribute_Blue_Foreground",
+                                      hyperactive::kSearchAttributeBlueForeground, kWhite),
+                               "Sets the blue part of the foreground colour that a trigger on a "
+                               "text attribute looks for.")),
+    hyperactive_only(explained(colour("Search_Attribute_Red_Background",
+                                      hyperactive::kSearchAttributeRedBackground, kBlack),
+                               "Sets the red part of the background colour that a trigger on a "
+                               "text attribute looks for.")),
+    hyperactive_only(explained(colour("Search_Attribute_Green_Background",
+                                      hyperactive::kSearchAttributeGreenBackground, kBlack),
+                               "Sets the green part of the background colour that a trigger on a "
+                               "text attribute looks for.")),
+    hyperactive_only(explained(colour("Search_Attribute_Blue_Background",
+                                      hyperactive::kSearchAttributeBlueBackground, kBlack),
+                               "Sets the blue part of the background colour that a trigger on a "
+                               "text attribute looks for.")),
     // Stored in lower case; a search compares it ignoring case, whatever its length.
-    hyperactive_only(lower_case_string_rule("Search_For_String", hyperactive::kSearchForString,
-                                            hyperactive::kSearchForStringWidth)),
-    hyperactive_only(command("First_Command", 1)),
-    hyperactive_only(command("Second_Command", 2)),
-    hyperactive_only(command("Third_Command", 3)),
+    hyperactive_only(
+        explained(lower_case_string_rule("Search_For_String", hyperactive::kSearchForString,
+                                         hyperactive::kSearchForStringWidth),
+                  "Sets the string that a trigger on a string looks for.")),
+    hyperactive_only(explained(command("First_Command", 1),
+                               "Sets the first of the three commands that Orvanex carries out for "
+                               "the hyperactive window, with its argument.")),
+    hyperactive_only(explained(command("Second_Command", 2),
+                               "Sets the second of the three commands that Orvanex carries out for "
+                               "the hyperactive window, with its argument.")),
+    hyperactive_only(explained(command("Third_Command", 3),
+                               "Sets the third of the three commands that Orvanex carries out for "
+                               "the hyperactive window, with its argument.")),
 }};
 
 // The three commands, in the order of their command numbers 1 to 3.
@@ -769,7 +830,8 @@ void read_back_command(const SetImage& image, const SetImage& fresh, int window,
 
 // Position is the option index.
 constexpr OptionRule kWindowBlockRules[] = {
-    number_rule("Active_Standard_Window_ID", 0, 0, kLowestWindow, kHighestWindow, 2),
+    explained(number_rule("Active_Standard_Window_ID", 0, 0, kLowestWindow, kHighestWindow, 2),
+              "Sets the number of the user window that is the active standard window."),
 };
 static_assert(kWindowBlockRules[0].name == kWindowOptions[0].user.name);
 
@@ -898,7 +960,24 @@ std::string command_notation() {
   return out + joined(excluded, " or ");
 }
 
-void explain_windows(const OptionGroup&, const SetImage& fresh, std::string& out) {
+// What the option sets: its sentence, or else the field of each kind of record that has one.
+std::string window_option_sets(const OptionRule& user, const OptionRule& hyperactive) {
+  if (!user.sets.empty()) return std::string(user.sets);
+  if (!hyperactive.sets.empty()) return std::string(hyperactive.sets);
+  std::string out;
+  if (user.kind != RuleKind::kNoField)
+    out = field_sentence(user,
+                         "offset " + std::to_string(user.field) + " of each user window record");
+  if (hyperactive.kind != RuleKind::kNoField) {
+    if (!out.empty()) out += " ";
+    out += field_sentence(hyperactive, "offset " + std::to_string(hyperactive.field) +
+                                           " of each hyperactive window record");
+  }
+  return out;
+}
+
+void explain_windows(const OptionGroup& group, const SetImage& fresh, std::string& out) {
+  about_line(out, group.sets);
   out +=
       "  Notation: Window#W_OPTION = VALUE, W a user window 0 to 49, a hyperactive window A to "
       "Z, a range of one kind (3-7, A-C), *s every user window or *h every hyperactive "
@@ -910,10 +989,11 @@ void explain_windows(const OptionGroup&, const SetImage& fresh, std::string& out
         is_command_option(option) ? rule_values(hyperactive) + ", " + command_notation()
                                   : rule_values(hyperactive);
     const std::string name = "Window#W_" + std::string(kWindowOptionNames[option]);
+    const std::string sets = window_option_sets(user, hyperactive);
     if (user.kind != RuleKind::kNoField && hyperactive.kind != RuleKind::kNoField &&
         rule_values(user) == hyperactive_values &&
         window_default(fresh, true, option) == window_default(fresh, false, option)) {
-      option_line(out, name, "user and hyperactive windows: " + hyperactive_values,
+      option_line(out, name, sets, "user and hyperactive windows: " + hyperactive_values,
                   window_default(fresh, true, option));
       continue;
     }
@@ -932,7 +1012,7 @@ void explain_windows(const OptionGroup&, const SetImage& fresh, std::string& out
       defaults += window_default(fresh, false, option);
       if (user.kind != RuleKind::kNoField) defaults += " (hyperactive windows)";
     }
-    option_line(out, name, text, defaults);
+    option_line(out, name, sets, text, defaults);
   }
 }
 
@@ -978,6 +1058,11 @@ constexpr BlockDefaults kWindowIdBlocks[] = {
 
 constexpr OptionGroup kWindowGroup = {
     .title = "Windows (user and hyperactive)",
+    .sets =
+        "Sets the 50 user windows, 0 to 49, and the 26 hyperactive windows, A to Z: "
+        "rectangles of the application's screen given by their four edges. User windows "
+        "carry colours, a light bar, floating edges, chaining and a status; hyperactive "
+        "windows carry a trigger and up to three commands.",
     .form = NameForm::window,
     .names = kWindowOptionNames,
     .check = check_window_option,
@@ -992,8 +1077,8 @@ constexpr OptionGroup kWindowGroup = {
     .effects = window_option_effects,
 };
 
-constexpr OptionGroup kWindowBlockGroup =
-    rule_group("Active standard window", kWindowBlockNames, kWindowBlockRules,
-               layout::kActiveStandardWindowId, kWindowIdBlocks);
+constexpr OptionGroup kWindowBlockGroup = rule_group(
+    "Active standard window", "Sets the word at file offset 7738, which begins the window block.",
+    kWindowBlockNames, kWindowBlockRules, layout::kActiveStandardWindowId, kWindowIdBlocks);
 
 }  // namespace tolvane
