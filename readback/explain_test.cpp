@@ -37,6 +37,13 @@ TEST(Options, EachOptionSaysWhatItSets) {
       {"screen_enhanced",
        "  Screen_Enhanced: Sets the word at file offset 46. Values: one of Off,\n"
        "    Dictionary_Only, ASCII or Describe; new set file: Off\n"},
+      // Every list is phrased alike: "A or B" for two words, "one of A, B or C" for more.
+      {"Screen_Textual",
+       "  Screen_Textual: Sets how Orvanex treats textual characters on the screen.\n"
+       "    Values: one of Off, Dictionary or On; new set file: Off\n"},
+      {"Marked_Text",
+       "  Marked_Text: Sets the word at file offset 7512. Values: Auto or Light_Bar;\n"
+       "    new set file: Auto\n"},
       {"Key_Control",
        "  Key_Control: Sets how typed control characters are spoken. Values: one of\n"
        "    Off, Dictionary_Only, ASCII or Say_Control; new set file: Off\n"},
@@ -74,7 +81,7 @@ TEST(Options, EachOptionSaysWhatItSets) {
        "    and hyperactive windows: a number from 0 to 9999; new set file: 0\n"},
       {"Window#A_Interrupt",
        "  Window#W_Interrupt: Sets the word at offset 52 of each hyperactive window\n"
-       "    record. Values: hyperactive windows: one of No or Yes; new set file: No\n"},
+       "    record. Values: hyperactive windows: No or Yes; new set file: No\n"},
       {"Speak_And_Spell",
        "  Window#W_Speak_And_Spell: Sets the word at offset 110 of each user window\n"
        "    record. Values: user windows: True or False (On or Off); new set file:\n"

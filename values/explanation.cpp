@@ -11,6 +11,11 @@ std::string joined(std::span<const std::string_view> words, std::string_view las
   return out;
 }
 
+std::string choice(std::span<const std::string_view> words) {
+  if (words.size() == 2) return joined(words, " or ");
+  return "one of " + joined(words, " or ");
+}
+
 std::string characters(std::size_t width) {
   return std::to_string(width - 1) + (width == 2 ? " character" : " characters");
 }
@@ -21,14 +26,16 @@ std::string rule_values(const OptionRule& rule) {
     case RuleKind::kOffOn:
     case RuleKind::kFlag:
       return "Off or On";
-    case RuleKind::kOffDictionaryOn:
-      return "Off, Dictionary or On";
+    case RuleKind::kOffDictionaryOn: {
+      constexpr std::string_view kWords[] = {"Off", "Dictionary", "On"};
+      return choice(kWords);
+    }
     case RuleKind::kNumber:
       return "a number from " + range;
     case RuleKind::kLetter:
       return "a letter from A to Z";
     case RuleKind::kKeywordList:
-      return "one of " + joined(rule.keywords, " or ");
+      return choice(rule.keywords);
     case RuleKind::kLowerCaseString:
       return "a text of at most " + characters(rule.max_length) + ", stored in lower case";
     case RuleKind::kTrueFalse:

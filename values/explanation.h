@@ -16,6 +16,10 @@ namespace tolvane {
 // The words one after another, ", " between them and `last_joint` before the last.
 std::string joined(std::span<const std::string_view> words, std::string_view last_joint);
 
+// A choice of words, phrased alike for every list: "A or B" for two, "one of A, B or C" for
+// more.
+std::string choice(std::span<const std::string_view> words);
+
 // "N characters" for a text field of `width` bytes, its NUL included.
 std::string characters(std::size_t width);
 
