@@ -354,4 +354,17 @@ CommandOutput run_options(const std::string& topic) {
   return output;
 }
 
+std::string option_sentence(std::string_view name) {
+  if (name.empty()) return {};
+  const std::string entry_name = entry_name_of(name);
+  for (const ExplainedGroup& group : explained_groups()) {
+    for (const Entry& entry : group.entries) {
+      if (!names_entry(entry, name, entry_name)) continue;
+      const std::string_view text = entry.line.substr(entry.name.size() + 4);
+      return std::string(text.substr(0, text.find(" Values: ")));
+    }
+  }
+  return {};
+}
+
 }  // namespace tolvane

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "readback/command_output.h"
 
@@ -19,5 +20,10 @@ namespace tolvane {
 // groups whose values take it (a key, a modifier, a command). Every line is cut to 79 columns.
 // Exit status 2, with the nearest words of every kind a lookup takes, for a word that is none.
 CommandOutput run_options(const std::string& topic);
+
+// What the option sets, as its entry says it, for an option named in any form a text writes it
+// (Screen_Rate, Window#3_Left, Key#15_delay); empty for a name that is no option. For those that
+// show one option at a time (a hover, a settings window's field).
+std::string option_sentence(std::string_view name);
 
 }  // namespace tolvane

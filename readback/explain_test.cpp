@@ -88,6 +88,12 @@ TEST(Options, EachOptionSaysWhatItSets) {
        "    False\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(entry_of(c.topic), c.entry) << c.topic;
+  // The sentence alone, for a tool that shows one option at a time.
+  EXPECT_EQ(option_sentence("window#a-c_trigger_on"),
+            "Sets the condition that sets the hyperactive window off.");
+  EXPECT_EQ(option_sentence("Key#46_delay"), "Sets the delay of the cursor key.");
+  EXPECT_EQ(option_sentence("Bold"), "Sets the bit 0x08 of the byte at file offset 7498.");
+  EXPECT_EQ(option_sentence("Screen_Rqte"), "");
 }
 
 // Every group and every option of every row says what it sets: an entry's text begins with a
