@@ -206,6 +206,49 @@ std::string groups_taking_word(const std::vector<ExplainedGroup>& groups, std::s
   return out;
 }
 
+// Whether the option's values take the word: a keyword of its list, whole, letter case aside,
+// as "Say_Caps" is a value of Capitalization_Alert.
+bool values_take_word(const Entry& entry, std::string_view topic) {
+  if (!entry.option() || topic.empty()) return false;
+  std::string_view values = entry.line;
+  const std::size_t start = values.find(" Values: ");
+  if (start == std::string_view::npos) return false;
+  values.remove_prefix(start + 9);
+  // What a new set file holds is no value the option takes.
+  values = values.substr(0, values.rfind("; new set file: "));
+  const auto is_joint = [](char c) { return c == ' ' || c == ',' || c == ';' || c == '('; };
+  for (std::size_t at = 0; at + topic.size() <= values.size(); ++at) {
+    if (at > 0 && !is_joint(values[at - 1])) continue;
+    const std::size_t end = at + topic.size();
+    if (end < values.size() && !is_joint(values[end]) && values[end] != ')') continue;
+    if (equal_ignoring_case(values.substr(at, topic.size()), topic)) return true;
+  }
+  return false;
+}
+
+// The keywords of every rule of the rows, their records' rules among them, each once.
+const WordIndex& keyword_index() {
+  static const std::vector<std::string_view> words = [] {
+    std::vector<std::string_view> out;
+    const auto add_rules = [&](std::span<const OptionRule> rules) {
+      for (const OptionRule& rule : rules) {
+        for (std::string_view word : rule.keywords) {
+          bool known = false;
+          for (std::string_view seen : out) known = known || equal_ignoring_case(seen, word);
+          if (!known) out.push_back(word);
+        }
+      }
+    };
+    for (const OptionGroup* row : orvanex_language().rows) {
+      add_rules(row->rules);
+      for (const RecordDefaults& record : row->records) add_rules(record.rules);
+    }
+    return out;
+  }();
+  static const WordIndex index(words);
+  return index;
+}
+
 // The words of the groups' titles, as a lookup may give them.
 const WordIndex& group_word_index() {
   static const std::vector<std::string_view> words = [] {
@@ -269,9 +312,9 @@ void add_meant(std::vector<Meant>& meant, const Suggestions& found, std::string_
 }
 
 // The words nearest to the topic, of every kind a lookup takes: option names (the hot key
-// actions among them), window options (alone or after Window#W_), group words, key names and
-// modifiers, and cursor key commands. At most three, the nearest first, those equally near in
-// that order of kinds.
+// actions among them), window options (alone or after Window#W_), group words, the values of
+// keyword lists, key names and modifiers, and cursor key commands. At most three, the nearest
+// first, those equally near in that order of kinds.
 std::vector<Meant> meant_words(std::string_view topic) {
   std::vector<Meant> meant;
   add_meant(meant, nearest_words(MeantWord::option_name, topic), topic, {});
@@ -287,6 +330,7 @@ std::vector<Meant> meant_words(std::string_view topic) {
   }
   add_meant(meant, nearest_words(MeantWord::window_option, topic), topic, "a window option");
   add_meant(meant, group_word_index().nearest(topic), topic, "a word of a group's title");
+  add_meant(meant, keyword_index().nearest(topic), topic, "a value");
   add_meant(meant, nearest_words(MeantWord::key_name, topic), topic, "a key");
   add_meant(meant, nearest_words(MeantWord::modifier, topic), topic, "a modifier");
   add_meant(meant, nearest_words(MeantWord::cursor_key_command, topic), topic,
@@ -343,6 +387,10 @@ CommandOutput run_options(const std::string& topic) {
   // Every option whose name holds the topic.
   output.out =
       entries_that_pass(explained, [&](const Entry& entry) { return entry_holds(entry, topic); });
+  if (!output.out.empty()) return output;
+  // A value: every option whose keywords hold it.
+  output.out = entries_that_pass(
+      explained, [&](const Entry& entry) { return values_take_word(entry, topic); });
   if (!output.out.empty()) return output;
   // A key, a modifier or a command: the notation of each group whose values take it.
   output.out = groups_taking_word(explained, topic);

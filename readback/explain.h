@@ -16,8 +16,9 @@ namespace tolvane {
 // "  Notation: ...", then each option as "  NAME: SENTENCE Values: VALUES; new set file:
 // VALUE"), one option (by any form a text writes it in, letter case aside; Key# for the cursor
 // keys), one group (by its title, with "_" for its spaces, or its first word), the groups with a
-// title word that begins with the topic, the options whose names hold it, or the notation of the
-// groups whose values take it (a key, a modifier, a command). Every line is cut to 79 columns.
+// title word that begins with the topic, the options whose names hold it, the options that take
+// it as a value, or the notation of the groups whose values take it (a key, a modifier, a
+// command). Every line is cut to 79 columns.
 // Exit status 2, with the nearest words of every kind a lookup takes, for a word that is none.
 CommandOutput run_options(const std::string& topic);
 

@@ -175,6 +175,9 @@ TEST(Options, AGroupOrAnOptionByEveryFormATextWritesIt) {
       {"rate", "Screen options", "  Screen_Rate: "},
       // An option's name before a title written with "_": the global option, not the group.
       {"Cursor_Keys", "Global settings", "  Cursor_Keys: "},
+      // A value: every option whose keywords hold it.
+      {"say_caps", "Screen options", "  Capitalization_Alert: "},
+      {"Contains_Caret", "Windows (user and hyperactive)", "  Window#W_Trigger_On: "},
       // A key or a command: the notation of each group whose values take it.
       {"left_arrow", "Hot keys", "  Notation: "},
       {"Ignore_Speak_Windows", "Cursor keys", "  Notation: "},
@@ -254,7 +257,8 @@ TEST(Options, ANearWordOfEveryKindForAWrongOne) {
       {"Left_Arow", "did you mean 'Left_Arrow' (a key) or 'Left_Caret'?\n"},
       {"Numpd", "did you mean 'Numpad' (a modifier)?\n"},
       {"Marked_Txt", "did you mean 'Marked_Text'?\n"},  // an option and a command alike
-      {"Lightbr", "did you mean 'Lightbar' (a cursor key command)?\n"},
+      {"Lightbr", "did you mean 'Lightbar' (a cursor key command) or 'Light_Bar' (a value)?\n"},
+      {"Pich", "did you mean 'Pitch' (a value)?\n"},
       {"zzzzqqqq", ""},
   };
   for (const Case& c : cases) {
