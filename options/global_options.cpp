@@ -34,8 +34,7 @@ constexpr int kTooltipsAuto = 1;
 constexpr std::array<OptionRule, 18> kGlobalRules = {{
     explained(keyword_list_rule("Global_Settings", field::kGlobalSettings, kVoiceAndVerbosity,
                                 kGlobalSettingsWords, kShouldBeList),
-              "Sets how much Orvanex speaks in the application: its voice and verbosity, one of "
-              "them, or neither."),
+              "Sets how much Orvanex speaks in the application."),
     off_on_rule("Voice", field::kVoice, kOn),
     explained(off_on_rule("Hot_Keys", field::kHotKeys, kOn),
               "Sets whether Orvanex's hot keys are active in the application."),
@@ -60,9 +59,9 @@ constexpr std::array<OptionRule, 18> kGlobalRules = {{
               "Sets how Orvanex uses its color dictionary."),
     off_on_rule("Allow_Speak_Windows_In_Edit_Boxes", field::kAllowSpeakWindowsInEditBoxes, kOff),
     explained(number_rule("Cursor_Delay", field::kCursorDelay, 1, 1, 99, 2),
-              "Sets the cursor delay, one of the delays of the application."),
+              "Sets the cursor delay."),
     explained(number_rule("Trigger_Delay", field::kTriggerDelay, 2, 1, 99, 2),
-              "Sets the trigger delay, one of the delays of the application."),
+              "Sets the trigger delay."),
     number_rule("Space_Threshold", field::kSpaceThreshold, 4, 1, 9, 1),
     keyword_list_rule("Auto_Speak_Tooltips", field::kAutoSpeakTooltips, kTooltipsAuto,
                       kTooltipWords),

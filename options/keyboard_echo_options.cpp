@@ -69,7 +69,7 @@ constexpr std::array<OptionRule, 21> kKeyRules = {{
               "Sets how Orvanex signals typed capitals."),
     explained(keyword_list_rule("Interruptability", field::kInterruptability, kAllKeys,
                                 kInterruptWords, kInterruptList),
-              "Sets which typed keys interrupt speech."),
+              "Sets what interrupts speech."),
     explained(keyword_list_rule("Word_Mode", field::kWordMode, kOff, kWordModeWords),
               "Sets how Orvanex echoes typed words."),
 }};

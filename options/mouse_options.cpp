@@ -56,7 +56,7 @@ constexpr std::array<OptionRule, 20> kMouseRules = {{
               "Sets how the pointer is identified."),
     explained(keyword_list_rule("Mouse_Interruptability", field::kInterruptability,
                                 kMoveOrClickButtons, kInterruptWords),
-              "Sets which mouse actions interrupt speech."),
+              "Sets what interrupts speech."),
     explained(off_on_rule("Track_Mouse_With_Focus", field::kTrackMouseWithFocus, kOff),
               "Sets whether the mouse follows the focus."),
     explained(keyword_list_rule("Up_Down_Speak", field::kUpDownSpeak, kLine, kUpDownWords),

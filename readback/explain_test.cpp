@@ -71,8 +71,8 @@ TEST(Options, EachOptionSaysWhatItSets) {
        "    the set file. Values: any text, of which the first 14 characters are kept;\n"
        "    new set file: color.clr\n"},
       {"Active_Standard_Window_ID",
-       "  Active_Standard_Window_ID: Sets the number of the user window that is the\n"
-       "    active standard window. Values: a number from 0 to 49; new set file: 0\n"},
+       "  Active_Standard_Window_ID: Sets the number of the active standard window.\n"
+       "    Values: a number from 0 to 49; new set file: 0\n"},
       {"Key#05_delay",
        "  Key#05_delay: Sets the delay of the cursor key. Values: a number from 0 to\n"
        "    99; new set file: 0\n"},

@@ -831,7 +831,7 @@ void read_back_command(const SetImage& image, const SetImage& fresh, int window,
 // Position is the option index.
 constexpr OptionRule kWindowBlockRules[] = {
     explained(number_rule("Active_Standard_Window_ID", 0, 0, kLowestWindow, kHighestWindow, 2),
-              "Sets the number of the user window that is the active standard window."),
+              "Sets the number of the active standard window."),
 };
 static_assert(kWindowBlockRules[0].name == kWindowOptions[0].user.name);
 
