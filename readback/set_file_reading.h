@@ -47,6 +47,34 @@ std::string_view shown_value(const OptionReading& reading);
 // into a new set file would not give, counted in `unexpressed`.
 std::string dump_set_image(const SetImage& image, bool all, int& unexpressed);
 
+// One line of a dump, as the text writes it and a JSON document gives it.
+enum class DumpLineKind {
+  option,       // "NAME = VALUE"
+  unexpressed,  // "; cannot be expressed: NAME (offset N): VALUE"
+  as_new,       // "; NAME: VALUE, as in a new set file": a value no line gives, as a new file has
+};
+struct DumpLine {
+  DumpLineKind kind = DumpLineKind::option;
+  std::string name;        // as a text writes it; for bytes that no option covers, their piece
+  std::string value;       // as the line writes it; a byte that no line keeps as \xNN
+  bool differs = false;    // an option line: its option differs from a new set file's
+  std::size_t offset = 0;  // an unexpressed value or one as in a new set file: its first byte
+};
+// The dump's groups, each under its title, in the order of the text; the last, "Bytes that no
+// line gives", where compiling the dump does not give every byte.
+struct DumpGroup {
+  std::string_view title;
+  std::vector<DumpLine> lines;
+};
+struct SetImageDump {
+  std::vector<DumpGroup> groups;
+  int unexpressed = 0;  // the values that no line gives
+};
+// The dump of the image as records, from which `dump_text` writes the text: the same as
+// dump_set_image's.
+SetImageDump dump_set_image_lines(const SetImage& image, bool all);
+std::string dump_text(const SetImageDump& dump);
+
 // The text compiled in memory into a new set file, its messages dropped; its error count in
 // `errors`, its warning count in `warnings`.
 SetImage compile_into_new_image(const std::string& text, int& errors);
