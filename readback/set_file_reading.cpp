@@ -624,7 +624,7 @@ std::string compared(std::string_view value) {
   return value.empty() ? std::string("\"\"") : std::string(value);
 }
 
-CommandOutput diff_set_files(const SetImage& first, const SetImage& second) {
+CommandOutput diff_set_files(const SetImage& first, const SetImage& second, SetFileDiff& diff) {
   CommandOutput output;
   SetImageReading a;
   SetImageReading b;
@@ -656,11 +656,11 @@ CommandOutput diff_set_files(const SetImage& first, const SetImage& second) {
                                    ? reading.name
                                    : window_option_name(reading.user_window, reading.window,
                                                         in_a[last]->window, reading.window_option);
-      output.out += name + ": " + compared(shown_value(reading)) + " -> " +
-                    compared(shown_value(*in_b[i])) + "\n";
+      diff.entries.push_back(
+          {0, name, std::string(shown_value(reading)), std::string(shown_value(*in_b[i]))});
     }
   }
-  output.status = output.out.empty() ? 0 : 1;
+  output.status = diff.entries.empty() ? 0 : 1;
   return output;
 }
 
@@ -735,7 +735,7 @@ std::string typed_text_name(const std::string& given, const Job& job) {
 }
 
 CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::string& given,
-                                      const SetImage& image) {
+                                      const SetImage& image, SetFileDiff& diff) {
   CommandOutput output;
   auto job = std::make_unique<Job>();
   if (!load_text(*job, fs, given)) {
@@ -744,6 +744,7 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::str
     return output;
   }
   const std::string text_name = typed_text_name(given, *job);
+  diff.text = text_name;
   job->search_mode = true;
   CheckedText checked;
   check_text(*job, orvanex_language(), checked);
@@ -769,7 +770,7 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::str
     if (line.ends_text) break;
     if (host.closing()) {
       output.stopped = true;
-      output.out.clear();
+      diff.entries.clear();
       return output;
     }
     if (!line.option_line || line.option.group == nullptr) continue;
@@ -780,12 +781,10 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::str
     if (state.counts.match_count >= result.matches_needed) continue;
     const LineNames option = names_of_line(line.option);
     const std::vector<bool> differing = differing_windows(state, line.option);
-    output.out += text_name + ":" + std::to_string(line.line_number) + ": " + option.name + " = " +
-                  std::string(line.option.value.shown) +
-                  " (set file holds: " + held_text(values, option, differing, line.option.target) +
-                  ")\n";
+    diff.entries.push_back({line.line_number, option.name, std::string(line.option.value.shown),
+                            held_text(values, option, differing, line.option.target)});
   }
-  output.status = output.out.empty() ? 0 : 1;
+  output.status = diff.entries.empty() ? 0 : 1;
   return output;
 }
 
@@ -855,7 +854,8 @@ std::string neither_set_file_nor_text(FileSystem& fs, const std::string& path) {
 }  // namespace
 
 CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
-                       const std::string& second) {
+                       const std::string& second, SetFileDiff& diff) {
+  diff = {};
   // A name that no file has as it stands names a text, completed as a compile completes it.
   const auto is_set_file = [&](const std::string& name) {
     return fs.entry_kind(name) != EntryKind::none && !holds_text(fs, name);
@@ -879,10 +879,30 @@ CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
   };
   if (!read(set_file_a, *image_a) || output.stopped) return output;
   if (!(first_is_set_file && second_is_set_file))
-    return diff_text_with_set_file(fs, host, other, *image_a);
+    return diff_text_with_set_file(fs, host, other, *image_a, diff);
   auto image_b = std::make_unique<SetImage>();
   if (!read(second, *image_b) || output.stopped) return output;
-  return diff_set_files(*image_a, *image_b);
+  return diff_set_files(*image_a, *image_b, diff);
+}
+
+std::string diff_text(const SetFileDiff& diff) {
+  std::string out;
+  for (const DiffEntry& entry : diff.entries) {
+    if (diff.text.empty())
+      out += entry.name + ": " + compared(entry.first) + " -> " + compared(entry.second) + "\n";
+    else
+      out += diff.text + ":" + std::to_string(entry.line) + ": " + entry.name + " = " +
+             entry.first + " (set file holds: " + entry.second + ")\n";
+  }
+  return out;
+}
+
+CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
+                       const std::string& second) {
+  SetFileDiff diff;
+  CommandOutput output = run_diff(fs, host, first, second, diff);
+  if (!output.stopped) output.out = diff_text(diff);
+  return output;
 }
 
 CommandOutput run_diff(FileSystem& fs, const std::string& first, const std::string& second) {

@@ -123,4 +123,23 @@ CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
                        const std::string& second);
 CommandOutput run_diff(FileSystem& fs, const std::string& first, const std::string& second);
 
+// One difference that --diff finds: of two set files, an option's name and its values in A
+// and B; of a text and a set file, the line, the option's name as the text writes it, the
+// value the line wants and what the set file holds instead.
+struct DiffEntry {
+  int line = 0;  // 0 for two set files
+  std::string name;
+  std::string first;   // the value in A, or the value the line wants
+  std::string second;  // the value in B, or what the set file holds
+};
+struct SetFileDiff {
+  std::string text;  // the text's name as the user gave it; empty for two set files
+  std::vector<DiffEntry> entries;
+};
+// run_diff with the differences as records in `diff`, from which `diff_text` writes the lines
+// of the output; the output's `out` is left empty.
+CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
+                       const std::string& second, SetFileDiff& diff);
+std::string diff_text(const SetFileDiff& diff);
+
 }  // namespace tolvane
