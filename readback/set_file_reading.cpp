@@ -533,6 +533,16 @@ std::string write_text_file(FileSystem& fs, Host& host, const std::string& path,
   return {};
 }
 
+// A dump that names values no line gives says so, and ends with exit status 1.
+void warn_of_unexpressed(CommandOutput& output, const std::string& set_file, int unexpressed) {
+  if (unexpressed == 0) return;
+  output.err = "tolvane: warning: " + std::to_string(unexpressed) +
+               (unexpressed == 1 ? " value" : " values") + " of " + set_file +
+               " cannot be expressed by any line; the dump names " +
+               (unexpressed == 1 ? "it" : "them") + " in comments\n";
+  output.status = 1;
+}
+
 }  // namespace
 
 CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
@@ -580,13 +590,28 @@ CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
       return output;
     }
   }
-  if (unexpressed > 0) {
-    output.err = "tolvane: warning: " + std::to_string(unexpressed) +
-                 (unexpressed == 1 ? " value" : " values") + " of " + set_file +
-                 " cannot be expressed by any line; the dump names " +
-                 (unexpressed == 1 ? "it" : "them") + " in comments\n";
-    output.status = 1;
+  warn_of_unexpressed(output, set_file, unexpressed);
+  return output;
+}
+
+CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file, bool all,
+                       SetImageDump& dump) {
+  CommandOutput output;
+  dump = {};
+  auto image = std::make_unique<SetImage>();
+  const SetFileRead read = read_set_file(fs, host, set_file, *image);
+  if (read != SetFileRead::ok || host.closing()) {
+    output.stopped = host.closing();
+    output.err = set_file_read_message(read, set_file);
+    output.status = 2;
+    return output;
   }
+  dump = dump_set_image_lines(*image, all);
+  if (host.closing()) {
+    output.stopped = true;
+    return output;
+  }
+  warn_of_unexpressed(output, set_file, dump.unexpressed);
   return output;
 }
 

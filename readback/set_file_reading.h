@@ -112,6 +112,10 @@ CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
                        const std::string& text_file, bool all);
 CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::string& text_file,
                        bool all);
+// The dump on standard output as records in `dump`, for --dump --json: the same messages and
+// exit status, the output's `out` left empty.
+CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file, bool all,
+                       SetImageDump& dump);
 
 // tolvane --diff A B: two set files, one line "Option: value-in-A -> value-in-B" for each option
 // that differs; or a text file and a set file (a file that does not begin with the signature of a
