@@ -110,10 +110,19 @@ ordered_json option_entry(const ExplainedGroupRecord& group, const ExplainedEntr
   ordered_json option;
   option["name"] = text(entry.name);
   option["form"] = entry_form(group, entry.name);
-  // "NAME: values; new set file: VALUE", as every group's explanation writes an option.
+  // "NAME: values; new set file: VALUE", as every group's explanation writes an option, or
+  // "NAME: SENTENCES Values: values; new set file: VALUE" where it says what the option sets.
   std::string_view rest = entry.line;
   const std::size_t colon = rest.find(": ");
   rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 2);
+  constexpr std::string_view kValues = "Values: ";
+  std::size_t values = rest.starts_with(kValues) ? 0 : rest.find(std::string(" ") + kValues.data());
+  if (values != std::string_view::npos) {
+    option["explanation"] = values == 0 ? ordered_json(nullptr) : text(rest.substr(0, values));
+    rest.remove_prefix(values + (values == 0 ? 0 : 1) + kValues.size());
+  } else {
+    option["explanation"] = nullptr;
+  }
   constexpr std::string_view kNew = "; new set file: ";
   const std::size_t at = rest.find(kNew);
   option["values"] = text(rest.substr(0, at));
@@ -233,15 +242,19 @@ std::string options_json(const std::string& topic,
   for (const ExplainedGroupRecord& group : groups) {
     ordered_json entry;
     entry["title"] = text(group.title);
+    entry["about"] = nullptr;
     entry["notation"] = nullptr;
     ordered_json& options = entry["options"] = ordered_json::array();
     for (const ExplainedEntryRecord& option : group.entries) {
-      if (!option.notation) {
+      // What the group sets ("About: ...") and the notation its values share stand apart from
+      // its options.
+      const bool about = option.name == "About";
+      if (!option.notation && !about) {
         options.push_back(option_entry(group, option));
         continue;
       }
       const std::size_t colon = option.line.find(": ");
-      entry["notation"] =
+      entry[about ? "about" : "notation"] =
           text(colon == std::string::npos ? option.line : option.line.substr(colon + 2));
     }
     shown.push_back(std::move(entry));

@@ -191,11 +191,13 @@ TEST(JsonOutput, GivesWholeDocumentsForSmallFiles) {
   "groups": [
     {
       "title": "Screen options",
+      "about": null,
       "notation": null,
       "options": [
         {
           "name": "Screen_Rate",
           "form": "plain",
+          "explanation": null,
           "values": "a number from 1 to 100",
           "new_set_file": "30",
           "minimum": 1,
@@ -208,6 +210,47 @@ TEST(JsonOutput, GivesWholeDocumentsForSmallFiles) {
   ]
 }
 )");
+}
+
+// An explanation that says what its group and options set: the sentences apart from the values.
+TEST(JsonOutput, AnOptionsDocumentGivesWhatTheGroupAndItsOptionsSet) {
+  SKIP_WITHOUT_JSON();
+#if TOLVANE_HAVE_JSON
+  const std::vector<ExplainedGroupRecord> groups = {
+      {"Screen options",
+       nullptr,
+       {{"About", "About: Sets how text is spoken.", false},
+        {"Screen_Rate",
+         "Screen_Rate: Sets the rate. It is a word. Values: a number from 1 to 100; new set "
+         "file: 30",
+         false},
+        {"Window#W_Left", "Window#W_Left: Values: a number; new set file: 0", false}}}};
+  const nlohmann::json doc = nlohmann::json::parse(options_json("screen", groups));
+  const nlohmann::json& group = doc["groups"][0];
+  EXPECT_EQ(group["about"], "Sets how text is spoken.");
+  EXPECT_TRUE(group["notation"].is_null());
+  ASSERT_EQ(group["options"].size(), 2u);
+  EXPECT_EQ(group["options"][0]["explanation"], "Sets the rate. It is a word.");
+  EXPECT_EQ(group["options"][0]["values"], "a number from 1 to 100");
+  EXPECT_EQ(group["options"][0]["new_set_file"], "30");
+  EXPECT_TRUE(group["options"][1]["explanation"].is_null());
+  EXPECT_EQ(group["options"][1]["values"], "a number");
+  EXPECT_EQ(group["options"][1]["form"], "window");
+#endif
+}
+
+// Texts that are not UTF-8 become the Latin-1 characters of their bytes; UTF-8 stays.
+TEST(JsonOutput, WritesEveryTextAsUtf8) {
+  SKIP_WITHOUT_JSON();
+#if TOLVANE_HAVE_JSON
+  EXPECT_EQ(as_utf8("caf\xE9"), "caf\xC3\xA9");
+  EXPECT_EQ(as_utf8("caf\xC3\xA9"), "caf\xC3\xA9");
+  EXPECT_EQ(as_utf8("\xC0\x80"), "\xC3\x80\xC2\x80");              // an overlong NUL is two bytes
+  EXPECT_EQ(as_utf8("\xED\xA0\x80"), "\xC3\xAD\xC2\xA0\xC2\x80");  // a surrogate
+  EXPECT_EQ(as_utf8("\xF0\x9F\x98"), "\xC3\xB0\xC2\x9F\xC2\x98");  // cut short
+  EXPECT_TRUE(nlohmann::json::accept(dump_json(
+      "x\xFF.000", false, {{{"Screen options", {{DumpLineKind::option, "A", "\xFE"}}}}})));
+#endif
 }
 
 // A command that cannot be done gives no document; its reason stays on standard error, with the
