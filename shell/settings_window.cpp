@@ -23,7 +23,7 @@ namespace {
 
 // Each column of the list: position is the column's number.
 constexpr const char* kColumns[] = {"Option", "Value", "New set file", "Changed", "Note"};
-constexpr int kColumnWidths[] = {190, 150, 110, 60, 130};
+constexpr int kColumnWidths[] = {170, 120, 100, 60, 120};
 
 constexpr const char* kCannotBeExpressed = "cannot be expressed";
 
