@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/set_image.h"
+#include "driver/option_language.h"
+#include "language/dispatcher.h"
 #include "shell/resources.h"
 #include "shell/test_driver.h"
 #include "testing/test_support.h"
@@ -229,6 +232,100 @@ TEST_F(SettingsWindowTest, ScreenRateChangedTo55AndSavedIsTheConsolesCompile) {
   EXPECT_NE(log.find("1 out of 1 file(s) were compiled."), std::string::npos) << log;
   EXPECT_EQ(read_file(sets("APP.000")), console_compile("Screen_Rate = 55"));
   EXPECT_EQ(testing::list_view_text(list, testing::list_view_selection(list), 3), "");
+
+  // The reader is offered the new settings at the end, as after a compile.
+  testing::FakeReader reader;
+  PostMessageA(testing::wait_for_window(shell.id(), "TolvaneClass", "Tolvane"), WM_COMMAND,
+               IDM_EXIT, 0);
+  HWND box = window(shell, "Update Orvanex");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(testing::static_texts(box),
+            std::vector<std::string>{"Do you wish to update Orvanex with the new settings?"});
+  testing::click(GetDlgItem(box, IDYES));
+  EXPECT_EQ(shell.wait(20s), 0u);
+  int updates = 0;
+  for (const testing::FakeReader::Received& received : reader.received())
+    if (received.message == WM_USER) ++updates;
+  EXPECT_EQ(updates, 1);
+}
+
+// Ctrl+F, as its menu command: an option by its name or a part of it, or the error under the
+// field.
+TEST_F(SettingsWindowTest, FindReachesAnOptionByItsNameOrAPartOfIt) {
+  Program& shell = start_shell("/e APP.000");
+  HWND settings = open_settings(shell);
+  ASSERT_NE(settings, nullptr);
+  HWND list = GetDlgItem(settings, IDC_SETTINGS);
+  HWND tree = GetDlgItem(settings, IDC_GROUPS);
+  struct Case {
+    const char* typed;
+    const char* node;
+    const char* option;
+  };
+  for (const Case& c : {Case{"window#b_trigger_on", "Window B", "Window#B_Trigger_On"},
+                        Case{"detect_caret", "Hot keys", "Autodetect_Caret"}}) {
+    PostMessageA(settings, WM_COMMAND, IDM_FIND_OPTION, 0);
+    HWND find = window(shell, "Find Option");
+    ASSERT_NE(find, nullptr);
+    HWND field = GetDlgItem(find, IDC_FILE_NAME);
+    if (std::string(c.typed) == "detect_caret") {
+      // No option is named so: the error shows and the dialog stays.
+      testing::type_text(field, "Nosuch");
+      testing::press_key(field, VK_RETURN);
+      EXPECT_TRUE(testing::wait_until(
+          [&] {
+            return testing::window_text(GetDlgItem(find, IDC_FILE_ERROR)) ==
+                   "No option is named Nosuch.";
+          },
+          10s));
+      SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    }
+    testing::type_text(field, c.typed);
+    EXPECT_TRUE(testing::wait_until([&] { return testing::window_text(field) == c.typed; }, 10s));
+    testing::press_key(field, VK_RETURN);
+    ASSERT_TRUE(testing::wait_until([&] { return !IsWindow(find); }, 10s));
+    wait_for_focus(settings, list);
+    EXPECT_EQ(testing::tree_view_selection(tree), c.node);
+    EXPECT_EQ(testing::list_view_text(list, testing::list_view_selection(list), 0), c.option);
+  }
+}
+
+// A value no line gives shows as stored, marked; its edit dialog offers the option's words and
+// none of them chosen.
+TEST_F(SettingsWindowTest, AValueThatCannotBeExpressedIsShownAsStoredAndMarked) {
+  std::string bytes = read_file(sets("APP.000"));
+  int index = 0;
+  const OptionGroup* group = find_plain_option(orvanex_language(), "repeat_filter", index);
+  ASSERT_NE(group, nullptr);
+  const std::size_t field = group->block + group->rules[static_cast<std::size_t>(index)].field;
+  bytes[field] = 9;
+  bytes[field + 1] = 0;
+  write_file(sets("APP.000"), bytes);
+  Program& shell = start_shell("/e APP.000");
+  HWND settings = open_settings(shell);
+  ASSERT_NE(settings, nullptr);
+  key(settings, VK_TAB);
+  ASSERT_TRUE(move_to_row(settings, "Repeat_Filter"));
+  HWND list = GetDlgItem(settings, IDC_SETTINGS);
+  const int row = testing::list_view_selection(list);
+  EXPECT_EQ(testing::list_view_text(list, row, 1), "9");
+  EXPECT_EQ(testing::list_view_text(list, row, 2), "Off");
+  EXPECT_EQ(testing::list_view_text(list, row, 4), "cannot be expressed");
+  HWND edit = edit_selected(shell, settings);
+  ASSERT_NE(edit, nullptr);
+  HWND choice = GetDlgItem(edit, IDC_VALUE_CHOICE);
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(GetDlgItem(edit, IDC_VALUE), nullptr);
+  wait_for_focus(edit, choice);
+  EXPECT_EQ(SendMessageA(choice, CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessageA(choice, CB_GETCURSEL, 0, 0), CB_ERR);
+  // Down chooses the first word, Off.
+  testing::press_key(choice, VK_DOWN);
+  EXPECT_TRUE(testing::wait_until([&] { return testing::window_text(choice) == "Off"; }, 10s));
+  testing::press_key(choice, VK_RETURN);
+  ASSERT_TRUE(testing::wait_until([&] { return !IsWindow(edit); }, 10s));
+  EXPECT_EQ(testing::list_view_text(list, row, 4), "");
+  EXPECT_EQ(testing::list_view_text(list, row, 3), "changed");
 }
 
 TEST_F(SettingsWindowTest, AnInvalidValueShowsItsMessageBesideTheFieldAndSavesNothing) {
