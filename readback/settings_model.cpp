@@ -20,6 +20,13 @@ std::string window_title(bool user, int window) {
   return "Window " + (user ? std::to_string(window) : std::string(1, static_cast<char>(window)));
 }
 
+std::string_view trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 std::string lowered(std::string_view text) {
   std::string low(text);
   for (char& c : low) c = to_lower_ascii(c);
@@ -208,6 +215,9 @@ std::string check_setting(const SetImage& image, std::string_view name, std::str
 
 std::string change_setting(SettingsModel& model, const SetImage& image, const SettingRow& row,
                            std::string_view selector, std::string_view value) {
+  // The line loop trims the value of its line: the row shows what the line gives.
+  value = trimmed(value);
+  selector = trimmed(selector);
   const std::string name = setting_line_name(row, selector);
   if (name.empty())
     return "\"" + std::string(selector) + "\" names no " +

@@ -147,7 +147,7 @@ TEST(SettingsModelTest, AWindowRangeIsChangedAtOnceByOneRangeLine) {
   const SetImage& image = new_set_image();
   SettingsModel model = read_settings(image);
   EXPECT_EQ(change_setting(model, image, row_named(model, "Window#2_Left"), "1-3", "10"), "");
-  EXPECT_EQ(change_setting(model, image, row_named(model, "Window#C_Top"), "", "7"), "");
+  EXPECT_EQ(change_setting(model, image, row_named(model, "Window#C_Top"), "", " 7 "), "");
   EXPECT_EQ(settings_text(model), "Window#1-3_Left = 10\r\nWindow#C_Top = 7\r\n");
   for (const char* name : {"Window#1_Left", "Window#2_Left", "Window#3_Left"}) {
     EXPECT_TRUE(row_named(model, name).changed) << name;

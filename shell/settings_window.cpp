@@ -266,9 +266,11 @@ void edit_selected(SettingsWindow& window) {
     return;
   }
   EditState state{&window, row, value_form(*row)};
-  if (DialogBoxParamA(window.shell->instance, "EditSettingBox", window.dialog, edit_setting_proc,
-                      reinterpret_cast<LPARAM>(&state)) != IDOK)
-    return;
+  HWND dialog = window.dialog;
+  const INT_PTR ended = DialogBoxParamA(window.shell->instance, "EditSettingBox", dialog,
+                                        edit_setting_proc, reinterpret_cast<LPARAM>(&state));
+  // Closing the main window meanwhile destroyed this window, and `window` with it.
+  if (!IsWindow(dialog) || ended != IDOK) return;
   // A range may have changed other windows' rows too: the list is shown again as it stands.
   show_node(window, window.node, index);
   show_title(window);
@@ -322,9 +324,12 @@ INT_PTR CALLBACK name_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
   return FALSE;
 }
 
+// True when the name was accepted and the owner still exists (closing the main window
+// destroys the settings window with it).
 bool ask_name(Shell& shell, HWND owner, const char* dialog, NameState& state) {
-  return DialogBoxParamA(shell.instance, dialog, owner, name_dialog_proc,
-                         reinterpret_cast<LPARAM>(&state)) == IDOK;
+  const INT_PTR ended = DialogBoxParamA(shell.instance, dialog, owner, name_dialog_proc,
+                                        reinterpret_cast<LPARAM>(&state));
+  return ended == IDOK && IsWindow(owner);
 }
 
 // Find Option: the option of that name, or else the first whose name holds the text, letter

@@ -400,7 +400,9 @@ TEST_F(SettingsWindowTest, AHotKeyIsChangedThroughItsNotationCheckedAsItIsTyped)
   ASSERT_TRUE(move_to_node(settings, "Hot keys"));
   key(settings, VK_TAB);
   ASSERT_TRUE(move_to_row(settings, "Character"));
-  HWND edit = edit_selected(shell, settings);
+  // F2 edits, as Enter does.
+  key(settings, VK_F2);
+  HWND edit = window(shell, "Edit Setting");
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(testing::window_text(GetDlgItem(edit, IDC_VALUE_LABEL)), "&Key combination:");
   HWND field = GetDlgItem(edit, IDC_VALUE);
