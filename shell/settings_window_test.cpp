@@ -177,13 +177,15 @@ TEST_F(SettingsWindowTest, ASetFileOpensWithItsGroupsValuesAndExplanation) {
   EXPECT_EQ(testing::list_view_text(list, rate, 1), "30");
   EXPECT_EQ(testing::list_view_text(list, rate, 2), "30");
   EXPECT_EQ(testing::list_view_text(list, rate, 3), "");
-  EXPECT_TRUE(testing::wait_until(
-      [&] {
-        return testing::window_text(explanation) ==
-               "Screen options\r\n  Screen_Rate: a number from 1 to 100; new set file: 30\r\n";
-      },
-      10s))
-      << testing::window_text(explanation);
+  // The explanation is what the console's --options prints for the option.
+  const std::string explained = console("--options Screen_Rate");
+  EXPECT_NE(explained.find("Screen_Rate: a number from 1 to 100; new set file: 30"),
+            std::string::npos)
+      << explained;
+  EXPECT_TRUE(
+      testing::wait_until([&] { return testing::window_text(explanation) == explained; }, 10s))
+      << testing::window_text(explanation) << "\n"
+      << explained;
   ASSERT_TRUE(move_to_row(settings, "Screen_Pitch"));
   EXPECT_EQ(testing::list_view_text(list, testing::list_view_selection(list), 1), "4");
 
