@@ -81,6 +81,10 @@ std::string path_of(std::string_view uri) {
       path.push_back(uri[i]);
     }
   }
+#ifdef _WIN32
+  for (char& c : path)
+    if (c == '/') c = '\\';
+#endif
   return path;
 }
 
