@@ -26,6 +26,7 @@
 #include "base/job.h"
 #include "base/log.h"
 #include "bench/check_rows.h"
+#include "bench/editor_rows.h"
 #include "bench/io_floor.h"
 #include "bench/settings_text.h"
 #include "cli/console_log.h"
@@ -540,6 +541,17 @@ int run(int argc, char** argv) {
   std::fprintf(stderr, "check rows ...\n");
   done = run_check_rows(check_root, options.quick ? 10000 : 100000, options.rounds);
   std::filesystem::remove_all(check_root);
+  if (!done) return 1;
+
+  // The editor service: a one-line change to its diagnostics against --check.
+  std::string editor_root = options.directory + "/tolvane-bench-XXXXXX";
+  if (::mkdtemp(editor_root.data()) == nullptr) {
+    fail("cannot make a directory in " + options.directory);
+    return 1;
+  }
+  std::fprintf(stderr, "editor service rows ...\n");
+  done = run_editor_rows(editor_root, options.quick ? 2000 : 20000, options.rounds);
+  std::filesystem::remove_all(editor_root);
   return done ? 0 : 1;
 }
 
