@@ -11,15 +11,15 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
 
-#include "bench/check_rows.h"
 #include "base/job.h"
+#include "bench/check_rows.h"
 #include "bench/settings_text.h"
 #include "cli/console_log.h"
 #include "lsp/server.h"
@@ -69,12 +69,17 @@ class EditorInput : public ByteInput {
 class EditorOutput : public ByteOutput {
  public:
   bool write_all(std::string_view bytes) override {
-    const std::size_t body = bytes.find("\r\n\r\n");
-    const Json message = Json::parse(bytes.substr(body + 4), nullptr, false);
-    if (message.value("method", "") != "textDocument/publishDiagnostics") return true;
+    // An answer or the diagnostics, told apart by the method that opens the message (the keys
+    // come in order); only the first diagnostics are read, to count them against --check.
+    constexpr std::string_view kPublished = "\"method\":\"textDocument/publishDiagnostics\"";
+    const std::size_t body = bytes.find("\r\n\r\n") + 4;
+    if (bytes.substr(body, 64).find(kPublished) == std::string_view::npos) return true;
     std::lock_guard lock(mutex_);
+    if (published_ == 0) {
+      const Json message = Json::parse(bytes.substr(body), nullptr, false);
+      last_count_ = message["params"]["diagnostics"].size();
+    }
     ++published_;
-    last_count_ = message["params"]["diagnostics"].size();
     arrived_.notify_one();
     return true;
   }
@@ -161,7 +166,8 @@ bool time_row(EditorRow& row, const std::string& directory, int lines, int round
               {"params",
                {{"textDocument",
                  {{"uri", uri}, {"languageId", "tolvane"}, {"version", 1}, {"text", row.text}}}}}});
-  bool done = output.wait_after(0) == row.reports ||
+  const std::size_t published = output.wait_after(0);
+  bool done = published == row.reports ||
               fail(std::string(row.name) + ": the diagnostics are not what --check gives");
   // The line in the middle changes back and forth: one character of its value put in, then
   // taken out again, so that every change leaves the text that --check reads.
@@ -202,8 +208,8 @@ bool time_row(EditorRow& row, const std::string& directory, int lines, int round
 bool run_editor_rows(const std::string& root, int lines, int rounds) {
   std::vector<EditorRow> rows;
   rows.push_back({"edit valid lines", settings_text(lines), 0, {}, {}});
-  rows.push_back(
-      {"edit unknown names", unknown_names_text(lines), static_cast<std::size_t>(lines), {}, {}});
+  rows.push_back({"edit unknown names", unknown_names_text(lines), 0, {}, {}});
+  for (EditorRow& row : rows) row.reports = shown_reports(row.text);
   for (EditorRow& row : rows) {
     std::string name = row.name;
     std::replace(name.begin(), name.end(), ' ', '-');
