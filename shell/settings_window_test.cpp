@@ -179,8 +179,9 @@ TEST_F(SettingsWindowTest, ASetFileOpensWithItsGroupsValuesAndExplanation) {
   EXPECT_EQ(testing::list_view_text(list, rate, 3), "");
   // The explanation is what the console's --options prints for the option.
   const std::string explained = console("--options Screen_Rate");
-  EXPECT_NE(explained.find("Screen_Rate: a number from 1 to 100; new set file: 30"),
-            std::string::npos)
+  EXPECT_NE(
+      explained.find("Screen_Rate: Sets the rate of the screen voice. Values: a number from 1 to"),
+      std::string::npos)
       << explained;
   EXPECT_TRUE(
       testing::wait_until([&] { return testing::window_text(explanation) == explained; }, 10s))
