@@ -66,3 +66,11 @@ install(FILES ${TOLVANE_EDITORS}/vim/syntax/tolvane.vim DESTINATION ${editors_de
 install(FILES ${TOLVANE_EDITORS}/vim/ftdetect/tolvane.vim DESTINATION ${editors_destination}/vim/ftdetect)
 install(FILES ${TOLVANE_EDITORS}/tolvane.tmLanguage.json DESTINATION ${editors_destination})
 install(DIRECTORY ${TOLVANE_EDITORS}/vscode DESTINATION ${editors_destination})
+
+if(TOLVANE_TESTS AND NOT WIN32)
+  # The editor files run in bash and Vim.
+  target_sources(tolvane_tests PRIVATE tools/editors/editor_files_test.cpp
+                                       tools/editors/editor_files.cpp)
+  target_compile_definitions(tolvane_tests PRIVATE TOLVANE_EDITORS="${TOLVANE_EDITORS}")
+  add_dependencies(tolvane_tests editor_files)
+endif()

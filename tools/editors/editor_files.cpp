@@ -279,7 +279,7 @@ std::vector<std::string> usage_options(std::string_view usage) {
   while (i < usage.size()) {
     const std::size_t start = i;
     while (i < usage.size() &&
-           std::string_view(" \t\n,[]()").find(usage[i]) == std::string_view::npos)
+           std::string_view(" \t\n,;:[]()").find(usage[i]) == std::string_view::npos)
       ++i;
     std::string_view word = usage.substr(start, i - start);
     if (i == start) ++i;
