@@ -65,7 +65,9 @@ endif()
 install(FILES ${TOLVANE_EDITORS}/vim/syntax/tolvane.vim DESTINATION ${editors_destination}/vim/syntax)
 install(FILES ${TOLVANE_EDITORS}/vim/ftdetect/tolvane.vim DESTINATION ${editors_destination}/vim/ftdetect)
 install(FILES ${TOLVANE_EDITORS}/tolvane.tmLanguage.json DESTINATION ${editors_destination})
-install(DIRECTORY ${TOLVANE_EDITORS}/vscode DESTINATION ${editors_destination})
+# The extension folder without what only its packaging needs (the .vsix holds those).
+install(DIRECTORY ${TOLVANE_EDITORS}/vscode DESTINATION ${editors_destination}
+        PATTERN LICENSE EXCLUDE PATTERN README.md EXCLUDE)
 
 if(TOLVANE_TESTS AND NOT WIN32)
   # The editor files run in bash and Vim.

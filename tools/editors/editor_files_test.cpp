@@ -1,6 +1,7 @@
 // The editor files as the editors and the shell read them: bash runs the completion of the
 // command line over a directory of texts and set files, and Vim highlights a text with the
-// syntax file. A machine without Vim skips its test; CI installs it.
+// syntax file. A machine without Vim skips its test; CI installs it and sets
+// TOLVANE_REQUIRE_EDITORS, which makes a missing editor a failure.
 #ifndef _WIN32
 
 #include "tools/editors/editor_files.h"
@@ -24,6 +25,16 @@ bool has_program(const std::string& name) {
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// Skipped, or failed where CI asks for every editor (TOLVANE_REQUIRE_EDITORS).
+#define REQUIRE_PROGRAM(program)                             \
+  do {                                                       \
+    if (!has_program(program)) {                             \
+      if (std::getenv("TOLVANE_REQUIRE_EDITORS") != nullptr) \
+        FAIL() << program << " is not installed";            \
+      GTEST_SKIP() << program << " is not installed";        \
+    }                                                        \
+  } while (false)
+
 int run_in(const TempDir& dir, const std::string& command) {
   return std::system(("cd '" + dir.path() + "' && " + command).c_str());
 }
@@ -44,7 +55,7 @@ std::string completed(const TempDir& dir, const std::string& line) {
 }
 
 TEST(BashCompletion, CompletesTextsSetFilesSwitchesAndCommandsWhereEachFits) {
-  if (!has_program("bash")) GTEST_SKIP() << "bash is not installed";
+  REQUIRE_PROGRAM("bash");
   TempDir dir;
   for (const char* name : {"app.t00", "mail.T00", "app.000", "app.003", "notes.txt"})
     write_file(dir.file(name), "");
@@ -96,7 +107,7 @@ TEST(BashCompletion, OffersEveryOptionOfTheUsageText) {
 // The highlight group of each place of a text, as Vim shows it with the syntax file and the
 // detection of .t00 texts.
 TEST(VimSyntax, HighlightsNamesValuesAndCommentsFromTheTables) {
-  if (!has_program("vim")) GTEST_SKIP() << "vim is not installed";
+  REQUIRE_PROGRAM("vim");
   TempDir dir;
   write_file(dir.file("app.t00"),
              "; a comment = with an equals sign\n"
