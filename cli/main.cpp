@@ -11,6 +11,7 @@
 #include "base/version.h"
 #include "cli/console_host.h"
 #include "cli/console_log.h"
+#include "cli/editor_service.h"
 #include "driver/command_line.h"
 #include "driver/run_job.h"
 #include "platform/disk_file_system.h"
@@ -63,6 +64,7 @@ constexpr const char* kUsage =
     "  --stdin-name NAME  with --check -: the name the messages give that text\n"
     "  --werror      with --check: a warning fails the check too\n"
     "  --options [GROUP|OPTION]  the settings language: options, values, defaults\n"
+    "  --lsp         serve editors: errors as you type, completion, explanations\n"
     "examples:\n"
     "  tolvane notepad  compiles notepad.t00 into notepad.000, or every notepad.0*\n"
     "  tolvane notepad " TOLVANE_QUOTE "sets/*.0*" TOLVANE_QUOTE
@@ -170,6 +172,8 @@ int run_program(tolvane::ConsoleHost& host, int argc, char** argv) {
     case tolvane::ConsoleRequest::check:
     case tolvane::ConsoleRequest::options:
       return run_console_command(host, console);
+    case tolvane::ConsoleRequest::lsp:
+      return tolvane::run_editor_service(host);
     case tolvane::ConsoleRequest::job:
       break;
   }

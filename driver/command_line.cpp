@@ -1,6 +1,7 @@
 #include "driver/command_line.h"
 
 #include "base/ascii.h"
+#include "base/features.h"
 
 namespace tolvane {
 namespace {
@@ -112,6 +113,7 @@ constexpr CommandWord kCommandWords[] = {
     {"--diff", ConsoleRequest::diff, 2, 2, "A B"},
     {"--check", ConsoleRequest::check, 1, 1, "INPUT"},
     {"--options", ConsoleRequest::options, 0, 1, "[GROUP|OPTION]"},
+    {"--lsp", ConsoleRequest::lsp, 0, 0, "no operand"},
 };
 
 const CommandWord* command_word(std::string_view word) {
@@ -125,6 +127,8 @@ ConsoleCommandLine refuse_option(const std::string& word) {
   const std::size_t equals = word.find('=');
   if (word.rfind("--", 0) == 0 && equals != std::string::npos) {
     const std::string name = word.substr(0, equals);
+    if (name == "--lsp")
+      return refuse("tolvane: " + word + " is not an option; --lsp takes no value");
     for (const CommandWord& command : kCommandWords)
       if (name == command.word)
         return refuse("tolvane: " + word + " is not an option; write " + name + " " +
@@ -155,6 +159,9 @@ ConsoleCommandLine command_request(ConsoleCommandLine console, const CommandWord
     return refuse("tolvane: --stdin-name goes with --check - only");
   if (operands.size() < command.fewest || operands.size() > command.most)
     return refuse("tolvane: " + word + " takes " + std::string(command.operands));
+  // The editor service speaks JSON: a build without it has none.
+  if (command.request == ConsoleRequest::lsp && !TOLVANE_HAVE_JSON)
+    return refuse("tolvane: --lsp is not in this build: it was built without JSON support");
   console.request = command.request;
   console.operands = std::move(operands);
   return console;

@@ -229,4 +229,19 @@ CommandOutput run_options(const std::string& topic) {
   return output;
 }
 
+std::vector<ExplainedOption> explained_options() {
+  std::vector<ExplainedOption> options;
+  for (const ExplainedGroup& group : explained_groups()) {
+    std::string notation;
+    for (const Entry& entry : group.entries)
+      if (entry.notation) notation = std::string(entry.line.substr(2));
+    for (const Entry& entry : group.entries) {
+      if (entry.notation) continue;
+      options.push_back(
+          {group.row->title, std::string(entry.name), std::string(entry.line.substr(2)), notation});
+    }
+  }
+  return options;
+}
+
 }  // namespace tolvane

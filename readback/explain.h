@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "readback/command_output.h"
 
@@ -16,5 +17,19 @@ namespace tolvane {
 // its name alone or as Window#_NAME; Key# for the cursor keys). Exit status 2, with the nearest
 // names, for a word that names neither.
 CommandOutput run_options(const std::string& topic);
+
+// One option of the language as --options explains it: its group's title, its name as the
+// explanation writes it (a window option as Window#W_NAME, the cursor keys as Key#NN), its
+// entry without the indent ("NAME: values; new set file: VALUE") and the notation its group's
+// values share, if any.
+struct ExplainedOption {
+  std::string_view title;
+  std::string name;
+  std::string entry;
+  std::string notation;
+};
+
+// Every option of the language, group by group in the order --options gives them.
+std::vector<ExplainedOption> explained_options();
 
 }  // namespace tolvane
