@@ -70,9 +70,11 @@ install(DIRECTORY ${TOLVANE_EDITORS}/vscode DESTINATION ${editors_destination}
         PATTERN LICENSE EXCLUDE PATTERN README.md EXCLUDE)
 
 if(TOLVANE_TESTS AND NOT WIN32)
-  # The editor files run in bash and Vim.
+  # The editor files run in bash and Vim; the language server in Neovim and Emacs.
   target_sources(tolvane_tests PRIVATE tools/editors/editor_files_test.cpp
-                                       tools/editors/editor_files.cpp)
-  target_compile_definitions(tolvane_tests PRIVATE TOLVANE_EDITORS="${TOLVANE_EDITORS}")
+                                       tools/editors/editor_files.cpp
+                                       tools/editors/language_server_editors_test.cpp)
+  target_compile_definitions(tolvane_tests PRIVATE TOLVANE_EDITORS="${TOLVANE_EDITORS}"
+    TOLVANE_EDITOR_TESTS="${CMAKE_CURRENT_SOURCE_DIR}/tools/editors/test")
   add_dependencies(tolvane_tests editor_files)
 endif()

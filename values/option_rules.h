@@ -214,10 +214,6 @@ void check_rule_value(const OptionRule& rule, std::string_view value, bool searc
 // own and a rule without a field are silent.
 void report_rule_error(LineCheck& check, const OptionRule& rule);
 
-// The words a value of the rule may be, for a check that suggests the nearest when the value is
-// none of them and for the editors that offer them; empty for a rule that takes no words.
-KeywordList rule_words(const OptionRule& rule);
-
 // Stores (compile mode) or compares (search mode) a valid value at base + the rule's field.
 void apply_rule_value(ApplyState& state, const OptionRule& rule, std::size_t base,
                       const CheckedValue& checked);
