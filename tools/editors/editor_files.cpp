@@ -149,6 +149,14 @@ EditorWords editor_words(const OptionLanguage& language) {
   add_row_words(values, words.keys, language.rows, WordKind::key);
   add_row_words(values, words.actions, language.rows, WordKind::action);
   add_row_words(values, words.selectors, language.rows, WordKind::selector);
+  for (const OptionGroup* group : language.groups)
+    if (std::any_of(group->words.begin(), group->words.end(),
+                    [](const WordList& list) { return list.kind == WordKind::key; }))
+      words.key_options.insert(words.key_options.end(), group->names.begin(), group->names.end());
+  WordSet key_line;
+  add_row_words(key_line, words.key_line_keys, language.rows, WordKind::modifier);
+  add_row_words(key_line, words.key_line_keys, language.rows, WordKind::key);
+  add_row_words(key_line, words.key_line_commands, language.rows, WordKind::command);
   WordSet titles;
   for (const OptionGroup* row : language.rows)
     titles.add(words.group_words, row->title.substr(0, row->title.find(' ')));
@@ -196,6 +204,16 @@ std::string vim_syntax(const EditorWords& words) {
   vim_keywords(out, "tolvaneKey", words.keys);
   vim_keywords(out, "tolvaneAction", words.actions);
   out +=
+      "\" The value of a hot key or a cursor key: a key combination, then commands.\n"
+      "syntax region tolvaneKeyValue matchgroup=tolvaneEquals\n"
+      "      \\ start=/\\%(^\\s*\\%(Key#\\d\\d\\|";
+  out += vim_continued(alternatives(words.key_options, true));
+  out +=
+      "\\)\\s*\\)\\@<==/\n"
+      "      \\ end=/$/ oneline contains=tolvaneKeyLineKey,tolvaneKeyLineCommand\n";
+  vim_keywords(out, "tolvaneKeyLineKey", words.key_line_keys);
+  vim_keywords(out, "tolvaneKeyLineCommand", words.key_line_commands);
+  out +=
       "syntax match tolvaneNumber /\\<-\\=\\d\\+\\>/ contained\n\n"
       "highlight default link tolvaneComment Comment\n"
       "highlight default link tolvaneOption Identifier\n"
@@ -204,6 +222,8 @@ std::string vim_syntax(const EditorWords& words) {
       "highlight default link tolvaneKeyword Constant\n"
       "highlight default link tolvaneCommand Statement\n"
       "highlight default link tolvaneKey Special\n"
+      "highlight default link tolvaneKeyLineKey Special\n"
+      "highlight default link tolvaneKeyLineCommand Statement\n"
       "highlight default link tolvaneAction Function\n"
       "highlight default link tolvaneNumber Number\n\n"
       "let b:current_syntax = 'tolvane'\n"
@@ -232,6 +252,7 @@ std::string textmate_grammar(const EditorWords& words) {
       "  \"fileTypes\": [\"t00\"],\n"
       "  \"patterns\": [\n"
       "    { \"include\": \"#comment\" },\n"
+      "    { \"include\": \"#key-setting\" },\n"
       "    { \"include\": \"#setting\" },\n"
       "    { \"include\": \"#unknown\" }\n"
       "  ],\n"
@@ -239,6 +260,21 @@ std::string textmate_grammar(const EditorWords& words) {
       "    \"comment\": {\n"
       "      \"name\": \"comment.line.semicolon.tolvane\",\n"
       "      \"match\": \"^;.*$\"\n"
+      "    },\n"
+      "    \"key-setting\": {\n"
+      "      \"begin\": " +
+      json_string("(?i)^\\s*(Key#[0-9]{2}|" + alternatives(words.key_options, false) + ")\\s*(=)") +
+      ",\n"
+      "      \"beginCaptures\": {\n"
+      "        \"1\": { \"name\": \"variable.other.option.tolvane\" },\n"
+      "        \"2\": { \"name\": \"keyword.operator.assignment.tolvane\" }\n"
+      "      },\n"
+      "      \"end\": \"$\",\n"
+      "      \"patterns\": [\n" +
+      words_rule("constant.other.key.tolvane", words.key_line_keys) + ",\n" +
+      words_rule("support.function.command.tolvane", words.key_line_commands) +
+      "\n"
+      "      ]\n"
       "    },\n"
       "    \"setting\": {\n"
       "      \"begin\": " +

@@ -21,6 +21,12 @@ struct EditorWords {
   std::vector<std::string> actions;         // hot key actions, as the argument of a command
   std::vector<std::string> selectors;       // *s, *h
   std::vector<std::string> group_words;     // the first word of each group's title
+  // A line whose value is a key combination: the plain options that take one (the hot keys),
+  // and the words of such a value and of a cursor key's: the keys and modifiers, then the
+  // commands.
+  std::vector<std::string> key_options;
+  std::vector<std::string> key_line_keys;
+  std::vector<std::string> key_line_commands;
 };
 
 EditorWords editor_words(const OptionLanguage& language);

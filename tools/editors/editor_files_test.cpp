@@ -114,25 +114,33 @@ TEST(VimSyntax, HighlightsNamesValuesAndCommentsFromTheTables) {
              "Screen_Rate = 45\n"
              "screen_voice = off\n"
              "Scren_Rate = 3\n"
-             "Key#15 = Control-Down_Arrow Field_Name\n"
+             "Key#15 = Control-Down_Arrow Field_Name Line\n"
              "Window#3-7_Top = 20\n"
              "Window#*h_First_Command = Speak_Window 3\n"
              "Prior_Word = Control-Numpad-Left_Arrow\n"
              "Window#3_Colour = 20\n"
-             "Read_Title/Status_of_Current_App = Alt-T\n");
+             "Read_Title/Status_of_Current_App = Alt-T\n"
+             "Key#15_delay = 5\n");
   struct Place {
     int line, column;
     const char* group;
   };
+  // A word that is a keyword of some option and a cursor key command ("Line") is a command
+  // in a cursor key's value; a key name is a key in a hot key's.
   const Place places[] = {
-      {1, 3, "tolvaneComment"},  {1, 14, "tolvaneComment"},    {2, 1, "tolvaneOption"},
-      {2, 13, "tolvaneEquals"},  {2, 15, "tolvaneNumber"},     {3, 1, "tolvaneOption"},
-      {3, 16, "tolvaneKeyword"}, {4, 1, "tolvaneUnknownName"}, {5, 1, "tolvaneOption"},
-      {5, 10, "tolvaneKey"},     {5, 18, "tolvaneKey"},        {5, 29, "tolvaneCommand"},
-      {6, 1, "tolvaneOption"},   {6, 14, "tolvaneOption"},     {7, 1, "tolvaneOption"},
-      {7, 27, "tolvaneKeyword"}, {7, 40, "tolvaneNumber"},     {8, 14, "tolvaneKey"},
-      {8, 22, "tolvaneKey"},     {8, 29, "tolvaneKey"},        {9, 1, "tolvaneUnknownName"},
-      {10, 1, "tolvaneOption"},  {10, 36, "tolvaneKey"},
+      {1, 3, "tolvaneComment"},         {1, 14, "tolvaneComment"},
+      {2, 1, "tolvaneOption"},          {2, 13, "tolvaneEquals"},
+      {2, 15, "tolvaneNumber"},         {3, 1, "tolvaneOption"},
+      {3, 16, "tolvaneKeyword"},        {4, 1, "tolvaneUnknownName"},
+      {5, 1, "tolvaneOption"},          {5, 10, "tolvaneKeyLineKey"},
+      {5, 18, "tolvaneKeyLineKey"},     {5, 29, "tolvaneKeyLineCommand"},
+      {5, 40, "tolvaneKeyLineCommand"}, {6, 1, "tolvaneOption"},
+      {6, 14, "tolvaneOption"},         {7, 1, "tolvaneOption"},
+      {7, 27, "tolvaneKeyword"},        {7, 40, "tolvaneNumber"},
+      {8, 14, "tolvaneKeyLineKey"},     {8, 22, "tolvaneKeyLineKey"},
+      {8, 29, "tolvaneKeyLineKey"},     {9, 1, "tolvaneUnknownName"},
+      {10, 1, "tolvaneOption"},         {10, 36, "tolvaneKeyLineKey"},
+      {11, 1, "tolvaneOption"},         {11, 16, "tolvaneNumber"},
   };
   std::string probe = "let places = []\n";
   std::string expected;
