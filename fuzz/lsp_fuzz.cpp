@@ -89,21 +89,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::size_t to = not_inside_line_end(text, from + input.number(8));
       to = std::min(to, text.size());
       const std::string with = input.text(40);
-      script.notify("textDocument/didChange",
-                    {{"textDocument", {{"uri", kUri}, {"version", ++version}}},
-                     {"contentChanges",
-                      Json::array({{{"range", {{"start", place_of(text, from)},
-                                               {"end", place_of(text, std::max(from, to))}}},
-                                    {"text", with}}})}});
+      script.notify(
+          "textDocument/didChange",
+          {{"textDocument", {{"uri", kUri}, {"version", ++version}}},
+           {"contentChanges", Json::array({{{"range",
+                                             {{"start", place_of(text, from)},
+                                              {"end", place_of(text, std::max(from, to))}}},
+                                            {"text", with}}})}});
       text.replace(from, std::max(from, to) - from, with);
     } else {
       const Json at = place_of(text, input.number(text.size() + 1));
-      script.request(kQuestions[what % 5],
-                     {{"textDocument", {{"uri", kUri}}},
-                      {"position", at},
-                      {"range", {{"start", at}, {"end", at}}},
-                      {"context", {{"diagnostics", Json::array()}}},
-                      {"options", {{"tabSize", 4}, {"insertSpaces", true}}}});
+      script.request(kQuestions[what % 5], {{"textDocument", {{"uri", kUri}}},
+                                            {"position", at},
+                                            {"range", {{"start", at}, {"end", at}}},
+                                            {"context", {{"diagnostics", Json::array()}}},
+                                            {"options", {{"tabSize", 4}, {"insertSpaces", true}}}});
     }
   }
   script.shutdown_and_exit();
@@ -120,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       else
         bytes.insert(at, input.text(16));
     }
-    const tolvane::testing::ServedSession session = tolvane::testing::serve(bytes, 1 + bytes.size() % 97);
+    const tolvane::testing::ServedSession session =
+        tolvane::testing::serve(bytes, 1 + bytes.size() % 97);
     FUZZ_CHECK(session.output_framed, "the output holds more than framed JSON");
     return 0;
   }
@@ -141,6 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 #else
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) {
+  return 0;
+}
 
 #endif

@@ -145,8 +145,10 @@ std::vector<ValueWord> value_words(std::string_view name, const OptionRule*& rul
     rule = &row->rules[static_cast<std::size_t>(index)];
     for (std::string_view word : rule_words(*rule)) words.push_back({word, WordKind::keyword});
   }
+  // A window selector belongs to the name (Window#*s_...), not to the value.
   for (const WordList& list : row->words)
-    for (std::string_view word : list.words) words.push_back({word, list.kind});
+    if (list.kind != WordKind::selector)
+      for (std::string_view word : list.words) words.push_back({word, list.kind});
   return words;
 }
 

@@ -40,14 +40,20 @@ constexpr int kWarningSeverity = 2;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// A line error or warning of a document as last published: where it lies in bytes of its line,
-// and the words it should have been, for the quick fixes.
+// A line error or warning of a document as last published: where it lies in bytes of its line
+// and in the editor's characters, what it says, its notes and the words it should have been,
+// for the quick fixes and to tell whether the next check gives it again unchanged.
 struct PublishedReport {
   std::size_t line = 0;
   std::size_t from = 0;
   std::size_t to = 0;
-  std::vector<std::string> suggestions;
+  std::uint32_t start_character = 0;
+  std::uint32_t end_character = 0;
+  bool warning = false;
   std::string message;
+  std::vector<std::pair<std::uint32_t, std::string>> notes;  // character, text
+  std::vector<std::string> suggestions;
+  bool operator==(const PublishedReport&) const = default;
 };
 
 struct OpenDocument {
@@ -56,6 +62,9 @@ struct OpenDocument {
   std::string path;   // what the messages call it
   bool stale = true;  // its diagnostics are not yet published for this text
   std::vector<PublishedReport> reports;
+  // The diagnostics last published, one for each report: those that a check gives again are
+  // taken over as they are, so that a change to one line rebuilds that line's alone.
+  Json diagnostics = Json::array();
 };
 
 // The path of a file: URI, as the messages of a check name the text.
@@ -88,60 +97,93 @@ std::string path_of(std::string_view uri) {
   return path;
 }
 
-// Gathers what a check of a document shows, in the protocol's terms.
+// Gathers what a check of a document shows, in the protocol's terms; a diagnostic that the
+// last check gave at the same place is taken over from it.
 class DiagnosticsMaker : public ShownReportVisitor {
  public:
-  DiagnosticsMaker(const OpenDocument& document, const std::string& uri, PositionUnits units,
-                   std::size_t first_line_shift, std::vector<PublishedReport>& published)
+  DiagnosticsMaker(OpenDocument& document, const std::string& uri, PositionUnits units,
+                   std::size_t first_line_shift)
       : document_(document),
         uri_(uri),
         units_(units),
         shift_(first_line_shift),
-        published_(published) {}
+        old_reports_(std::move(document.reports)),
+        old_diagnostics_(std::move(document.diagnostics)) {
+    document.reports.clear();
+    document.diagnostics = Json::array();
+  }
 
   void report(const ShownReport& report) override {
     const std::size_t line = static_cast<std::size_t>(report.line_number - 1);
     const std::size_t shift = line == 0 ? shift_ : 0;
-    const std::size_t from = report.column - 1 + shift;
-    const std::size_t to = from + report.length;
-    Json diagnostic = {
-        {"range", range(line, from, to)},
-        {"severity", report.warning ? kWarningSeverity : kErrorSeverity},
-        {"source", "tolvane"},
-        {"message", std::string(report.message)},
-    };
-    PublishedReport kept{line, from, to, {}, std::string(report.message)};
+    PublishedReport kept;
+    kept.line = line;
+    kept.from = report.column - 1 + shift;
+    kept.to = kept.from + report.length;
+    kept.start_character = character(line, kept.from);
+    kept.end_character = character(line, kept.to);
+    kept.warning = report.warning;
+    kept.message = std::string(report.message);
+    for (const CheckNote& note : report.notes)
+      kept.notes.emplace_back(character(line, note.column - 1 + shift), std::string(note.text));
     for (std::size_t i = 0; i < report.suggestions.count; ++i)
       kept.suggestions.emplace_back(report.suggestions.words[i]);
-    if (!report.notes.empty()) {
-      Json related = Json::array();
-      for (const CheckNote& note : report.notes) {
-        const std::size_t at = note.column - 1 + shift;
-        related.push_back({{"location", {{"uri", uri_}, {"range", range(line, at, at + 1)}}},
-                           {"message", std::string(note.text)}});
-      }
-      diagnostic["relatedInformation"] = std::move(related);
+    // The old reports come in line order too: those before this line are gone.
+    while (next_old_ < old_reports_.size() && old_reports_[next_old_].line < line) ++next_old_;
+    Json& diagnostics = document_.diagnostics;
+    if (next_old_ < old_reports_.size() && old_reports_[next_old_] == kept) {
+      diagnostics.push_back(std::move(old_diagnostics_[next_old_++]));
+    } else {
+      diagnostics.push_back(diagnostic_of(kept));
     }
-    if (!kept.suggestions.empty()) diagnostic["data"] = {{"suggestions", kept.suggestions}};
-    diagnostics.push_back(std::move(diagnostic));
-    published_.push_back(std::move(kept));
+    document_.reports.push_back(std::move(kept));
   }
-
-  Json range(std::size_t line, std::size_t from, std::size_t to) const {
-    const TextPosition start = document_.text.position_of(line, from, units_);
-    const TextPosition end = document_.text.position_of(line, to, units_);
-    return {{"start", {{"line", start.line}, {"character", start.character}}},
-            {"end", {{"line", end.line}, {"character", end.character}}}};
-  }
-
-  Json diagnostics = Json::array();
 
  private:
-  const OpenDocument& document_;
+  std::uint32_t character(std::size_t line, std::size_t byte) const {
+    return document_.text.position_of(line, byte, units_).character;
+  }
+  static Json position(std::size_t line, std::uint32_t character) {
+    Json at = Json::object();
+    at["line"] = line;
+    at["character"] = character;
+    return at;
+  }
+  static Json range(std::size_t line, std::uint32_t start, std::uint32_t end) {
+    Json range = Json::object();
+    range["start"] = position(line, start);
+    range["end"] = position(line, end);
+    return range;
+  }
+  Json diagnostic_of(const PublishedReport& kept) const {
+    Json diagnostic = Json::object();
+    diagnostic["range"] = range(kept.line, kept.start_character, kept.end_character);
+    diagnostic["severity"] = kept.warning ? kWarningSeverity : kErrorSeverity;
+    diagnostic["source"] = "tolvane";
+    diagnostic["message"] = kept.message;
+    if (!kept.notes.empty()) {
+      Json& related = diagnostic["relatedInformation"] = Json::array();
+      for (const auto& [at, text] : kept.notes) {
+        Json location = Json::object();
+        location["uri"] = uri_;
+        location["range"] = range(kept.line, at, at + 1);
+        Json information = Json::object();
+        information["location"] = std::move(location);
+        information["message"] = text;
+        related.push_back(std::move(information));
+      }
+    }
+    if (!kept.suggestions.empty()) diagnostic["data"]["suggestions"] = kept.suggestions;
+    return diagnostic;
+  }
+
+  OpenDocument& document_;
   const std::string& uri_;
   PositionUnits units_;
   std::size_t shift_;
-  std::vector<PublishedReport>& published_;
+  std::vector<PublishedReport> old_reports_;
+  Json old_diagnostics_;
+  std::size_t next_old_ = 0;
 };
 
 class Server {
@@ -376,12 +418,20 @@ void Server::publish(const std::string& uri, OpenDocument& document) {
   }
   job.text_bytes.assign(checked);
   job.text_path = document.path;
-  document.reports.clear();
-  DiagnosticsMaker maker(document, uri, units_, shift, document.reports);
-  check_shown_reports(job, maker);
-  Json params = {{"uri", uri}, {"diagnostics", std::move(maker.diagnostics)}};
+  {
+    DiagnosticsMaker maker(document, uri, units_, shift);
+    check_shown_reports(job, maker);
+  }
+  // The message is put together around the diagnostics, which are taken back after it is sent.
+  Json message = Json::object();
+  message["jsonrpc"] = "2.0";
+  message["method"] = "textDocument/publishDiagnostics";
+  Json& params = message["params"] = Json::object();
+  params["uri"] = uri;
   if (document.version.is_number_integer()) params["version"] = document.version;
-  send({{"jsonrpc", "2.0"}, {"method", "textDocument/publishDiagnostics"}, {"params", params}});
+  params["diagnostics"] = std::move(document.diagnostics);
+  send(message);
+  document.diagnostics = std::move(params["diagnostics"]);
   document.stale = false;
   // A large text's bytes are not held twice between changes.
   if (job.text_bytes.capacity() > (std::size_t{4} << 20)) {

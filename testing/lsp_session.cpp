@@ -7,7 +7,6 @@
 #include "lsp/server.h"
 #include "readback/text_check.h"
 #include "testing/memory_file_system.h"
-#include "testing/test_support.h"
 
 namespace tolvane::testing {
 namespace {
