@@ -334,9 +334,19 @@ std::vector<std::string> usage_options(std::string_view usage) {
 }
 
 std::string bash_completion(const EditorWords& words, std::string_view usage) {
+  // The words of a list in lines that fit 79 columns; the script splits the list at any blank.
   const auto joined = [](const std::vector<std::string>& list) {
     std::string out;
-    for (const std::string& word : list) out += (out.empty() ? "" : " ") + word;
+    std::size_t column = 24;  // after the variable's name
+    for (const std::string& word : list) {
+      if (!out.empty()) {
+        const bool fits = column + 1 + word.size() <= 78;
+        out += fits ? " " : "\n";
+        column = fits ? column + 1 : 0;
+      }
+      out += word;
+      column += word.size();
+    }
     return out;
   };
   std::vector<std::string> explained = words.group_words;
