@@ -471,33 +471,70 @@ std::string check_count_line(int errors, int warnings) {
   return line;
 }
 
+namespace {
+
+// Keeps every report as a record, with nothing written out.
+class CheckCollector : public ShownReportVisitor {
+ public:
+  explicit CheckCollector(CheckRecords& records) : records_(records) {}
+
+  void report(const ShownReport& report) override {
+    (report.warning ? records_.warnings : records_.errors) += 1;
+    CheckRecord& record = records_.reports.emplace_back();
+    record.line_number = report.line_number;
+    record.column = report.column;
+    record.length = report.length;
+    record.warning = report.warning;
+    record.message = report.message;
+    for (std::size_t i = 0; i < report.suggestions.count; ++i)
+      record.suggestions.emplace_back(report.suggestions.words[i]);
+    for (const CheckNote& note : report.notes)
+      record.notes.push_back({note.column, std::string(note.text)});
+  }
+  bool stopped() override { return host != nullptr && host->closing(); }
+
+  Host* host = nullptr;
+
+ private:
+  CheckRecords& records_;
+};
+
+// Loads the text that the check reads into the job, the messages then naming it as the user
+// gave it; false, with the reason in the output, when it cannot be had.
+bool load_checked_text(FileSystem& fs, const CheckInput& input, Job& job, CommandOutput& output) {
+  if (input.name == "-") {
+    job.text_path = input.stdin_name.empty() ? std::string(kStandardInputName) : input.stdin_name;
+    if (input.standard_input == nullptr || !load_text_file(job, *input.standard_input, 0)) {
+      log_file_message(job.log, kMessageNotFullyRead, job.text_path);
+      output.err = log_console_text(job.log);
+      output.status = 2;
+      return false;
+    }
+    return true;
+  }
+  if (!load_text(job, fs, input.name)) {
+    // Named as given here too, with the extension a name without one is given.
+    std::string given = input.name;
+    if (split_path(given).extension.empty()) given += ".t00";
+    output.err = log_console_text(job.log);
+    const std::string& path = job.text_path;
+    for (std::size_t at = path.empty() ? std::string::npos : output.err.find(path);
+         at != std::string::npos; at = output.err.find(path, at + given.size()))
+      output.err.replace(at, path.size(), given);
+    output.status = 2;
+    return false;
+  }
+  // The messages that quote the text file's path quote it as the user gave it.
+  job.text_path = shown_name(input, job);
+  return true;
+}
+
+}  // namespace
+
 CommandOutput run_check(FileSystem& fs, const CheckInput& input, LogSink* err) {
   CommandOutput output;
   auto job = std::make_unique<Job>();
-  if (input.name == "-") {
-    job->text_path = input.stdin_name.empty() ? std::string(kStandardInputName) : input.stdin_name;
-    if (input.standard_input == nullptr || !load_text_file(*job, *input.standard_input, 0)) {
-      log_file_message(job->log, kMessageNotFullyRead, job->text_path);
-      output.err = log_console_text(job->log);
-      output.status = 2;
-      return output;
-    }
-  } else {
-    if (!load_text(*job, fs, input.name)) {
-      // Named as given here too, with the extension a name without one is given.
-      std::string given = input.name;
-      if (split_path(given).extension.empty()) given += ".t00";
-      output.err = log_console_text(job->log);
-      const std::string& path = job->text_path;
-      for (std::size_t at = path.empty() ? std::string::npos : output.err.find(path);
-           at != std::string::npos; at = output.err.find(path, at + given.size()))
-        output.err.replace(at, path.size(), given);
-      output.status = 2;
-      return output;
-    }
-    // The messages that quote the text file's path quote it as the user gave it.
-    job->text_path = shown_name(input, *job);
-  }
+  if (!load_checked_text(fs, input, *job, output)) return output;
   CheckPrinter printer(job->text_path, err, output.err);
   printer.host = input.host;
   check_shown_reports(*job, printer);
@@ -515,6 +552,23 @@ CommandOutput run_check(FileSystem& fs, const CheckInput& input, LogSink* err) {
     output.err += count;
   }
   output.status = printer.errors > 0 || (input.werror && printer.warnings > 0) ? 1 : 0;
+  return output;
+}
+
+CommandOutput run_check(FileSystem& fs, const CheckInput& input, CheckRecords& records) {
+  CommandOutput output;
+  records = {};
+  auto job = std::make_unique<Job>();
+  if (!load_checked_text(fs, input, *job, output)) return output;
+  records.file = job->text_path;
+  CheckCollector collector(records);
+  collector.host = input.host;
+  check_shown_reports(*job, collector);
+  if (collector.stopped()) {
+    output.stopped = true;
+    return output;
+  }
+  output.status = records.errors > 0 || (input.werror && records.warnings > 0) ? 1 : 0;
   return output;
 }
 

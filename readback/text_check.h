@@ -103,6 +103,32 @@ inline constexpr std::string_view kStandardInputName = "<stdin>";
 // the messages go there as they come and the output's `err` stays empty.
 CommandOutput run_check(FileSystem& fs, const CheckInput& input, LogSink* err = nullptr);
 
+// A line error or warning of a check as a record, which --check --json gives: what
+// ShownReport holds, kept.
+struct CheckRecord {
+  int line_number = 0;
+  std::uint32_t column = 1;
+  std::uint32_t length = 0;
+  bool warning = false;
+  std::string message;
+  std::vector<std::string> suggestions;
+  struct Note {
+    std::uint32_t column = 1;
+    std::string text;
+  };
+  std::vector<Note> notes;
+};
+struct CheckRecords {
+  std::string file;  // as the messages name the text
+  std::vector<CheckRecord> reports;
+  int errors = 0;
+  int warnings = 0;
+};
+
+// run_check with every report kept in `records`, in the order the messages would come, and
+// nothing written out: the output holds the exit status, or the reason the text cannot be had.
+CommandOutput run_check(FileSystem& fs, const CheckInput& input, CheckRecords& records);
+
 // The closing line of a check: "2 errors and 1 warning.\n".
 std::string check_count_line(int errors, int warnings);
 
