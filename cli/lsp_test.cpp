@@ -407,8 +407,9 @@ TEST(LanguageServerProcess, MemoryStaysFlatOverAThousandChanges) {
                                      {"end", {{"line", version % 2000}, {"character", 16}}}}},
                                    {"text", std::to_string(version % 90 + 10)}}})}});
       // Each change checked alone, as typing with pauses gives them.
-      const int id =
-          batch.request("textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}});
+      const int id = batch.request(
+          "textDocument/hover",
+          {{"textDocument", {{"uri", kUri}}}, {"position", {{"line", 0}, {"character", 1}}}});
       ASSERT_TRUE(server.send(batch.bytes));
       batch.bytes.clear();
       ASSERT_TRUE(server.answer_to(id));

@@ -145,7 +145,8 @@ std::string json_refusal(const ConsoleCommandLine& console, const CommandWord* c
                          std::size_t operands) {
   if (!console.json) return {};
   if (!kHaveJson) return "tolvane: --json: this build has no JSON support";
-  if (command == nullptr) return "tolvane: --json goes with --dump, --diff, --check or --options";
+  if (command == nullptr || command->request == ConsoleRequest::lsp)
+    return "tolvane: --json goes with --dump, --diff, --check or --options";
   if (command->request == ConsoleRequest::dump && operands > 1)
     return "tolvane: --dump --json writes the dump on standard output, into no TEXTFILE";
   return {};
@@ -170,11 +171,11 @@ ConsoleCommandLine command_request(ConsoleCommandLine console, const CommandWord
     return refuse("tolvane: --stdin-name goes with --check - only");
   if (operands.size() < command.fewest || operands.size() > command.most)
     return refuse("tolvane: " + word + " takes " + std::string(command.operands));
-  // The editor service speaks JSON: a build without it has none.
-  if (command.request == ConsoleRequest::lsp && !TOLVANE_HAVE_JSON)
-    return refuse("tolvane: --lsp is not in this build: it was built without JSON support");
   if (std::string json = json_refusal(console, &command, operands.size()); !json.empty())
     return refuse(std::move(json));
+  // The editor service speaks JSON: a build without it has none.
+  if (command.request == ConsoleRequest::lsp && !kHaveJson)
+    return refuse("tolvane: --lsp: this build has no JSON support");
   console.request = command.request;
   console.operands = std::move(operands);
   return console;

@@ -284,7 +284,7 @@ TEST(CommandLineTest, TheConsolesCommandsTakeTheirOperands) {
     {{"--lsp=stdio"}, "tolvane: --lsp=stdio is not an option; --lsp takes no value"},
     {{"--lsp", "--check", "a"}, "tolvane: --check does not go with --lsp"},
 #if !TOLVANE_HAVE_JSON
-    {{"--lsp"}, "tolvane: --lsp is not in this build: it was built without JSON support"},
+    {{"--lsp"}, "tolvane: --lsp: this build has no JSON support"},
 #endif
   };
   for (const Refused& c : refused) {

@@ -158,9 +158,31 @@ bool is_word_end(char c) {
   return is_blank(c) || c == '-' || c == '=';
 }
 
+// Whether the word holds the piece, letter case aside.
+bool holds(std::string_view word, std::string_view piece) {
+  if (piece.size() > word.size()) return false;
+  for (std::size_t at = 0; at + piece.size() <= word.size(); ++at)
+    if (equal_ignoring_case(word.substr(at, piece.size()), piece)) return true;
+  return false;
+}
+
+Offered all_offered_at(std::string_view line, std::size_t cursor);
+
 }  // namespace
 
 Offered offered_at(std::string_view line, std::size_t cursor) {
+  cursor = std::min(cursor, line.size());
+  Offered offered = all_offered_at(line, cursor);
+  const std::string_view piece = line.substr(offered.from, cursor - offered.from);
+  if (piece.empty()) return offered;
+  std::erase_if(offered.items, [&](const HelpItem* item) { return !holds(item->label, piece); });
+  offered.every = false;
+  return offered;
+}
+
+namespace {
+
+Offered all_offered_at(std::string_view line, std::size_t cursor) {
   Offered offered;
   cursor = std::min(cursor, line.size());
   const std::string_view before = line.substr(0, cursor);
@@ -218,6 +240,8 @@ Offered offered_at(std::string_view line, std::size_t cursor) {
   for (const HelpItem& item : values) offered.items.push_back(&item);
   return offered;
 }
+
+}  // namespace
 
 std::optional<Explained> explained_at(std::string_view line, std::size_t at) {
   std::size_t start = 0;

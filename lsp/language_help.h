@@ -25,10 +25,12 @@ struct HelpItem {
 };
 
 // The words that may stand at byte `cursor` of the line, and the bytes of the line they replace,
-// from `from` to the cursor.
+// from `from` to the cursor: with a piece of a word there, only the words that hold it (letter
+// case aside), and `every` false, since more letters may ask for other words.
 struct Offered {
   std::size_t from = 0;
   std::vector<const HelpItem*> items;
+  bool every = true;
 };
 Offered offered_at(std::string_view line, std::size_t cursor);
 

@@ -476,7 +476,7 @@ Json Server::completion(const Json& params) {
          {{"range", range}, {"newText", item->insert.empty() ? item->label : item->insert}}},
     });
   }
-  return {{"isIncomplete", false}, {"items", std::move(items)}};
+  return {{"isIncomplete", !offered.every}, {"items", std::move(items)}};
 }
 
 Json Server::hover(const Json& params) {

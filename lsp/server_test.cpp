@@ -157,6 +157,7 @@ TEST(LanguageServer, CompletionOffersNamesAndValuesWithTheirExplanation) {
   const int number = complete(1, 14);
   const int words = complete(2, 25);
   const int window = complete(3, 11);
+  const int empty = complete(4, 0);
   script.shutdown_and_exit();
   const ServedSession session = serve(script.bytes);
   const auto items = [&](int id) { return (*session.answers_to(id).at(0))["result"]["items"]; };
@@ -171,9 +172,15 @@ TEST(LanguageServer, CompletionOffersNamesAndValuesWithTheirExplanation) {
   EXPECT_EQ(rate["documentation"]["value"],
             "Screen options\nScreen_Rate: a number from 1 to 100; new set file: 30");
   EXPECT_EQ(rate["textEdit"]["range"], Json({{"start", position(0, 0)}, {"end", position(0, 8)}}));
-  EXPECT_FALSE(find(items(names), "Key#05").is_null());
-  EXPECT_FALSE(find(items(names), "Key#05_delay").is_null());
-  EXPECT_EQ(find(items(names), "Window#W_Left")["textEdit"]["newText"], "Window#0_Left");
+  // A piece of a word: only the words that hold it, and more letters ask again.
+  for (const Json& item : items(names))
+    EXPECT_NE(item["label"].get<std::string>().find("Screen_R"), std::string::npos) << item;
+  EXPECT_TRUE((*session.answers_to(names).at(0))["result"]["isIncomplete"].get<bool>());
+  EXPECT_FALSE((*session.answers_to(empty).at(0))["result"]["isIncomplete"].get<bool>());
+  EXPECT_FALSE(find(items(empty), "Screen_Rate").is_null());
+  EXPECT_FALSE(find(items(empty), "Key#05").is_null());
+  EXPECT_FALSE(find(items(empty), "Key#05_delay").is_null());
+  EXPECT_EQ(find(items(empty), "Window#W_Left")["textEdit"]["newText"], "Window#0_Left");
   EXPECT_EQ(find(items(number), "30")["detail"], "a number from 1 to 100; new set file: 30");
   const Json pitch = find(items(words), "Pitch");
   ASSERT_FALSE(pitch.is_null());
