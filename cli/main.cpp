@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "driver/run_job.h"
 #include "platform/disk_file_system.h"
 #include "readback/console_commands.h"
+#include "readback/get_set.h"
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -149,6 +151,40 @@ int run_console_command(tolvane::ConsoleHost& host, const tolvane::ConsoleComman
   return written != 0 ? written : output.status;
 }
 
+// Ends a job whose log went to standard output: 2 when the log could not be written, as a
+// stopped job ends when it was stopped, else the job's status.
+int end_of_job(tolvane::ConsoleHost& host, tolvane::ConsoleLog& console_log,
+               const tolvane::Job& job) {
+  if (!console_log.finish()) {
+    std::fprintf(stderr, "tolvane: the log could not be written to standard output: %s\n",
+                 std::strerror(console_log.error()));
+    return 2;
+  }
+  if (job.totals.stopped) return 128 + host.closing_signal();
+  return tolvane::job_exit_status(job);
+}
+
+// --set SETFILE LINE...: the lines compiled into the set file by a job of their own, its log
+// and exit status those of a compile.
+int run_set(tolvane::ConsoleHost& host, const tolvane::ConsoleCommandLine& console) {
+  std::string refusal;
+  const std::string text =
+      tolvane::text_of_set_lines(std::span(console.operands).subspan(1), refusal);
+  if (!refusal.empty()) {
+    std::fprintf(stderr, "%s\n(tolvane --help shows the usage)\n", refusal.c_str());
+    return 2;
+  }
+  tolvane::DiskFileSystem fs;
+  tolvane::ConsoleLog console_log(stdout);
+  console_log.host = &host;
+  auto job = std::make_unique<tolvane::Job>();
+  job->log.sink = &console_log;
+  job->log.quiet = console.quiet;
+  tolvane::run_job_over_text(*job, fs, host, std::string(tolvane::kSetTextName), text,
+                             console.operands.front());
+  return end_of_job(host, console_log, *job);
+}
+
 int run_program(tolvane::ConsoleHost& host, int argc, char** argv) {
   const tolvane::ConsoleCommandLine console =
       tolvane::read_console_command_line(std::vector<std::string>(argv + 1, argv + argc));
@@ -169,7 +205,10 @@ int run_program(tolvane::ConsoleHost& host, int argc, char** argv) {
     case tolvane::ConsoleRequest::diff:
     case tolvane::ConsoleRequest::check:
     case tolvane::ConsoleRequest::options:
+    case tolvane::ConsoleRequest::get:
       return run_console_command(host, console);
+    case tolvane::ConsoleRequest::set:
+      return run_set(host, console);
     case tolvane::ConsoleRequest::job:
       break;
   }
@@ -194,13 +233,7 @@ int run_program(tolvane::ConsoleHost& host, int argc, char** argv) {
   (void)compiled;
 #endif
 
-  if (!console_log.finish()) {
-    std::fprintf(stderr, "tolvane: the log could not be written to standard output: %s\n",
-                 std::strerror(console_log.error()));
-    return 2;
-  }
-  if (job->totals.stopped) return 128 + host.closing_signal();
-  return tolvane::job_exit_status(*job);
+  return end_of_job(host, console_log, *job);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "readback/console_commands.h"
 
 #include "readback/explain.h"
+#include "readback/get_set.h"
 #include "readback/set_file_reading.h"
 #include "readback/text_check.h"
 
@@ -14,7 +15,9 @@ CommandOutput run_console_command(FileSystem& fs, Host& host, const ConsoleComma
   };
   switch (console.request) {
     case ConsoleRequest::dump:
-      return run_dump(fs, host, operand(0), operand(1), console.all);
+      return run_dump(fs, host, operand(0), operand(1), console.all, {console.group, console.from});
+    case ConsoleRequest::get:
+      return run_get(fs, host, operand(0), std::span(operands).subspan(1));
     case ConsoleRequest::diff:
       return run_diff(fs, host, operand(0), operand(1));
     case ConsoleRequest::check: {

@@ -47,10 +47,33 @@ std::string_view shown_value(const OptionReading& reading);
 // into a new set file would not give, counted in `unexpressed`.
 std::string dump_set_image(const SetImage& image, bool all, int& unexpressed);
 
+// What a dump covers: the groups of the reading it writes (empty: every group), and the set file
+// it is read against (null: a new set file), which it then patches: the lines that, compiled
+// into a copy of `base`, give the image, and comments for the bytes they do not give. A dump of
+// some groups names only the bytes of their rows that no line gives.
+struct DumpScope {
+  std::vector<bool> groups;
+  const SetImage* base = nullptr;
+  std::string_view base_name;  // as the comments name `base`
+  // Where not null: every byte that a comment names marked, the rest 0.
+  std::vector<std::uint8_t>* bytes_named = nullptr;
+};
+std::string dump_set_image(const SetImage& image, bool all, int& unexpressed,
+                           const DumpScope& scope);
+
+// The lines of the options, as a dump writes them under their group's comment line: only those
+// that differ unless `all`; a value no line gives as a comment, counted in `unexpressed`; a
+// value as the set file read against holds it, as a comment that names `as_fresh`.
+void write_option_lines(std::string& lines, const std::vector<const OptionReading*>& options,
+                        bool all, int& unexpressed, std::string_view as_fresh);
+
 // The text compiled in memory into a new set file, its messages dropped; its error count in
 // `errors`, its warning count in `warnings`.
 SetImage compile_into_new_image(const std::string& text, int& errors);
 SetImage compile_into_new_image(const std::string& text, int& errors, int& warnings);
+// The same, compiled into a copy of `base`.
+SetImage compile_into_image(const std::string& text, const SetImage& base, int& errors,
+                            int& warnings);
 
 // What reading a set file from the disk found.
 enum class SetFileRead {
@@ -84,6 +107,17 @@ CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
                        const std::string& text_file, bool all);
 CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::string& text_file,
                        bool all);
+
+// The same with --group NAME (one group, as --options names it: its title with "_" for its
+// spaces, or its first word; exit status 2 with the nearest names when NAME names none) and
+// --from BASE (the patch that turns the set file BASE into SETFILE; BASE read as SETFILE is).
+// Empty: every group, and a dump against a new set file.
+struct DumpChoice {
+  std::string group;
+  std::string from;
+};
+CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
+                       const std::string& text_file, bool all, const DumpChoice& choice);
 
 // tolvane --diff A B: two set files, one line "Option: value-in-A -> value-in-B" for each option
 // that differs; or a text file and a set file (a file that does not begin with the signature of a

@@ -1,0 +1,171 @@
+#include "readback/get_set.h"
+
+#include <memory>
+
+#include "base/ascii.h"
+#include "driver/option_language.h"
+#include "keys/cursor_keys.h"
+#include "readback/set_file_reading.h"
+#include "readback/suggestions.h"
+
+namespace tolvane {
+namespace {
+
+// The values of a set file that one name of --get stands for: options by their reading's
+// name, or a window option over a range of windows.
+struct WantedOptions {
+  std::string name;  // a plain option, a hot key, a cursor key or its delay
+  int window_option = 0;
+  WindowRange windows;
+};
+
+bool wanted(const WantedOptions& wanted, const OptionReading& reading) {
+  if (wanted.window_option != 0)
+    return reading.window_option == wanted.window_option &&
+           reading.user_window == wanted.windows.user && reading.window >= wanted.windows.first &&
+           reading.window < wanted.windows.end;
+  return reading.window_option == 0 && equal_ignoring_case(reading.name, wanted.name);
+}
+
+// "did you mean 'A', 'B' or 'C'?\n", or nothing when nothing is near.
+std::string did_you_mean(const Suggestions& nearest, std::string_view before = {}) {
+  if (nearest.count == 0) return {};
+  std::string out = "did you mean ";
+  for (std::size_t i = 0; i < nearest.count; ++i) {
+    if (i > 0) out += i + 1 == nearest.count ? " or " : ", ";
+    out.append("'").append(before).append(nearest.words[i]).append("'");
+  }
+  return out + "?\n";
+}
+
+// The number a Key# name gives, its leading digits; 0 when it has none or too many.
+int key_number(std::string_view digits) {
+  int number = 0;
+  std::size_t i = 0;
+  for (; i < digits.size() && i < 3 && is_digit(digits[i]); ++i)
+    number = number * 10 + (digits[i] - '0');
+  return i == 0 || i == 3 ? 0 : number;
+}
+
+// The options that `name` stands for; empty, with the reason in `refusal`, when it names none.
+WantedOptions options_named(std::string_view name, std::string& refusal) {
+  const OptionLanguage& language = orvanex_language();
+  WantedOptions options;
+  const std::string quoted = "tolvane: " + std::string(name);
+  const std::size_t hash = name.find('#');
+  const std::string_view form = name.substr(0, hash);
+  const std::string_view rest = hash == std::string_view::npos ? "" : name.substr(hash + 1);
+  if (hash != std::string_view::npos && equal_ignoring_case(form, "Window")) {
+    const WindowName window = take_apart_window_name(language.window_options, rest);
+    switch (window.error) {
+      case WindowNameError::kNone:
+        options.window_option = window.option;
+        options.windows = window.range;
+        return options;
+      case WindowNameError::kNoUnderscore:
+        refusal = quoted + " names no window option: write Window#WINDOWS_OPTION\n";
+        return options;
+      case WindowNameError::kOutOfRange:
+        refusal = quoted +
+                  " names no window: user windows are 0 to 49 or *s, hyperactive windows A to "
+                  "Z or *h\n";
+        return options;
+      case WindowNameError::kNotAWindowOption:
+        refusal = quoted + " names no window option\n" +
+                  did_you_mean(nearest_words(MeantWord::window_option, window.option_text),
+                               name.substr(0, name.size() - window.option_text.size()));
+        return options;
+    }
+  }
+  if (hash != std::string_view::npos && equal_ignoring_case(form, "Key")) {
+    const KeyName key = take_apart_key_name(rest);
+    const int number = key_number(key.delay ? key.delay_text : rest);
+    const std::string_view after =
+        key.delay ? key.delay_text.substr(key.delay_text.find('_')) : std::string_view();
+    if (number < 1 || number > kCursorKeys ||
+        (key.delay && !equal_ignoring_case(after, "_delay")) || (!key.delay && rest.size() > 2)) {
+      refusal = quoted + " names no cursor key: write Key#NN or Key#NN_delay, NN from 01 to " +
+                std::to_string(kCursorKeys) + "\n";
+      return options;
+    }
+    options.name = cursor_key_name(number - 1) + (key.delay ? "_delay" : "");
+    return options;
+  }
+  int index = 0;
+  const OptionGroup* group = find_plain_option(language, name, index);
+  if (group == nullptr) {
+    refusal = quoted + " is no option of the settings language\n" +
+              did_you_mean(nearest_words(
+                  hash == std::string_view::npos ? MeantWord::option_name : MeantWord::name_form,
+                  hash == std::string_view::npos ? name : form));
+    return options;
+  }
+  options.name = std::string(group->names[static_cast<std::size_t>(index)]);
+  return options;
+}
+
+}  // namespace
+
+CommandOutput run_get(FileSystem& fs, Host& host, const std::string& set_file,
+                      std::span<const std::string> names) {
+  CommandOutput output;
+  std::vector<WantedOptions> asked;
+  for (const std::string& given : names) {
+    std::string refusal;
+    asked.push_back(options_named(trim_blanks(given), refusal));
+    if (!refusal.empty()) {
+      output.err = refusal;
+      output.status = 2;
+      return output;
+    }
+  }
+  auto image = std::make_unique<SetImage>();
+  const SetFileRead read = read_set_file(fs, host, set_file, *image);
+  if (read != SetFileRead::ok || host.closing()) {
+    output.stopped = host.closing();
+    output.err = set_file_read_message(read, set_file);
+    output.status = 2;
+    return output;
+  }
+  const std::vector<GroupReading> groups = read_set_image(*image);
+  int unexpressed = 0;
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    std::vector<const OptionReading*> options;
+    for (const GroupReading& group : groups)
+      for (const OptionReading& reading : group.options)
+        if (wanted(asked[i], reading)) options.push_back(&reading);
+    if (options.empty()) {
+      // A name of the language that no value of a set file answers to: Cursor_Key, which
+      // defines whichever records hold its combination.
+      output.out.clear();
+      output.err = "tolvane: " + names[i] +
+                   " is stored in no value of its own; tolvane --options " + names[i] +
+                   " says what it sets\n";
+      output.status = 2;
+      return output;
+    }
+    write_option_lines(output.out, options, true, unexpressed, "a new set file");
+  }
+  if (unexpressed > 0) {
+    output.err = "tolvane: warning: " + std::to_string(unexpressed) +
+                 (unexpressed == 1 ? " value" : " values") + " of " + set_file +
+                 " cannot be expressed by any line; the lines name " +
+                 (unexpressed == 1 ? "it" : "them") + " in comments\n";
+    output.status = 1;
+  }
+  return output;
+}
+
+std::string text_of_set_lines(std::span<const std::string> lines, std::string& refusal) {
+  std::string text;
+  for (const std::string& line : lines) {
+    if (line.find_first_of("\r\n") != std::string::npos) {
+      refusal = "tolvane: a line of --set holds a line break; give each line as a word of its own";
+      return {};
+    }
+    text.append(line).push_back('\n');
+  }
+  return text;
+}
+
+}  // namespace tolvane
