@@ -65,6 +65,11 @@ constexpr const char* kUsage =
     "  --stdin-name NAME  with --check -: the name the messages give that text\n"
     "  --werror      with --check: a warning fails the check too\n"
     "  --options [GROUP|OPTION]  the settings language: options, values, defaults\n"
+    "  --group NAME  with --dump: one group, named as --options names it\n"
+    "  --from BASE   with --dump: the lines that turn set file BASE into SETFILE\n"
+    "  --get SETFILE OPTION...  the lines that give each option named\n"
+    "  --set SETFILE " TOLVANE_QUOTE "OPTION = VALUE" TOLVANE_QUOTE
+    "...  compiles the lines into SETFILE alone\n"
     "examples:\n"
     "  tolvane notepad  compiles notepad.t00 into notepad.000, or every notepad.0*\n"
     "  tolvane notepad " TOLVANE_QUOTE "sets/*.0*" TOLVANE_QUOTE
@@ -74,6 +79,9 @@ constexpr const char* kUsage =
     "  tolvane --dump notepad.000 my.t00  writes notepad.000's settings into my.t00\n"
     "  tolvane --check notepad  points at each mistake in notepad.t00\n"
     "  tolvane --options Screen_Rate  explains one option\n"
+    "  tolvane --get notepad.000 Screen_Rate  prints notepad.000's Screen_Rate line\n"
+    "  tolvane --set notepad.000 " TOLVANE_QUOTE "Screen_Rate = 60" TOLVANE_QUOTE
+    "  sets it to 60\n"
     "exit status:\n"
     "  0  success\n"
     "  1  a set file was not compiled, or no set file searched holds every setting\n"
