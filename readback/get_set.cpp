@@ -63,11 +63,12 @@ WantedOptions options_named(std::string_view name, std::string& refusal) {
         options.windows = window.range;
         return options;
       case WindowNameError::kNoUnderscore:
-        refusal = quoted + " names no window option: write Window#WINDOWS_OPTION\n";
+        refusal =
+            quoted + " names no window option\nwrite Window#WINDOWS_OPTION, as Window#3_Left\n";
         return options;
       case WindowNameError::kOutOfRange:
         refusal = quoted +
-                  " names no window: user windows are 0 to 49 or *s, hyperactive windows A to "
+                  " names no window\nuser windows are 0 to 49 or *s, hyperactive windows A to "
                   "Z or *h\n";
         return options;
       case WindowNameError::kNotAWindowOption:
@@ -84,7 +85,7 @@ WantedOptions options_named(std::string_view name, std::string& refusal) {
         key.delay ? key.delay_text.substr(key.delay_text.find('_')) : std::string_view();
     if (number < 1 || number > kCursorKeys ||
         (key.delay && !equal_ignoring_case(after, "_delay")) || (!key.delay && rest.size() > 2)) {
-      refusal = quoted + " names no cursor key: write Key#NN or Key#NN_delay, NN from 01 to " +
+      refusal = quoted + " names no cursor key\nwrite Key#NN or Key#NN_delay, NN from 01 to " +
                 std::to_string(kCursorKeys) + "\n";
       return options;
     }
@@ -135,12 +136,17 @@ CommandOutput run_get(FileSystem& fs, Host& host, const std::string& set_file,
       for (const OptionReading& reading : group.options)
         if (wanted(asked[i], reading)) options.push_back(&reading);
     if (options.empty()) {
-      // A name of the language that no value of a set file answers to: Cursor_Key, which
-      // defines whichever records hold its combination.
+      // A window option of the other kind of window, which changes nothing there; or a name of
+      // the language that no value of a set file answers to: Cursor_Key, which defines
+      // whichever records hold its combination.
+      const bool user = asked[i].windows.user;
       output.out.clear();
-      output.err = "tolvane: " + names[i] +
-                   " is stored in no value of its own; tolvane --options " + names[i] +
-                   " says what it sets\n";
+      output.err = asked[i].window_option != 0
+                       ? "tolvane: " + names[i] + " names an option of " +
+                             (user ? "hyperactive" : "user") + " windows alone\n" +
+                             (user ? "a user" : "a hyperactive") + " window holds no value of it\n"
+                       : "tolvane: " + names[i] + " is stored in no value of its own\n" +
+                             "(tolvane --options " + names[i] + " says what it sets)\n";
       output.status = 2;
       return output;
     }
@@ -160,7 +166,7 @@ std::string text_of_set_lines(std::span<const std::string> lines, std::string& r
   std::string text;
   for (const std::string& line : lines) {
     if (line.find_first_of("\r\n") != std::string::npos) {
-      refusal = "tolvane: a line of --set holds a line break; give each line as a word of its own";
+      refusal = "tolvane: a --set line holds a line break; give each line its own word";
       return {};
     }
     text.append(line).push_back('\n');

@@ -86,6 +86,8 @@ TEST_F(GetTest, EveryFormATextUsesGivesTheDumpsLines) {
 }
 
 TEST_F(GetTest, ANameThatIsNoOptionIsStatus2WithTheNearestNames) {
+  const std::string kNoCursorKey =
+      "names no cursor key\nwrite Key#NN or Key#NN_delay, NN from 01 to 46\n";
   const std::pair<std::string, std::string> cases[] = {
       {"Scren_Rate",
        "tolvane: Scren_Rate is no option of the settings language\n"
@@ -96,21 +98,24 @@ TEST_F(GetTest, ANameThatIsNoOptionIsStatus2WithTheNearestNames) {
       {"Window#3_Lefft",
        "tolvane: Window#3_Lefft names no window option\ndid you mean 'Window#3_Left'?\n"},
       {"Window#3Left",
-       "tolvane: Window#3Left names no window option: write Window#WINDOWS_OPTION\n"},
+       "tolvane: Window#3Left names no window option\nwrite Window#WINDOWS_OPTION, as "
+       "Window#3_Left\n"},
       {"Window#77_Left",
-       "tolvane: Window#77_Left names no window: user windows are 0 to 49 or *s, hyperactive "
-       "windows A to Z or *h\n"},
-      {"Key#47",
-       "tolvane: Key#47 names no cursor key: write Key#NN or Key#NN_delay, NN from 01 to 46\n"},
-      {"Key#00",
-       "tolvane: Key#00 names no cursor key: write Key#NN or Key#NN_delay, NN from 01 "
-       "to 46\n"},
-      {"Key#15_dela",
-       "tolvane: Key#15_dela names no cursor key: write Key#NN or Key#NN_delay, NN from 01 to "
-       "46\n"},
+       "tolvane: Window#77_Left names no window\n"
+       "user windows are 0 to 49 or *s, hyperactive windows A to Z or *h\n"},
+      {"Key#47", "tolvane: Key#47 " + kNoCursorKey},
+      {"Key#00", "tolvane: Key#00 " + kNoCursorKey},
+      {"Key#15_dela", "tolvane: Key#15_dela " + kNoCursorKey},
+      {"Key#015", "tolvane: Key#015 " + kNoCursorKey},
+      {"Window#3_Trigger_On",
+       "tolvane: Window#3_Trigger_On names an option of hyperactive windows alone\n"
+       "a user window holds no value of it\n"},
+      {"Window#A_Float_Left_String",
+       "tolvane: Window#A_Float_Left_String names an option of user windows alone\n"
+       "a hyperactive window holds no value of it\n"},
       {"Cursor_Key",
-       "tolvane: Cursor_Key is stored in no value of its own; tolvane --options Cursor_Key says "
-       "what it sets\n"},
+       "tolvane: Cursor_Key is stored in no value of its own\n"
+       "(tolvane --options Cursor_Key says what it sets)\n"},
   };
   for (const auto& [name, error] : cases) {
     // Named after a good one: nothing is printed of that either.
@@ -251,8 +256,7 @@ TEST(SetLines, OneLineToAWordAndNoLineBreakInOne) {
   EXPECT_EQ(refusal, "");
   for (const char* line : {"Screen_Rate = 1\nKey_Rate = 2", "Screen_Rate = 1\r"}) {
     EXPECT_EQ(text_of_set_lines(std::vector<std::string>{line}, refusal), "");
-    EXPECT_EQ(refusal,
-              "tolvane: a line of --set holds a line break; give each line as a word of its own");
+    EXPECT_EQ(refusal, "tolvane: a --set line holds a line break; give each line its own word");
   }
 }
 
