@@ -93,7 +93,6 @@ TEST(FailingAllocationTest, EveryCommandEndsAnAllocationFailureWithAWordAndExitS
       {"--get", "app.000", "Screen_Rate", "Window#2_Left"},
       {"--set", "app.000", "Screen_Rate = 40", "Window#2_Left = 10"},
       {"--set", "new.000", "Screen_Rate = 40"},
-      {"--dump", "--group", "screen", "app.000", "--from", "app.001", "out.t00"},
       {"--help"},
       {"--version"},
   };

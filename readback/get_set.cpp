@@ -1,5 +1,6 @@
 #include "readback/get_set.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "base/ascii.h"
@@ -7,6 +8,7 @@
 #include "keys/cursor_keys.h"
 #include "readback/set_file_reading.h"
 #include "readback/suggestions.h"
+#include "values/value_parsers.h"
 
 namespace tolvane {
 namespace {
@@ -38,13 +40,17 @@ std::string did_you_mean(const Suggestions& nearest, std::string_view before = {
   return out + "?\n";
 }
 
-// The number a Key# name gives, its leading digits; 0 when it has none or too many.
-int key_number(std::string_view digits) {
-  int number = 0;
-  std::size_t i = 0;
-  for (; i < digits.size() && i < 3 && is_digit(digits[i]); ++i)
-    number = number * 10 + (digits[i] - '0');
-  return i == 0 || i == 3 ? 0 : number;
+// The record a Key# name stands for, as the language reads it, or -1: a record by its leading
+// number (Key#5, Key#015, Key#5x), a delay by a number of at most two digits before an "_" and
+// a word that begins with "delay" (Key#05_delay, Key#5_delays).
+int cursor_key_record(const KeyName& key) {
+  if (!key.delay) return key.record >= 0 && key.record < kCursorKeys ? key.record : -1;
+  const std::size_t underscore = key.delay_text.find('_');
+  const std::string_view word = key.delay_text.substr(underscore + 1);
+  if (word.size() < 5 || !equal_ignoring_case(word.substr(0, 5), "delay")) return -1;
+  return read_number(key.delay_text.substr(0, std::min<std::size_t>(underscore, 3)), 1, kCursorKeys,
+                     2) -
+         1;
 }
 
 // The options that `name` stands for; empty, with the reason in `refusal`, when it names none.
@@ -80,16 +86,13 @@ WantedOptions options_named(std::string_view name, std::string& refusal) {
   }
   if (hash != std::string_view::npos && equal_ignoring_case(form, "Key")) {
     const KeyName key = take_apart_key_name(rest);
-    const int number = key_number(key.delay ? key.delay_text : rest);
-    const std::string_view after =
-        key.delay ? key.delay_text.substr(key.delay_text.find('_')) : std::string_view();
-    if (number < 1 || number > kCursorKeys ||
-        (key.delay && !equal_ignoring_case(after, "_delay")) || (!key.delay && rest.size() > 2)) {
+    const int record = cursor_key_record(key);
+    if (record < 0) {
       refusal = quoted + " names no cursor key\nwrite Key#NN or Key#NN_delay, NN from 01 to " +
                 std::to_string(kCursorKeys) + "\n";
       return options;
     }
-    options.name = cursor_key_name(number - 1) + (key.delay ? "_delay" : "");
+    options.name = cursor_key_name(record) + (key.delay ? "_delay" : "");
     return options;
   }
   int index = 0;
@@ -128,13 +131,15 @@ CommandOutput run_get(FileSystem& fs, Host& host, const std::string& set_file,
     output.status = 2;
     return output;
   }
-  const std::vector<GroupReading> groups = read_set_image(*image);
+  // The options that hold a new set file's bytes read as in a new set file, once for every image.
+  SetImageReading reading;
+  read_changed_options(*image, reading);
   int unexpressed = 0;
   for (std::size_t i = 0; i < asked.size(); ++i) {
     std::vector<const OptionReading*> options;
-    for (const GroupReading& group : groups)
-      for (const OptionReading& reading : group.options)
-        if (wanted(asked[i], reading)) options.push_back(&reading);
+    for (const std::vector<const OptionReading*>& group : reading.groups)
+      for (const OptionReading* option : group)
+        if (wanted(asked[i], *option)) options.push_back(option);
     if (options.empty()) {
       // A window option of the other kind of window, which changes nothing there; or a name of
       // the language that no value of a set file answers to: Cursor_Key, which defines

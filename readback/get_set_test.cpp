@@ -70,6 +70,10 @@ TEST_F(GetTest, EveryFormATextUsesGivesTheDumpsLines) {
       {{"Key#15_delay"}, "Key#15_delay = 5\n"},
       {{"Key#01"}, "Key#01 = Left_Arrow Character_After\n"},
       {{"key#1"}, "Key#01 = Left_Arrow Character_After\n"},
+      // As the language reads a Key# name: its leading number, a delay's word begun.
+      {{"Key#015"}, "Key#15 = Control-Down_Arrow Line Word\n"},
+      {{"Key#15x"}, "Key#15 = Control-Down_Arrow Line Word\n"},
+      {{"Key#15_delays"}, "Key#15_delay = 5\n"},
       {{"Read_To_End"}, "Read_To_End = Control-Shift-r\n"},
       {{"Exception_Dictionary_File"}, "Exception_Dictionary_File = app.dic\n"},
       {{"Active_Standard_Window_ID"}, "Active_Standard_Window_ID = 0\n"},
@@ -106,7 +110,8 @@ TEST_F(GetTest, ANameThatIsNoOptionIsStatus2WithTheNearestNames) {
       {"Key#47", "tolvane: Key#47 " + kNoCursorKey},
       {"Key#00", "tolvane: Key#00 " + kNoCursorKey},
       {"Key#15_dela", "tolvane: Key#15_dela " + kNoCursorKey},
-      {"Key#015", "tolvane: Key#015 " + kNoCursorKey},
+      {"Key#015_delay", "tolvane: Key#015_delay " + kNoCursorKey},
+      {"Key#", "tolvane: Key# " + kNoCursorKey},
       {"Window#3_Trigger_On",
        "tolvane: Window#3_Trigger_On names an option of hyperactive windows alone\n"
        "a user window holds no value of it\n"},
