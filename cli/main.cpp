@@ -159,6 +159,16 @@ int run_console_command(tolvane::ConsoleHost& host, const tolvane::ConsoleComman
   return written != 0 ? written : output.status;
 }
 
+// A job whose log goes to standard output as the job writes it.
+std::unique_ptr<tolvane::Job> job_logged_to(tolvane::ConsoleLog& console_log,
+                                            tolvane::ConsoleHost& host, bool quiet) {
+  console_log.host = &host;
+  auto job = std::make_unique<tolvane::Job>();
+  job->log.sink = &console_log;
+  job->log.quiet = quiet;
+  return job;
+}
+
 // Ends a job whose log went to standard output: 2 when the log could not be written, as a
 // stopped job ends when it was stopped, else the job's status.
 int end_of_job(tolvane::ConsoleHost& host, tolvane::ConsoleLog& console_log,
@@ -184,10 +194,7 @@ int run_set(tolvane::ConsoleHost& host, const tolvane::ConsoleCommandLine& conso
   }
   tolvane::DiskFileSystem fs;
   tolvane::ConsoleLog console_log(stdout);
-  console_log.host = &host;
-  auto job = std::make_unique<tolvane::Job>();
-  job->log.sink = &console_log;
-  job->log.quiet = console.quiet;
+  auto job = job_logged_to(console_log, host, console.quiet);
   tolvane::run_job_over_text(*job, fs, host, std::string(tolvane::kSetTextName), text,
                              console.operands.front());
   return end_of_job(host, console_log, *job);
@@ -224,10 +231,7 @@ int run_program(tolvane::ConsoleHost& host, int argc, char** argv) {
   const tolvane::CommandLine& line = console.line;
   tolvane::DiskFileSystem fs;
   tolvane::ConsoleLog console_log(stdout);
-  console_log.host = &host;
-  auto job = std::make_unique<tolvane::Job>();
-  job->log.sink = &console_log;
-  job->log.quiet = console.quiet;
+  auto job = job_logged_to(console_log, host, console.quiet);
   const int compiled =
       tolvane::run_job(*job, fs, host, line.run_mode, line.input_name, line.output_name);
 #ifdef _WIN32

@@ -158,10 +158,7 @@ CommandOutput run_get(FileSystem& fs, Host& host, const std::string& set_file,
     write_option_lines(output.out, options, true, unexpressed, "a new set file");
   }
   if (unexpressed > 0) {
-    output.err = "tolvane: warning: " + std::to_string(unexpressed) +
-                 (unexpressed == 1 ? " value" : " values") + " of " + set_file +
-                 " cannot be expressed by any line; the lines name " +
-                 (unexpressed == 1 ? "it" : "them") + " in comments\n";
+    output.err = unexpressed_warning(unexpressed, set_file, "the lines name");
     output.status = 1;
   }
   return output;

@@ -230,10 +230,11 @@ TEST_F(SetTest, TheLinesCompileAsTheSameLinesFromAFile) {
     EXPECT_EQ(runs[0].log, runs[1].log) << c.what;
     EXPECT_EQ(runs[0].status, runs[1].status) << c.what;
     EXPECT_EQ(runs[0].set_file, runs[1].set_file) << c.what;
-    if (c.what == std::string("good lines"))
+    if (c.what == std::string("good lines")) {
       EXPECT_EQ(runs[0].log, "--set compiled to " + set_file +
                                  " with 0 errors and 0 warnings.\n1 out of 1 file(s) were "
                                  "compiled.\n");
+    }
   }
 }
 

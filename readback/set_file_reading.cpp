@@ -663,13 +663,16 @@ CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
     }
   }
   if (unexpressed > 0) {
-    output.err = "tolvane: warning: " + std::to_string(unexpressed) +
-                 (unexpressed == 1 ? " value" : " values") + " of " + set_file +
-                 " cannot be expressed by any line; the dump names " +
-                 (unexpressed == 1 ? "it" : "them") + " in comments\n";
+    output.err = unexpressed_warning(unexpressed, set_file, "the dump names");
     output.status = 1;
   }
   return output;
+}
+
+std::string unexpressed_warning(int count, const std::string& set_file, std::string_view naming) {
+  return "tolvane: warning: " + std::to_string(count) + (count == 1 ? " value" : " values") +
+         " of " + set_file + " cannot be expressed by any line; " + std::string(naming) +
+         (count == 1 ? " it" : " them") + " in comments\n";
 }
 
 CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::string& text_file,

@@ -119,6 +119,10 @@ struct DumpChoice {
 CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
                        const std::string& text_file, bool all, const DumpChoice& choice);
 
+// The warning of a dump or --get whose lines name `count` values in comments: "tolvane:
+// warning: N values of SETFILE cannot be expressed by any line; NAMING them in comments".
+std::string unexpressed_warning(int count, const std::string& set_file, std::string_view naming);
+
 // tolvane --diff A B: two set files, one line "Option: value-in-A -> value-in-B" for each option
 // that differs; or a text file and a set file (a file that does not begin with the signature of a
 // set file is a text file), one line "FILE:LINE: Option = wanted (set file holds: value)" for each

@@ -1090,9 +1090,10 @@ TEST(Dump, OneGroupByAnyOfItsNamesWritesThatGroupAlone) {
     std::vector<std::string> pieced;
     const std::vector<GroupReading>& titles = new_set_file_readings();
     for (std::size_t group = 0; group < titles.size(); ++group) {
-      std::vector<bool> one(titles.size(), false);
-      one[group] = true;
-      const DumpSections alone = sections_of(dump_set_image(damaged, false, unexpressed, {one}));
+      DumpScope one;
+      one.groups.assign(titles.size(), false);
+      one.groups[group] = true;
+      const DumpSections alone = sections_of(dump_set_image(damaged, false, unexpressed, one));
       pieced.insert(pieced.end(), alone.groups.begin(), alone.groups.end());
       for (const std::string& line : alone.bytes)
         EXPECT_NE(std::find(whole.bytes.begin(), whole.bytes.end(), line), whole.bytes.end())
