@@ -65,6 +65,7 @@ constexpr const char* kUsage =
     "  --stdin-name NAME  with --check -: the name the messages give that text\n"
     "  --werror      with --check: a warning fails the check too\n"
     "  --options [GROUP|OPTION]  the settings language: options, values, defaults\n"
+    "  --json        with --dump SETFILE, --diff, --check, --options: JSON output\n"
     "  --group NAME  with --dump: one group, named as --options names it\n"
     "  --from BASE   with --dump: the lines that turn set file BASE into SETFILE\n"
     "  --get SETFILE OPTION...  the lines that give each option named\n"

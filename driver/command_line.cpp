@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/ascii.h"
+#include "base/features.h"
 
 namespace tolvane {
 namespace {
@@ -165,10 +166,21 @@ ConsoleCommandLine refuse_option(const std::string& word) {
         return refuse("tolvane: " + word + " is not an option; write " + name + " " +
                       std::string(command.operands));
     if (name == "--search" || name == "--quiet" || name == "--help" || name == "--version" ||
-        name == "--all" || name == "--werror")
+        name == "--all" || name == "--werror" || name == "--json")
       return refuse("tolvane: " + word + " is not an option; " + name + " takes no value");
   }
   return refuse("tolvane: " + word + " is not an option");
+}
+
+// Why --json cannot go with the command asked for; empty when it can, or was not given.
+std::string json_refusal(const ConsoleCommandLine& console, const CommandWord* command,
+                         std::size_t operands) {
+  if (!console.json) return {};
+  if (!kHaveJson) return "tolvane: --json: this build has no JSON support";
+  if (command == nullptr) return "tolvane: --json goes with --dump, --diff, --check or --options";
+  if (command->request == ConsoleRequest::dump && operands > 1)
+    return "tolvane: --dump --json writes the dump on standard output, into no TEXTFILE";
+  return {};
 }
 
 // The command asked for, its operands and the options that go with it checked.
@@ -197,6 +209,15 @@ ConsoleCommandLine command_request(ConsoleCommandLine console, const CommandWord
       return refuse("tolvane: " + std::string(option.word) + " goes with --dump only");
   if (command.request == ConsoleRequest::set && names_a_pattern(operands.front()))
     return refuse("tolvane: --set takes one set file, not a pattern: " + operands.front());
+  // The JSON documents are those of the commands as they were; --get, --set and a dump of one
+  // group or from another set file have none.
+  if (console.json &&
+      (command.request == ConsoleRequest::get || command.request == ConsoleRequest::set))
+    return refuse("tolvane: --json does not go with " + word);
+  if (console.json && (!console.group.empty() || !console.from.empty()))
+    return refuse("tolvane: --json does not go with --group or --from");
+  if (std::string json = json_refusal(console, &command, operands.size()); !json.empty())
+    return refuse(std::move(json));
   console.request = command.request;
   console.operands = std::move(operands);
   return console;
@@ -254,6 +275,8 @@ ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arg
       console.stdin_name = word.substr(std::string_view("--stdin-name=").size());
     } else if (word == "--") {
       options_ended = true;
+    } else if (word == "--json") {
+      console.json = true;
     } else if (word.rfind("--", 0) == 0) {
       if (word == "--search") {
         search = true;
@@ -303,6 +326,7 @@ ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arg
   if (stdin_named) return refuse("tolvane: --stdin-name goes with --check - only");
   if (console.all) return refuse("tolvane: --all goes with --dump only");
   if (console.werror) return refuse("tolvane: --werror goes with --check only");
+  if (console.json) return refuse(json_refusal(console, nullptr, 0));
   if (words.empty()) return refuse("tolvane: no text file named");
   console.line = read_command_line(words);
   if (!console.line.usage_error.empty()) {

@@ -53,6 +53,9 @@ struct ConsoleCommandLine {
   // --dump --group NAME: one group of the dump; --dump --from BASE: the patch from BASE.
   std::string group;
   std::string from;
+  // --json with --dump, --diff, --check or --options: the result as one JSON document on
+  // standard output. A build without the JSON library refuses it as a usage error.
+  bool json = false;
 };
 
 // The console program's arguments: its options may stand anywhere, as GNU programs allow, and
@@ -63,10 +66,11 @@ struct ConsoleCommandLine {
 // "--stdin-name=NAME" names in the messages) and "--options [GROUP|OPTION]" ask for one command
 // each, which takes the other words as its operands; one of them at a time, and "--all" and
 // "--werror" only with theirs. Any other word that begins with "-" is a usage error. The other
-// words are the command line above. No argument at all is a usage error.
+// words are the command line above. No argument at all is a usage error. "--json" goes with
+// --dump (without TEXTFILE), --diff, --check and --options.
 // "--get SETFILE OPTION..." and "--set SETFILE LINE..." take a set file and at least one option
 // or line; --set a set file that is no pattern. "--group NAME" and "--from BASE" (or
-// "--group=NAME", "--from=BASE") go with --dump.
+// "--group=NAME", "--from=BASE") go with --dump, and not with --json.
 ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arguments);
 
 // The exit status of a finished job: 2 when it ended before any set file was taken up or ran

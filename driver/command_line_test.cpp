@@ -387,6 +387,10 @@ TEST(CommandLineTest, GetSetAndTheDumpsGroupAndBase) {
       {{"--get", "a", "x", "--group", "y"}, "tolvane: --group goes with --dump only"},
       {{"--diff", "a", "b", "--from=c"}, "tolvane: --from goes with --dump only"},
       {{"app", "--from", "c"}, "tolvane: --from goes with --dump only"},
+      {{"--get", "a", "x", "--json"}, "tolvane: --json does not go with --get"},
+      {{"--json", "--set", "a", "x = 1"}, "tolvane: --json does not go with --set"},
+      {{"--dump", "a", "--group", "x", "--json"},
+       "tolvane: --json does not go with --group or --from"},
   };
   for (const Refused& c : refused) {
     const ConsoleCommandLine console = read_console_command_line(c.arguments);

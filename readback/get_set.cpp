@@ -155,7 +155,9 @@ CommandOutput run_get(FileSystem& fs, Host& host, const std::string& set_file,
       output.status = 2;
       return output;
     }
-    write_option_lines(output.out, options, true, unexpressed, "a new set file");
+    std::vector<DumpLine> lines;
+    write_option_lines(lines, options, true, unexpressed);
+    write_dump_lines(output.out, lines, "a new set file");
   }
   if (unexpressed > 0) {
     output.err = unexpressed_warning(unexpressed, set_file, "the lines name");

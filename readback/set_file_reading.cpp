@@ -124,19 +124,39 @@ class Reader : public GroupReader {
   SetImageReading* sparing_;
 };
 
-void write_line(std::string& out, std::string_view name, std::string_view value) {
-  out.append(name);
-  // A line with nothing after its "=" gives an empty value to the options that take one.
-  out.append(value.empty() ? " =" : " = ");
-  out.append(value);
-  out.push_back('\n');
+// What the last group of a dump is called: the bytes that compiling the rest does not give.
+constexpr std::string_view kBytesNotGiven = "Bytes that no line gives";
+
+void write_line(std::vector<DumpLine>& out, std::string_view name, std::string_view value,
+                bool differs) {
+  out.push_back({DumpLineKind::option, std::string(name), std::string(value), differs, 0});
 }
 
-void write_unexpressed(std::string& out, std::string_view name, const Unexpressed& unexpressed) {
-  out.append("; cannot be expressed: ");
-  out.append(name);
-  out.append(" (offset " + std::to_string(unexpressed.offset) + "): ");
-  out.append(unexpressed.value);
+void write_unexpressed(std::vector<DumpLine>& out, std::string_view name,
+                       const Unexpressed& unexpressed) {
+  out.push_back(
+      {DumpLineKind::unexpressed, std::string(name), unexpressed.value, true, unexpressed.offset});
+}
+
+void write_dump_line(std::string& out, const DumpLine& line, std::string_view as_in) {
+  switch (line.kind) {
+    case DumpLineKind::option:
+      out.append(line.name);
+      // A line with nothing after its "=" gives an empty value to the options that take one.
+      out.append(line.value.empty() ? " =" : " = ");
+      out.append(line.value);
+      break;
+    case DumpLineKind::unexpressed:
+      out.append("; cannot be expressed: ");
+      out.append(line.name);
+      out.append(" (offset " + std::to_string(line.offset) + "): ");
+      out.append(line.value);
+      break;
+    case DumpLineKind::as_new:
+      out.append("; ").append(line.name).append(": ").append(line.value);
+      out.append(", as in ").append(as_in);
+      break;
+  }
   out.push_back('\n');
 }
 
@@ -204,8 +224,9 @@ bool written_already(const LinesLent& lent, std::string_view own, const ReadBack
 
 }  // namespace
 
-void write_option_lines(std::string& lines, const std::vector<const OptionReading*>& options,
-                        bool all, int& unexpressed, std::string_view as_fresh) {
+void write_option_lines(std::vector<DumpLine>& lines,
+                        const std::vector<const OptionReading*>& options, bool all,
+                        int& unexpressed) {
   LinesLent lent;
   const WritingOrder order = writing_order(options);
   std::vector<bool> written(options.size(), false);
@@ -232,7 +253,7 @@ void write_option_lines(std::string& lines, const std::vector<const OptionReadin
     std::set<std::string_view> lending;
     for (std::size_t k = 0; k < held.values.size() && !own_lines_written; ++k) {
       const bool lent_name = k < held.names.size() && !held.names[k].empty();
-      write_line(lines, lent_name ? held.names[k] : name, held.values[k]);
+      write_line(lines, lent_name ? held.names[k] : name, held.values[k], reading.differs);
       if (!lent_name) continue;
       std::vector<std::string>& written = lent[held.names[k]];
       if (lending.insert(held.names[k]).second) written.clear();
@@ -243,29 +264,24 @@ void write_option_lines(std::string& lines, const std::vector<const OptionReadin
       ++unexpressed;
     }
     for (const Unexpressed& value : reading.as_new)
-      lines.append("; ")
-          .append(name)
-          .append(": ")
-          .append(value.value)
-          .append(", as in ")
-          .append(as_fresh)
-          .append("\n");
+      lines.push_back(
+          {DumpLineKind::as_new, std::string(name), value.value, reading.differs, value.offset});
   }
+}
+
+void write_dump_lines(std::string& out, const std::vector<DumpLine>& lines,
+                      std::string_view as_in) {
+  for (const DumpLine& line : lines) write_dump_line(out, line, as_in);
 }
 
 namespace {
 
-void write_group(std::string& out, std::string_view title,
-                 const std::vector<const OptionReading*>& options, bool all, int& unexpressed,
-                 std::string_view as_fresh) {
-  std::string lines;
-  write_option_lines(lines, options, all, unexpressed, as_fresh);
+void write_group(SetImageDump& out, std::string_view title,
+                 const std::vector<const OptionReading*>& options, bool all) {
+  std::vector<DumpLine> lines;
+  write_option_lines(lines, options, all, out.unexpressed);
   if (lines.empty() && !all) return;
-  if (!out.empty()) out.push_back('\n');
-  out.append("; ");
-  out.append(title);
-  out.push_back('\n');
-  out.append(lines);
+  out.groups.push_back({title, std::move(lines)});
 }
 
 // What the piece of the set file is called that holds the offset, where no option covers a
@@ -282,17 +298,15 @@ std::string_view piece_name(std::size_t offset) {
 }
 
 // Compiles the dump into a new set file and names every run of bytes that comes out otherwise and
-// that no comment of the dump names already.
-// A dump of some groups names only the bytes those groups' rows hold (`bytes` marks them); a
-// patch is compiled into a copy of its set file instead.
-// The bytes the comments name go into `bytes_named` where it is not null.
-void write_bytes_not_given(std::string& out, const SetImage& image, const SetImageReading& reading,
-                           int& unexpressed, const SetImage& base,
-                           const std::vector<std::uint8_t>* bytes,
+// that no comment of the dump names already. A dump of some groups names only the bytes those
+// groups' rows hold (`bytes` marks them); a patch is compiled into a copy of its set file
+// instead. The bytes the comments name go into `bytes_named` where it is not null.
+void write_bytes_not_given(SetImageDump& out, const SetImage& image, const SetImageReading& reading,
+                           const SetImage& base, const std::vector<std::uint8_t>* bytes,
                            std::vector<std::uint8_t>* bytes_named) {
   int errors = 0;
   int warnings = 0;
-  const SetImage compiled = compile_into_image(out, base, errors, warnings);
+  const SetImage compiled = compile_into_image(dump_text(out), base, errors, warnings);
   // Most dumps compile back whole: nothing to look for byte by byte.
   if (bytes_named == nullptr && std::memcmp(compiled.data(), image.data(), kSetFileSize) == 0)
     return;
@@ -309,7 +323,7 @@ void write_bytes_not_given(std::string& out, const SetImage& image, const SetIma
       for (const auto& [offset, size] : value.also) name(offset, size);
     }
 
-  std::string lines;
+  std::vector<DumpLine> lines;
   for (std::size_t offset = 0; offset < kSetFileSize;) {
     // Eight bytes at a time where the compiled bytes are the image's.
     std::uint64_t given = 0;
@@ -333,13 +347,12 @@ void write_bytes_not_given(std::string& out, const SetImage& image, const SetIma
     while (end < kSetFileSize && unnamed(end)) ++end;
     write_unexpressed(lines, piece_name(offset),
                       {offset, end - offset, quoted_bytes(image, offset, end - offset)});
-    ++unexpressed;
+    ++out.unexpressed;
     for (; offset < end; ++offset) named[offset] = 1;
   }
   if (bytes_named != nullptr) *bytes_named = named;
   if (lines.empty()) return;
-  out.append("\n; Bytes that no line gives\n");
-  out.append(lines);
+  out.groups.push_back({kBytesNotGiven, std::move(lines)});
 }
 
 }  // namespace
@@ -374,10 +387,6 @@ std::string_view shown_value(const OptionReading& reading) {
     if (k >= held.names.size() || held.names[k].empty()) return held.values[k];
   if (!reading.held.unexpressed.empty()) return reading.held.unexpressed.front().value;
   return {};
-}
-
-std::string dump_set_image(const SetImage& image, bool all, int& unexpressed) {
-  return dump_set_image(image, all, unexpressed, DumpScope{});
 }
 
 namespace {
@@ -426,28 +435,53 @@ std::vector<std::uint8_t> bytes_of_groups(const std::vector<bool>& groups) {
   return bytes;
 }
 
-}  // namespace
-
-std::string dump_set_image(const SetImage& image, bool all, int& unexpressed,
-                           const DumpScope& scope) {
-  unexpressed = 0;
+SetImageDump scoped_dump(const SetImage& image, bool all, const DumpScope& scope) {
   SetImageReading reading;
   if (scope.base == nullptr)
     read_changed_options(image, reading);
   else
     read_options_against(image, *scope.base, reading);
   const std::vector<GroupReading>& titles = new_set_file_readings();
-  const std::string_view as_fresh = scope.base == nullptr ? "a new set file" : scope.base_name;
-  std::string out;
+  SetImageDump out;
+  if (scope.base != nullptr) out.as_in = std::string(scope.base_name);
   for (std::size_t group = 0; group < titles.size(); ++group)
     if (scope.groups.empty() || scope.groups[group])
-      write_group(out, titles[group].title, reading.groups[group], all, unexpressed, as_fresh);
+      write_group(out, titles[group].title, reading.groups[group], all);
   const std::vector<std::uint8_t> bytes =
       scope.groups.empty() ? std::vector<std::uint8_t>() : bytes_of_groups(scope.groups);
-  write_bytes_not_given(out, image, reading, unexpressed,
-                        scope.base == nullptr ? new_set_image() : *scope.base,
+  write_bytes_not_given(out, image, reading, scope.base == nullptr ? new_set_image() : *scope.base,
                         scope.groups.empty() ? nullptr : &bytes, scope.bytes_named);
   return out;
+}
+
+}  // namespace
+
+SetImageDump dump_set_image_lines(const SetImage& image, bool all) {
+  return scoped_dump(image, all, DumpScope{});
+}
+
+std::string dump_text(const SetImageDump& dump) {
+  std::string out;
+  for (const DumpGroup& group : dump.groups) {
+    // The bytes that no line gives stand apart, under a blank line even at the top.
+    if (!out.empty() || group.title == kBytesNotGiven) out.push_back('\n');
+    out.append("; ").append(group.title).push_back('\n');
+    write_dump_lines(out, group.lines, dump.as_in);
+  }
+  return out;
+}
+
+std::string dump_set_image(const SetImage& image, bool all, int& unexpressed) {
+  const SetImageDump dump = dump_set_image_lines(image, all);
+  unexpressed = dump.unexpressed;
+  return dump_text(dump);
+}
+
+std::string dump_set_image(const SetImage& image, bool all, int& unexpressed,
+                           const DumpScope& scope) {
+  const SetImageDump dump = scoped_dump(image, all, scope);
+  unexpressed = dump.unexpressed;
+  return dump_text(dump);
 }
 
 SetFileRead read_set_file(FileSystem& fs, Host& host, const std::string& path, SetImage& image) {
@@ -594,7 +628,20 @@ std::string write_text_file(FileSystem& fs, Host& host, const std::string& path,
   return {};
 }
 
+// A dump that names values no line gives says so, and ends with exit status 1.
+void warn_of_unexpressed(CommandOutput& output, const std::string& set_file, int unexpressed) {
+  if (unexpressed == 0) return;
+  output.err = unexpressed_warning(unexpressed, set_file, "the dump names");
+  output.status = 1;
+}
+
 }  // namespace
+
+std::string unexpressed_warning(int count, const std::string& set_file, std::string_view naming) {
+  return "tolvane: warning: " + std::to_string(count) + (count == 1 ? " value" : " values") +
+         " of " + set_file + " cannot be expressed by any line; " + std::string(naming) +
+         (count == 1 ? " it" : " them") + " in comments\n";
+}
 
 CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
                        const std::string& text_file, bool all) {
@@ -662,17 +709,29 @@ CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
       return output;
     }
   }
-  if (unexpressed > 0) {
-    output.err = unexpressed_warning(unexpressed, set_file, "the dump names");
-    output.status = 1;
-  }
+  warn_of_unexpressed(output, set_file, unexpressed);
   return output;
 }
 
-std::string unexpressed_warning(int count, const std::string& set_file, std::string_view naming) {
-  return "tolvane: warning: " + std::to_string(count) + (count == 1 ? " value" : " values") +
-         " of " + set_file + " cannot be expressed by any line; " + std::string(naming) +
-         (count == 1 ? " it" : " them") + " in comments\n";
+CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file, bool all,
+                       SetImageDump& dump) {
+  CommandOutput output;
+  dump = {};
+  auto image = std::make_unique<SetImage>();
+  const SetFileRead read = read_set_file(fs, host, set_file, *image);
+  if (read != SetFileRead::ok || host.closing()) {
+    output.stopped = host.closing();
+    output.err = set_file_read_message(read, set_file);
+    output.status = 2;
+    return output;
+  }
+  dump = dump_set_image_lines(*image, all);
+  if (host.closing()) {
+    output.stopped = true;
+    return output;
+  }
+  warn_of_unexpressed(output, set_file, dump.unexpressed);
+  return output;
 }
 
 CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::string& text_file,
@@ -709,7 +768,7 @@ std::string compared(std::string_view value) {
   return value.empty() ? std::string("\"\"") : std::string(value);
 }
 
-CommandOutput diff_set_files(const SetImage& first, const SetImage& second) {
+CommandOutput diff_set_files(const SetImage& first, const SetImage& second, SetFileDiff& diff) {
   CommandOutput output;
   SetImageReading a;
   SetImageReading b;
@@ -741,11 +800,11 @@ CommandOutput diff_set_files(const SetImage& first, const SetImage& second) {
                                    ? reading.name
                                    : window_option_name(reading.user_window, reading.window,
                                                         in_a[last]->window, reading.window_option);
-      output.out += name + ": " + compared(shown_value(reading)) + " -> " +
-                    compared(shown_value(*in_b[i])) + "\n";
+      diff.entries.push_back(
+          {0, name, std::string(shown_value(reading)), std::string(shown_value(*in_b[i]))});
     }
   }
-  output.status = output.out.empty() ? 0 : 1;
+  output.status = diff.entries.empty() ? 0 : 1;
   return output;
 }
 
@@ -820,7 +879,7 @@ std::string typed_text_name(const std::string& given, const Job& job) {
 }
 
 CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::string& given,
-                                      const SetImage& image) {
+                                      const SetImage& image, SetFileDiff& diff) {
   CommandOutput output;
   auto job = std::make_unique<Job>();
   if (!load_text(*job, fs, given)) {
@@ -829,6 +888,7 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::str
     return output;
   }
   const std::string text_name = typed_text_name(given, *job);
+  diff.text = text_name;
   job->search_mode = true;
   CheckedText checked;
   check_text(*job, orvanex_language(), checked);
@@ -854,7 +914,7 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::str
     if (line.ends_text) break;
     if (host.closing()) {
       output.stopped = true;
-      output.out.clear();
+      diff.entries.clear();
       return output;
     }
     if (!line.option_line || line.option.group == nullptr) continue;
@@ -865,12 +925,10 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::str
     if (state.counts.match_count >= result.matches_needed) continue;
     const LineNames option = names_of_line(line.option);
     const std::vector<bool> differing = differing_windows(state, line.option);
-    output.out += text_name + ":" + std::to_string(line.line_number) + ": " + option.name + " = " +
-                  std::string(line.option.value.shown) +
-                  " (set file holds: " + held_text(values, option, differing, line.option.target) +
-                  ")\n";
+    diff.entries.push_back({line.line_number, option.name, std::string(line.option.value.shown),
+                            held_text(values, option, differing, line.option.target)});
   }
-  output.status = output.out.empty() ? 0 : 1;
+  output.status = diff.entries.empty() ? 0 : 1;
   return output;
 }
 
@@ -940,7 +998,8 @@ std::string neither_set_file_nor_text(FileSystem& fs, const std::string& path) {
 }  // namespace
 
 CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
-                       const std::string& second) {
+                       const std::string& second, SetFileDiff& diff) {
+  diff = {};
   // A name that no file has as it stands names a text, completed as a compile completes it.
   const auto is_set_file = [&](const std::string& name) {
     return fs.entry_kind(name) != EntryKind::none && !holds_text(fs, name);
@@ -964,10 +1023,30 @@ CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
   };
   if (!read(set_file_a, *image_a) || output.stopped) return output;
   if (!(first_is_set_file && second_is_set_file))
-    return diff_text_with_set_file(fs, host, other, *image_a);
+    return diff_text_with_set_file(fs, host, other, *image_a, diff);
   auto image_b = std::make_unique<SetImage>();
   if (!read(second, *image_b) || output.stopped) return output;
-  return diff_set_files(*image_a, *image_b);
+  return diff_set_files(*image_a, *image_b, diff);
+}
+
+std::string diff_text(const SetFileDiff& diff) {
+  std::string out;
+  for (const DiffEntry& entry : diff.entries) {
+    if (diff.text.empty())
+      out += entry.name + ": " + compared(entry.first) + " -> " + compared(entry.second) + "\n";
+    else
+      out += diff.text + ":" + std::to_string(entry.line) + ": " + entry.name + " = " +
+             entry.first + " (set file holds: " + entry.second + ")\n";
+  }
+  return out;
+}
+
+CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
+                       const std::string& second) {
+  SetFileDiff diff;
+  CommandOutput output = run_diff(fs, host, first, second, diff);
+  if (!output.stopped) output.out = diff_text(diff);
+  return output;
 }
 
 CommandOutput run_diff(FileSystem& fs, const std::string& first, const std::string& second) {

@@ -47,6 +47,36 @@ std::string_view shown_value(const OptionReading& reading);
 // into a new set file would not give, counted in `unexpressed`.
 std::string dump_set_image(const SetImage& image, bool all, int& unexpressed);
 
+// One line of a dump, as the text writes it and a JSON document gives it.
+enum class DumpLineKind {
+  option,       // "NAME = VALUE"
+  unexpressed,  // "; cannot be expressed: NAME (offset N): VALUE"
+  as_new,       // "; NAME: VALUE, as in a new set file": a value no line gives, as a new file has
+};
+struct DumpLine {
+  DumpLineKind kind = DumpLineKind::option;
+  std::string name;        // as a text writes it; for bytes that no option covers, their piece
+  std::string value;       // as the line writes it; a byte that no line keeps as \xNN
+  bool differs = false;    // an option line: its option differs from a new set file's
+  std::size_t offset = 0;  // an unexpressed value or one as in a new set file: its first byte
+};
+// The dump's groups, each under its title, in the order of the text; the last, "Bytes that no
+// line gives", where compiling the dump does not give every byte.
+struct DumpGroup {
+  std::string_view title;
+  std::vector<DumpLine> lines;
+};
+struct SetImageDump {
+  std::vector<DumpGroup> groups;
+  int unexpressed = 0;  // the values that no line gives
+  // What a value as the set file read against holds names: a new set file, or a patch's base.
+  std::string as_in = "a new set file";
+};
+// The dump of the image as records, from which `dump_text` writes the text: the same as
+// dump_set_image's.
+SetImageDump dump_set_image_lines(const SetImage& image, bool all);
+std::string dump_text(const SetImageDump& dump);
+
 // What a dump covers: the groups of the reading it writes (empty: every group), and the set file
 // it is read against (null: a new set file), which it then patches: the lines that, compiled
 // into a copy of `base`, give the image, and comments for the bytes they do not give. A dump of
@@ -62,10 +92,13 @@ std::string dump_set_image(const SetImage& image, bool all, int& unexpressed,
                            const DumpScope& scope);
 
 // The lines of the options, as a dump writes them under their group's comment line: only those
-// that differ unless `all`; a value no line gives as a comment, counted in `unexpressed`; a
-// value as the set file read against holds it, as a comment that names `as_fresh`.
-void write_option_lines(std::string& lines, const std::vector<const OptionReading*>& options,
-                        bool all, int& unexpressed, std::string_view as_fresh);
+// that differ unless `all`; a value no line gives as a comment, counted in `unexpressed`.
+void write_option_lines(std::vector<DumpLine>& lines,
+                        const std::vector<const OptionReading*>& options, bool all,
+                        int& unexpressed);
+// The text of the lines, each as a dump writes it; a value as in the set file a dump is read
+// against names that file, `as_in` ("a new set file").
+void write_dump_lines(std::string& out, const std::vector<DumpLine>& lines, std::string_view as_in);
 
 // The text compiled in memory into a new set file, its messages dropped; its error count in
 // `errors`, its warning count in `warnings`.
@@ -107,6 +140,10 @@ CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
                        const std::string& text_file, bool all);
 CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::string& text_file,
                        bool all);
+// The dump on standard output as records in `dump`, for --dump --json: the same messages and
+// exit status, the output's `out` left empty.
+CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file, bool all,
+                       SetImageDump& dump);
 
 // The same with --group NAME (one group, as --options names it: its title with "_" for its
 // spaces, or its first word; exit status 2 with the nearest names when NAME names none) and
@@ -132,5 +169,24 @@ std::string unexpressed_warning(int count, const std::string& set_file, std::str
 CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
                        const std::string& second);
 CommandOutput run_diff(FileSystem& fs, const std::string& first, const std::string& second);
+
+// One difference that --diff finds: of two set files, an option's name and its values in A
+// and B; of a text and a set file, the line, the option's name as the text writes it, the
+// value the line wants and what the set file holds instead.
+struct DiffEntry {
+  int line = 0;  // 0 for two set files
+  std::string name;
+  std::string first;   // the value in A, or the value the line wants
+  std::string second;  // the value in B, or what the set file holds
+};
+struct SetFileDiff {
+  std::string text;  // the text's name as the user gave it; empty for two set files
+  std::vector<DiffEntry> entries;
+};
+// run_diff with the differences as records in `diff`, from which `diff_text` writes the lines
+// of the output; the output's `out` is left empty.
+CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
+                       const std::string& second, SetFileDiff& diff);
+std::string diff_text(const SetFileDiff& diff);
 
 }  // namespace tolvane
