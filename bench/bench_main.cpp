@@ -1,8 +1,9 @@
 // Times compile and search jobs on the disk against their floor, the input and output that no
 // job on the same files can do without (bench/io_floor.h), and shows each job's time as a
 // multiple of it, the growth of compiles with twice the lines and set files, and the peak
-// memory of each job in a process of its own; then --check against a compile of the same text.
-//   tolvane_bench [--quick] [--rounds N] [--budget SECONDS] [--dir DIRECTORY]
+// memory of each job in a process of its own; then --check against a compile of the same text,
+// and the editor service's change to diagnostics against --check (--editor: those rows alone).
+//   tolvane_bench [--quick] [--editor] [--rounds N] [--budget SECONDS] [--dir DIRECTORY]
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -26,6 +27,7 @@
 #include "base/job.h"
 #include "base/log.h"
 #include "bench/check_rows.h"
+#include "bench/editor_rows.h"
 #include "bench/io_floor.h"
 #include "bench/settings_text.h"
 #include "cli/console_log.h"
@@ -39,6 +41,7 @@ namespace {
 
 struct Options {
   bool quick = false;
+  bool editor_only = false;  // --editor: the editor service's rows alone
   int rounds = 9;
   double budget_seconds = 20;  // a job stops taking more rounds once its runs took this long
   std::string directory = std::filesystem::temp_directory_path().string();
@@ -457,6 +460,8 @@ bool read_options(int argc, char** argv, Options& options) {
     bool has_value = i + 1 < argc;
     if (word == "--quick") {
       options.quick = true;
+    } else if (word == "--editor") {
+      options.editor_only = true;
     } else if (word == "--rounds" && has_value) {
       options.rounds = std::max(1, std::atoi(argv[++i]));
     } else if (word == "--budget" && has_value) {
@@ -465,7 +470,7 @@ bool read_options(int argc, char** argv, Options& options) {
       options.directory = argv[++i];
     } else {
       std::fprintf(stderr,
-                   "usage: tolvane_bench [--quick] [--rounds N] [--budget SECONDS] "
+                   "usage: tolvane_bench [--quick] [--editor] [--rounds N] [--budget SECONDS] "
                    "[--dir DIRECTORY]\n");
       return false;
     }
@@ -493,9 +498,21 @@ std::vector<Bench> benches_of(const Options& options) {
   };
 }
 
+// The editor service: a one-line change to its diagnostics against --check.
+bool time_editor_rows(const Options& options) {
+  std::string editor_root = options.directory + "/tolvane-bench-XXXXXX";
+  if (::mkdtemp(editor_root.data()) == nullptr)
+    return fail("cannot make a directory in " + options.directory);
+  std::fprintf(stderr, "editor service rows ...\n");
+  const bool done = run_editor_rows(editor_root, options.quick ? 2000 : 20000, options.rounds);
+  std::filesystem::remove_all(editor_root);
+  return done;
+}
+
 int run(int argc, char** argv) {
   Options options;
   if (!read_options(argc, argv, options)) return 2;
+  if (options.editor_only) return time_editor_rows(options) ? 0 : 1;
   std::string root = options.directory + "/tolvane-bench-XXXXXX";
   if (::mkdtemp(root.data()) == nullptr) {
     fail("cannot make a directory in " + options.directory);
@@ -540,7 +557,8 @@ int run(int argc, char** argv) {
   std::fprintf(stderr, "check rows ...\n");
   done = run_check_rows(check_root, options.quick ? 10000 : 100000, options.rounds);
   std::filesystem::remove_all(check_root);
-  return done ? 0 : 1;
+  if (!done) return 1;
+  return time_editor_rows(options) ? 0 : 1;
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ TEST(FailingAllocationTest, EveryCommandEndsAnAllocationFailureWithAWordAndExitS
       {"--diff", "app.000", "app.001"},
       {"--diff", "app.t00", "app.000"},
       {"--check", "bad.t00"},
+      {"--check", "bad.t00", "--json"},
       {"--options", "screen"},
       {"--get", "app.000", "Screen_Rate", "Window#2_Left"},
       {"--set", "app.000", "Screen_Rate = 40", "Window#2_Left = 10"},

@@ -12,6 +12,7 @@
 #include "base/version.h"
 #include "cli/console_host.h"
 #include "cli/console_log.h"
+#include "cli/editor_service.h"
 #include "driver/command_line.h"
 #include "driver/run_job.h"
 #include "platform/disk_file_system.h"
@@ -66,6 +67,7 @@ constexpr const char* kUsage =
     "  --werror      with --check: a warning fails the check too\n"
     "  --options [GROUP|OPTION]  the settings language: options, values, defaults\n"
     "  --json        with --dump SETFILE, --diff, --check, --options: JSON output\n"
+    "  --lsp         serve editors: errors as you type, completion, explanations\n"
     "  --group NAME  with --dump: one group, named as --options names it\n"
     "  --from BASE   with --dump: the lines that turn set file BASE into SETFILE\n"
     "  --get SETFILE OPTION...  the lines that give each option named\n"
@@ -223,6 +225,8 @@ int run_program(tolvane::ConsoleHost& host, int argc, char** argv) {
     case tolvane::ConsoleRequest::options:
     case tolvane::ConsoleRequest::get:
       return run_console_command(host, console);
+    case tolvane::ConsoleRequest::lsp:
+      return tolvane::run_editor_service(host);
     case tolvane::ConsoleRequest::set:
       return run_set(host, console);
     case tolvane::ConsoleRequest::job:

@@ -115,6 +115,7 @@ constexpr CommandWord kCommandWords[] = {
     {"--diff", ConsoleRequest::diff, 2, 2, "A B"},
     {"--check", ConsoleRequest::check, 1, 1, "INPUT"},
     {"--options", ConsoleRequest::options, 0, 1, "[GROUP|OPTION]"},
+    {"--lsp", ConsoleRequest::lsp, 0, 0, "no operand"},
     {"--get", ConsoleRequest::get, 2, SIZE_MAX, "SETFILE OPTION..."},
     {"--set", ConsoleRequest::set, 2, SIZE_MAX, "SETFILE 'OPTION = VALUE'..."},
 };
@@ -161,6 +162,8 @@ ConsoleCommandLine refuse_option(const std::string& word) {
   const std::size_t equals = word.find('=');
   if (word.rfind("--", 0) == 0 && equals != std::string::npos) {
     const std::string name = word.substr(0, equals);
+    if (name == "--lsp")
+      return refuse("tolvane: " + word + " is not an option; --lsp takes no value");
     for (const CommandWord& command : kCommandWords)
       if (name == command.word)
         return refuse("tolvane: " + word + " is not an option; write " + name + " " +
@@ -177,7 +180,8 @@ std::string json_refusal(const ConsoleCommandLine& console, const CommandWord* c
                          std::size_t operands) {
   if (!console.json) return {};
   if (!kHaveJson) return "tolvane: --json: this build has no JSON support";
-  if (command == nullptr) return "tolvane: --json goes with --dump, --diff, --check or --options";
+  if (command == nullptr || command->request == ConsoleRequest::lsp)
+    return "tolvane: --json goes with --dump, --diff, --check or --options";
   if (command->request == ConsoleRequest::dump && operands > 1)
     return "tolvane: --dump --json writes the dump on standard output, into no TEXTFILE";
   return {};
@@ -218,6 +222,9 @@ ConsoleCommandLine command_request(ConsoleCommandLine console, const CommandWord
     return refuse("tolvane: --json does not go with --group or --from");
   if (std::string json = json_refusal(console, &command, operands.size()); !json.empty())
     return refuse(std::move(json));
+  // The editor service speaks JSON: a build without it has none.
+  if (command.request == ConsoleRequest::lsp && !kHaveJson)
+    return refuse("tolvane: --lsp: this build has no JSON support");
   console.request = command.request;
   console.operands = std::move(operands);
   return console;

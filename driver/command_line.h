@@ -38,7 +38,19 @@ std::vector<std::string> split_command_line(std::string_view text);
 
 // What the console program is asked for: a job, its usage or version text, or one of the
 // commands that read set files and texts without compiling.
-enum class ConsoleRequest { job, usage_error, help, version, dump, diff, check, options, get, set };
+enum class ConsoleRequest {
+  job,
+  usage_error,
+  help,
+  version,
+  dump,
+  diff,
+  check,
+  options,
+  lsp,
+  get,
+  set
+};
 
 struct ConsoleCommandLine {
   ConsoleRequest request = ConsoleRequest::job;
@@ -63,7 +75,8 @@ struct ConsoleCommandLine {
 // what succeeded, "-h" or "--help" and "--version" ask for the usage or the version. Short
 // options may be joined ("-qs"). "--dump SETFILE [TEXTFILE]" (with "--all"), "--diff A B",
 // "--check INPUT" (with "--werror"; INPUT "-" is standard input, which "--stdin-name NAME" or
-// "--stdin-name=NAME" names in the messages) and "--options [GROUP|OPTION]" ask for one command
+// "--stdin-name=NAME" names in the messages), "--options [GROUP|OPTION]" and "--lsp" (the
+// editor service, in a build with JSON) ask for one command
 // each, which takes the other words as its operands; one of them at a time, and "--all" and
 // "--werror" only with theirs. Any other word that begins with "-" is a usage error. The other
 // words are the command line above. No argument at all is a usage error. "--json" goes with

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/features.h"
 #include "base/job.h"
 
 namespace tolvane {
@@ -238,18 +239,21 @@ TEST(CommandLineTest, TheConsolesCommandsTakeTheirOperands) {
     bool all, werror;
   };
   const Case cases[] = {
-      {{"--dump", "app.000"}, ConsoleRequest::dump, {"app.000"}, false, false},
-      {{"app.000", "--dump", "app.t00", "--all"},
-       ConsoleRequest::dump,
-       {"app.000", "app.t00"},
-       true,
-       false},
-      {{"--diff", "a.000", "b.000"}, ConsoleRequest::diff, {"a.000", "b.000"}, false, false},
-      {{"--check", "--werror", "app"}, ConsoleRequest::check, {"app"}, false, true},
-      {{"--check", "--", "-app"}, ConsoleRequest::check, {"-app"}, false, false},
-      {{"--options"}, ConsoleRequest::options, {}, false, false},
-      {{"--options", "Screen_Rate"}, ConsoleRequest::options, {"Screen_Rate"}, false, false},
-      {{"--dump", "--help"}, ConsoleRequest::help, {}, false, false},
+    {{"--dump", "app.000"}, ConsoleRequest::dump, {"app.000"}, false, false},
+    {{"app.000", "--dump", "app.t00", "--all"},
+     ConsoleRequest::dump,
+     {"app.000", "app.t00"},
+     true,
+     false},
+    {{"--diff", "a.000", "b.000"}, ConsoleRequest::diff, {"a.000", "b.000"}, false, false},
+    {{"--check", "--werror", "app"}, ConsoleRequest::check, {"app"}, false, true},
+    {{"--check", "--", "-app"}, ConsoleRequest::check, {"-app"}, false, false},
+    {{"--options"}, ConsoleRequest::options, {}, false, false},
+    {{"--options", "Screen_Rate"}, ConsoleRequest::options, {"Screen_Rate"}, false, false},
+    {{"--dump", "--help"}, ConsoleRequest::help, {}, false, false},
+#if TOLVANE_HAVE_JSON
+    {{"--lsp"}, ConsoleRequest::lsp, {}, false, false},
+#endif
   };
   for (const Case& c : cases) {
     const ConsoleCommandLine console = read_console_command_line(c.arguments);
@@ -263,19 +267,25 @@ TEST(CommandLineTest, TheConsolesCommandsTakeTheirOperands) {
     std::string error;
   };
   const Refused refused[] = {
-      {{"--dump"}, "tolvane: --dump takes SETFILE [TEXTFILE]"},
-      {{"--dump", "a", "b", "c"}, "tolvane: --dump takes SETFILE [TEXTFILE]"},
-      {{"--diff", "a"}, "tolvane: --diff takes A B"},
-      {{"--check"}, "tolvane: --check takes INPUT"},
-      {{"--options", "a", "b"}, "tolvane: --options takes [GROUP|OPTION]"},
-      {{"--dump", "a", "--check"}, "tolvane: --check does not go with --dump"},
-      {{"--check", "a", "--all"}, "tolvane: --all goes with --dump only"},
-      {{"--dump", "a", "--werror"}, "tolvane: --werror goes with --check only"},
-      {{"app", "--all"}, "tolvane: --all goes with --dump only"},
-      {{"-s", "--dump", "a"}, "tolvane: --search does not go with --dump"},
-      {{"--dump=a"}, "tolvane: --dump=a is not an option; write --dump SETFILE [TEXTFILE]"},
-      {{"--werror=1", "--check", "a"},
-       "tolvane: --werror=1 is not an option; --werror takes no value"},
+    {{"--dump"}, "tolvane: --dump takes SETFILE [TEXTFILE]"},
+    {{"--dump", "a", "b", "c"}, "tolvane: --dump takes SETFILE [TEXTFILE]"},
+    {{"--diff", "a"}, "tolvane: --diff takes A B"},
+    {{"--check"}, "tolvane: --check takes INPUT"},
+    {{"--options", "a", "b"}, "tolvane: --options takes [GROUP|OPTION]"},
+    {{"--dump", "a", "--check"}, "tolvane: --check does not go with --dump"},
+    {{"--check", "a", "--all"}, "tolvane: --all goes with --dump only"},
+    {{"--dump", "a", "--werror"}, "tolvane: --werror goes with --check only"},
+    {{"app", "--all"}, "tolvane: --all goes with --dump only"},
+    {{"-s", "--dump", "a"}, "tolvane: --search does not go with --dump"},
+    {{"--dump=a"}, "tolvane: --dump=a is not an option; write --dump SETFILE [TEXTFILE]"},
+    {{"--werror=1", "--check", "a"},
+     "tolvane: --werror=1 is not an option; --werror takes no value"},
+    {{"--lsp", "app"}, "tolvane: --lsp takes no operand"},
+    {{"--lsp=stdio"}, "tolvane: --lsp=stdio is not an option; --lsp takes no value"},
+    {{"--lsp", "--check", "a"}, "tolvane: --check does not go with --lsp"},
+#if !TOLVANE_HAVE_JSON
+    {{"--lsp"}, "tolvane: --lsp: this build has no JSON support"},
+#endif
   };
   for (const Refused& c : refused) {
     const ConsoleCommandLine console = read_console_command_line(c.arguments);

@@ -44,15 +44,43 @@ ordered_json text(std::string_view value) {
   return as_utf8(value);
 }
 
-ordered_json document(std::string_view command) {
-  ordered_json doc;
-  doc["version"] = kJsonVersion;
-  doc["command"] = command;
-  return doc;
+// Empties the value's arrays and objects from the innermost out. The library's destructor of a
+// value that holds others takes memory to take them apart, and a destructor cannot fail: a value
+// emptied first gives it nothing to take apart, so that a document let go for want of memory
+// ends the command with a word instead of ending the program.
+void hollow(ordered_json& value) noexcept {
+  if (!value.is_array() && !value.is_object()) return;
+  for (ordered_json& element : value) hollow(element);
+  value.clear();
 }
 
-std::string written(const ordered_json& doc) {
-  return doc.dump(2) + "\n";
+// A document under construction, every value of it made in its place, so that only this one
+// value holds any. The library turns a null value that is given a field or an element into an
+// object or array before it has the memory for it, which it cannot take apart after that
+// fails: every object and array is therefore made as one first, never from null.
+class Document {
+ public:
+  Document() = default;
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+  ~Document() { hollow(value); }
+
+  void begin(std::string_view command) {
+    value = ordered_json::object();
+    value["version"] = kJsonVersion;
+    value["command"] = command;
+  }
+  std::string written() const { return value.dump(2) + "\n"; }
+
+  ordered_json value;
+};
+
+ordered_json& new_array(ordered_json& object, const char* name) {
+  return object[name] = ordered_json::array();
+}
+
+ordered_json& new_object(ordered_json& array) {
+  return array.emplace_back(ordered_json::object());
 }
 
 std::string_view dump_line_kind(DumpLineKind kind) {
@@ -106,8 +134,8 @@ void add_bounds(ordered_json& option, const OptionRule* rule) {
   }
 }
 
-ordered_json option_entry(const ExplainedGroupRecord& group, const ExplainedEntryRecord& entry) {
-  ordered_json option;
+void write_option(ordered_json& option, const ExplainedGroupRecord& group,
+                  const ExplainedEntryRecord& entry) {
   option["name"] = text(entry.name);
   option["form"] = entry_form(group, entry.name);
   // "NAME: values; new set file: VALUE", as every group's explanation writes an option, or
@@ -132,7 +160,6 @@ ordered_json option_entry(const ExplainedGroupRecord& group, const ExplainedEntr
     option["new_set_file"] = text(rest.substr(at + kNew.size()));
   add_bounds(option, entry_rule(group, entry.name));
   option["line"] = text(entry.line);
-  return option;
 }
 
 }  // namespace
@@ -156,14 +183,16 @@ std::string as_utf8(std::string_view value) {
 }
 
 std::string dump_json(const std::string& set_file, bool all, const SetImageDump& dump) {
-  ordered_json doc = document("dump");
+  Document document;
+  document.begin("dump");
+  ordered_json& doc = document.value;
   doc["set_file"] = text(set_file);
   doc["all"] = all;
   doc["unexpressed"] = dump.unexpressed;
-  ordered_json& lines = doc["lines"] = ordered_json::array();
+  ordered_json& lines = new_array(doc, "lines");
   for (const DumpGroup& group : dump.groups) {
     for (const DumpLine& line : group.lines) {
-      ordered_json entry;
+      ordered_json& entry = new_object(lines);
       entry["group"] = text(group.title);
       entry["kind"] = dump_line_kind(line.kind);
       entry["name"] = text(line.name);
@@ -172,23 +201,24 @@ std::string dump_json(const std::string& set_file, bool all, const SetImageDump&
         entry["differs"] = line.differs;
       else
         entry["offset"] = line.offset;
-      lines.push_back(std::move(entry));
     }
   }
-  return written(doc);
+  return document.written();
 }
 
 std::string diff_json(const std::string& first, const std::string& second,
                       const SetFileDiff& diff) {
-  ordered_json doc = document("diff");
+  Document document;
+  document.begin("diff");
+  ordered_json& doc = document.value;
   doc["first"] = text(first);
   doc["second"] = text(second);
   const bool of_text = !diff.text.empty();
   doc["kind"] = of_text ? "text_and_set_file" : "set_files";
   if (of_text) doc["text"] = text(diff.text);
-  ordered_json& differences = doc["differences"] = ordered_json::array();
+  ordered_json& differences = new_array(doc, "differences");
   for (const DiffEntry& entry : diff.entries) {
-    ordered_json difference;
+    ordered_json& difference = new_object(differences);
     if (of_text) {
       difference["line"] = entry.line;
       difference["name"] = text(entry.name);
@@ -199,67 +229,67 @@ std::string diff_json(const std::string& first, const std::string& second,
       difference["first"] = text(entry.first);
       difference["second"] = text(entry.second);
     }
-    differences.push_back(std::move(difference));
   }
-  return written(doc);
+  return document.written();
 }
 
 std::string check_json(const CheckRecords& check, bool werror) {
-  ordered_json doc = document("check");
+  Document document;
+  document.begin("check");
+  ordered_json& doc = document.value;
   doc["file"] = text(check.file);
   doc["werror"] = werror;
   doc["errors"] = check.errors;
   doc["warnings"] = check.warnings;
-  ordered_json& reports = doc["reports"] = ordered_json::array();
+  ordered_json& reports = new_array(doc, "reports");
   for (const CheckRecord& record : check.reports) {
-    ordered_json report;
+    ordered_json& report = new_object(reports);
     report["file"] = text(check.file);
     report["line"] = record.line_number;
     report["column"] = record.column;
     report["length"] = record.length;
     report["severity"] = record.warning ? "warning" : "error";
     report["message"] = text(record.message);
-    ordered_json& suggestions = report["suggestions"] = ordered_json::array();
+    ordered_json& suggestions = new_array(report, "suggestions");
     for (const std::string& word : record.suggestions) suggestions.push_back(text(word));
-    ordered_json& notes = report["notes"] = ordered_json::array();
+    ordered_json& notes = new_array(report, "notes");
     for (const CheckRecord::Note& note : record.notes) {
-      ordered_json shown;
+      ordered_json& shown = new_object(notes);
       shown["line"] = record.line_number;
       shown["column"] = note.column;
       shown["message"] = text(note.text);
-      notes.push_back(std::move(shown));
     }
-    reports.push_back(std::move(report));
   }
-  return written(doc);
+  return document.written();
 }
 
 std::string options_json(const std::string& topic,
                          const std::vector<ExplainedGroupRecord>& groups) {
-  ordered_json doc = document("options");
+  Document document;
+  document.begin("options");
+  ordered_json& doc = document.value;
   doc["topic"] = text(topic);
-  ordered_json& shown = doc["groups"] = ordered_json::array();
+  ordered_json& shown = new_array(doc, "groups");
   for (const ExplainedGroupRecord& group : groups) {
-    ordered_json entry;
+    ordered_json& entry = new_object(shown);
     entry["title"] = text(group.title);
     entry["about"] = nullptr;
     entry["notation"] = nullptr;
-    ordered_json& options = entry["options"] = ordered_json::array();
+    ordered_json& options = new_array(entry, "options");
     for (const ExplainedEntryRecord& option : group.entries) {
       // What the group sets ("About: ...") and the notation its values share stand apart from
       // its options.
       const bool about = option.name == "About";
       if (!option.notation && !about) {
-        options.push_back(option_entry(group, option));
+        write_option(new_object(options), group, option);
         continue;
       }
       const std::size_t colon = option.line.find(": ");
       entry[about ? "about" : "notation"] =
           text(colon == std::string::npos ? option.line : option.line.substr(colon + 2));
     }
-    shown.push_back(std::move(entry));
   }
-  return written(doc);
+  return document.written();
 }
 
 }  // namespace tolvane

@@ -61,6 +61,13 @@ struct Disk {
   }
 };
 
+// A path as a JSON text writes it: each backslash of a Windows path doubled.
+std::string in_json(std::string path) {
+  for (std::size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 2))
+    path.insert(at, 1, '\\');
+  return path;
+}
+
 TEST(JsonOutput, GivesWholeDocumentsForSmallFiles) {
   SKIP_WITHOUT_JSON();
   Disk disk;
@@ -69,7 +76,8 @@ TEST(JsonOutput, GivesWholeDocumentsForSmallFiles) {
   EXPECT_EQ(output.out, R"({
   "version": 1,
   "command": "dump",
-  "set_file": ")" + disk.a + R"(",
+  "set_file": ")" + in_json(disk.a) +
+                            R"(",
   "all": false,
   "unexpressed": 0,
   "lines": [
@@ -96,8 +104,10 @@ TEST(JsonOutput, GivesWholeDocumentsForSmallFiles) {
   EXPECT_EQ(output.out, R"({
   "version": 1,
   "command": "diff",
-  "first": ")" + disk.a + R"(",
-  "second": ")" + disk.b + R"(",
+  "first": ")" + in_json(disk.a) +
+                            R"(",
+  "second": ")" + in_json(disk.b) +
+                            R"(",
   "kind": "set_files",
   "differences": [
     {
@@ -119,11 +129,12 @@ TEST(JsonOutput, GivesWholeDocumentsForSmallFiles) {
   EXPECT_EQ(output.out, R"({
   "version": 1,
   "command": "diff",
-  "first": ")" + disk.wanted +
+  "first": ")" + in_json(disk.wanted) +
                             R"(",
-  "second": ")" + disk.a + R"(",
+  "second": ")" + in_json(disk.a) +
+                            R"(",
   "kind": "text_and_set_file",
-  "text": ")" + disk.wanted +
+  "text": ")" + in_json(disk.wanted) +
                             R"(",
   "differences": [
     {
@@ -143,13 +154,14 @@ TEST(JsonOutput, GivesWholeDocumentsForSmallFiles) {
   EXPECT_EQ(output.out, R"({
   "version": 1,
   "command": "check",
-  "file": ")" + disk.slip + R"(",
+  "file": ")" + in_json(disk.slip) +
+                            R"(",
   "werror": false,
   "errors": 2,
   "warnings": 0,
   "reports": [
     {
-      "file": ")" + disk.slip +
+      "file": ")" + in_json(disk.slip) +
                             R"(",
       "line": 1,
       "column": 1,
@@ -168,7 +180,7 @@ TEST(JsonOutput, GivesWholeDocumentsForSmallFiles) {
       ]
     },
     {
-      "file": ")" + disk.slip +
+      "file": ")" + in_json(disk.slip) +
                             R"(",
       "line": 2,
       "column": 16,

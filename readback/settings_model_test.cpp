@@ -7,6 +7,7 @@
 
 #include "driver/option_language.h"
 #include "language/dispatcher.h"
+#include "readback/explain.h"
 #include "readback/set_file_reading.h"
 
 namespace tolvane {
@@ -92,8 +93,15 @@ TEST(SettingsModelTest, EachValueTakesTheControlItsRuleGives) {
 
 TEST(SettingsModelTest, TheExplanationIsThatOfTheOptions) {
   const SettingsModel model = read_settings(new_set_image());
-  EXPECT_EQ(setting_explanation(row_named(model, "Screen_Rate")),
-            "Screen options\r\n  Screen_Rate: a number from 1 to 100; new set file: 30\r\n");
+  // What --options prints for the option, its lines ended for an edit control.
+  const std::string rate = setting_explanation(row_named(model, "Screen_Rate"));
+  std::string printed;
+  for (char c : run_options("Screen_Rate").out)
+    printed += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(rate, printed);
+  EXPECT_NE(rate.find("  Screen_Rate: a number from 1 to 100; new set file: 30\r\n"),
+            std::string::npos)
+      << rate;
   EXPECT_NE(setting_explanation(row_named(model, "Window#4_Left")).find("Window#W_Left"),
             std::string::npos);
 }

@@ -405,16 +405,32 @@ bool save(SettingsWindow& window) {
     MessageBeep(MB_ICONHAND);
     return false;
   }
-  char directory[MAX_PATH];
-  char text_path[MAX_PATH];
-  if (GetTempPathA(MAX_PATH, directory) == 0 ||
-      GetTempFileNameA(directory, "tlv", 0, text_path) == 0) {
+  // A compile takes an output name without an extension as the pattern NAME.0*, which could
+  // write other set files than this one: such a file is shown, never saved.
+  const std::size_t name_start = window.path.find_last_of("\\/:") + 1;
+  const std::string name = window.path.substr(name_start);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos || dot + 1 == name.size()) {
+    const std::string reason = "The changes cannot be saved: " + window.path +
+                               " has no extension, and a compile into it would write every " +
+                               window.path + ".0* instead.";
+    MessageBoxA(window.dialog, reason.c_str(), kMainTitle, MB_ICONHAND | MB_OK);
+    return false;
+  }
+  // The text file of the changes, in a folder of its own in the temporary folder, named after
+  // the set file so that the log names it plainly: "APP.000 changes.t00 compiled to ...".
+  char temporary[MAX_PATH];
+  char folder[MAX_PATH];
+  if (GetTempPathA(MAX_PATH, temporary) == 0 ||
+      GetTempFileNameA(temporary, "tlv", 0, folder) == 0 || !DeleteFileA(folder) ||
+      !CreateDirectoryA(folder, nullptr)) {
     MessageBoxA(window.dialog, "No temporary file can be made for the changes.", kMainTitle,
                 MB_ICONHAND | MB_OK);
     return false;
   }
+  const std::string text_path = std::string(folder) + "\\" + name + " changes.t00";
   const std::string text = settings_text(window.model);
-  HANDLE file = CreateFileA(text_path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  HANDLE file = CreateFileA(text_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_TEMPORARY, nullptr);
   DWORD written = 0;
   const bool whole =
@@ -422,8 +438,12 @@ bool save(SettingsWindow& window) {
       WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
       written == text.size();
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  const auto remove_text = [&] {
+    DeleteFileA(text_path.c_str());
+    RemoveDirectoryA(folder);
+  };
   if (!whole) {
-    DeleteFileA(text_path);
+    remove_text();
     MessageBoxA(window.dialog, "The changes cannot be written into a temporary file.", kMainTitle,
                 MB_ICONHAND | MB_OK);
     return false;
@@ -431,7 +451,7 @@ bool save(SettingsWindow& window) {
   HWND dialog = window.dialog;
   Shell& shell = *window.shell;
   const int compiled = run_shell_job(shell, RunMode::named, text_path, window.path, false);
-  DeleteFileA(text_path);
+  remove_text();
   // Closing the main window during the job destroyed this window too.
   if (!IsWindow(dialog)) return false;
   if (compiled == 0) {

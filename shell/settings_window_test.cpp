@@ -177,13 +177,15 @@ TEST_F(SettingsWindowTest, ASetFileOpensWithItsGroupsValuesAndExplanation) {
   EXPECT_EQ(testing::list_view_text(list, rate, 1), "30");
   EXPECT_EQ(testing::list_view_text(list, rate, 2), "30");
   EXPECT_EQ(testing::list_view_text(list, rate, 3), "");
-  EXPECT_TRUE(testing::wait_until(
-      [&] {
-        return testing::window_text(explanation) ==
-               "Screen options\r\n  Screen_Rate: a number from 1 to 100; new set file: 30\r\n";
-      },
-      10s))
-      << testing::window_text(explanation);
+  // The explanation is what the console's --options prints for the option.
+  const std::string explained = console("--options Screen_Rate");
+  EXPECT_NE(explained.find("Screen_Rate: a number from 1 to 100; new set file: 30"),
+            std::string::npos)
+      << explained;
+  EXPECT_TRUE(
+      testing::wait_until([&] { return testing::window_text(explanation) == explained; }, 10s))
+      << testing::window_text(explanation) << "\n"
+      << explained;
   ASSERT_TRUE(move_to_row(settings, "Screen_Pitch"));
   EXPECT_EQ(testing::list_view_text(list, testing::list_view_selection(list), 1), "4");
 
@@ -227,9 +229,12 @@ TEST_F(SettingsWindowTest, ScreenRateChangedTo55AndSavedIsTheConsolesCompile) {
   // Nothing is written until it is saved.
   EXPECT_EQ(read_file(sets("APP.000")), read_file(sets("COPY.000")));
 
+  // The log of the job, which names the text of the changes after the set file.
   const std::string log = save(shell, settings);
-  EXPECT_NE(log.find("APP.000"), std::string::npos) << log;
-  EXPECT_NE(log.find("1 out of 1 file(s) were compiled."), std::string::npos) << log;
+  EXPECT_NE(log.find("\\APP.000 changes.t00 compiled to S:\\SETS\\APP.000 with 0 errors and 0 "
+                     "warnings.\r\n1 out of 1 file(s) were compiled.\r\n"),
+            std::string::npos)
+      << log;
   EXPECT_EQ(read_file(sets("APP.000")), console_compile("Screen_Rate = 55"));
   EXPECT_EQ(testing::list_view_text(list, testing::list_view_selection(list), 3), "");
 
@@ -326,6 +331,35 @@ TEST_F(SettingsWindowTest, AValueThatCannotBeExpressedIsShownAsStoredAndMarked) 
   ASSERT_TRUE(testing::wait_until([&] { return !IsWindow(edit); }, 10s));
   EXPECT_EQ(testing::list_view_text(list, row, 4), "");
   EXPECT_EQ(testing::list_view_text(list, row, 3), "changed");
+}
+
+// A set file named without an extension is shown, but a compile into that name would write
+// every NAME.0*: it is never saved, and no other set file changes.
+TEST_F(SettingsWindowTest, ASetFileWithoutAnExtensionIsShownButNeverSaved) {
+  std::filesystem::copy_file(sets("APP.000"), sets("PLAIN"));
+  const std::string before = read_file(sets("APP.000"));
+  Program& shell = start_shell("/e PLAIN");
+  HWND settings = window(shell, "Tolvane - PLAIN");
+  ASSERT_NE(settings, nullptr);
+  wait_for_focus(settings, GetDlgItem(settings, IDC_GROUPS));
+  key(settings, VK_TAB);
+  ASSERT_TRUE(move_to_row(settings, "Screen_Rate"));
+  HWND edit = edit_selected(shell, settings);
+  ASSERT_NE(edit, nullptr);
+  type_value(edit, "55");
+  testing::press_key(GetDlgItem(edit, IDC_VALUE), VK_RETURN);
+  ASSERT_TRUE(testing::wait_until([&] { return !IsWindow(edit); }, 10s));
+  testing::press_mnemonic(testing::focus_of(settings), 's');
+  HWND box = window(shell, "Tolvane");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(testing::static_texts(box),
+            std::vector<std::string>{"The changes cannot be saved: PLAIN has no extension, and a "
+                                     "compile into it would write every PLAIN.0* instead."});
+  testing::click(GetDlgItem(box, IDOK));
+  ASSERT_TRUE(testing::wait_until([&] { return !IsWindow(box); }, 10s));
+  EXPECT_EQ(testing::window_text(settings), "Tolvane - PLAIN (changed)");
+  EXPECT_EQ(read_file(sets("PLAIN")), before);
+  EXPECT_EQ(read_file(sets("APP.000")), before);
 }
 
 TEST_F(SettingsWindowTest, AnInvalidValueShowsItsMessageBesideTheFieldAndSavesNothing) {

@@ -149,10 +149,6 @@ void check_rule_value(const OptionRule& rule, std::string_view value, bool searc
   }
 }
 
-namespace {
-
-// The words a value of the rule may be, for a check that suggests the nearest when the value is
-// none of them; empty for a rule that takes no words.
 KeywordList rule_words(const OptionRule& rule) {
   static constexpr std::string_view kOffOn[] = {"Off", "On"};
   static constexpr std::string_view kOffDictionaryOn[] = {"Off", "Dictionary", "On"};
@@ -174,8 +170,6 @@ KeywordList rule_words(const OptionRule& rule) {
       return {};
   }
 }
-
-}  // namespace
 
 void report_rule_error(LineCheck& check, const OptionRule& rule) {
   // What the check of a text shows beside the message: the words the value may be, and the

@@ -76,6 +76,10 @@ struct OptionRule {
 };
 
 // The usual messages of the rules.
+// The words a value of the rule may be, for a check that suggests the nearest when the value is
+// none of them and an editor that offers them; empty for a rule that takes no words.
+KeywordList rule_words(const OptionRule& rule);
+
 inline constexpr NameMessage kOffOnMessage = "Value for %s should be On or Off.\n\n";
 inline constexpr NameMessage kOffDictionaryOnMessage =
     "Value for %s should be On,Dictionary, or Off.\n\n";
