@@ -91,6 +91,9 @@ TEST(FailingAllocationTest, EveryCommandEndsAnAllocationFailureWithAWordAndExitS
       {"--check", "bad.t00"},
       {"--check", "bad.t00", "--json"},
       {"--options", "screen"},
+      {"--get", "app.000", "Screen_Rate", "Window#2_Left"},
+      {"--set", "app.000", "Screen_Rate = 40", "Window#2_Left = 10"},
+      {"--set", "new.000", "Screen_Rate = 40"},
       {"--help"},
       {"--version"},
   };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "driver/run_job.h"
 #include "platform/disk_file_system.h"
 #include "readback/console_commands.h"
+#include "readback/get_set.h"
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -66,6 +68,11 @@ constexpr const char* kUsage =
     "  --options [GROUP|OPTION]  what each group and option sets; values, defaults\n"
     "  --json        with --dump SETFILE, --diff, --check, --options: JSON output\n"
     "  --lsp         serve editors: errors as you type, completion, explanations\n"
+    "  --group NAME  with --dump: one group, named as --options names it\n"
+    "  --from BASE   with --dump: the lines that turn set file BASE into SETFILE\n"
+    "  --get SETFILE OPTION...  the lines that give each option named\n"
+    "  --set SETFILE " TOLVANE_QUOTE "OPTION = VALUE" TOLVANE_QUOTE
+    "...  compiles the lines into SETFILE alone\n"
     "examples:\n"
     "  tolvane notepad  compiles notepad.t00 into notepad.000, or every notepad.0*\n"
     "  tolvane notepad " TOLVANE_QUOTE "sets/*.0*" TOLVANE_QUOTE
@@ -76,6 +83,9 @@ constexpr const char* kUsage =
     "  tolvane --check notepad  points at each mistake in notepad.t00\n"
     "  tolvane --options Screen_Rate  explains one option\n"
     "  tolvane --options rate  explains every option whose name holds rate\n"
+    "  tolvane --get notepad.000 Screen_Rate  prints notepad.000's Screen_Rate line\n"
+    "  tolvane --set notepad.000 " TOLVANE_QUOTE "Screen_Rate = 60" TOLVANE_QUOTE
+    "  sets it to 60\n"
     "exit status:\n"
     "  0  success\n"
     "  1  a set file was not compiled, or no set file searched holds every setting\n"
@@ -153,6 +163,47 @@ int run_console_command(tolvane::ConsoleHost& host, const tolvane::ConsoleComman
   return written != 0 ? written : output.status;
 }
 
+// A job whose log goes to standard output as the job writes it.
+std::unique_ptr<tolvane::Job> job_logged_to(tolvane::ConsoleLog& console_log,
+                                            tolvane::ConsoleHost& host, bool quiet) {
+  console_log.host = &host;
+  auto job = std::make_unique<tolvane::Job>();
+  job->log.sink = &console_log;
+  job->log.quiet = quiet;
+  return job;
+}
+
+// Ends a job whose log went to standard output: 2 when the log could not be written, as a
+// stopped job ends when it was stopped, else the job's status.
+int end_of_job(tolvane::ConsoleHost& host, tolvane::ConsoleLog& console_log,
+               const tolvane::Job& job) {
+  if (!console_log.finish()) {
+    std::fprintf(stderr, "tolvane: the log could not be written to standard output: %s\n",
+                 std::strerror(console_log.error()));
+    return 2;
+  }
+  if (job.totals.stopped) return 128 + host.closing_signal();
+  return tolvane::job_exit_status(job);
+}
+
+// --set SETFILE LINE...: the lines compiled into the set file by a job of their own, its log
+// and exit status those of a compile.
+int run_set(tolvane::ConsoleHost& host, const tolvane::ConsoleCommandLine& console) {
+  std::string refusal;
+  const std::string text =
+      tolvane::text_of_set_lines(std::span(console.operands).subspan(1), refusal);
+  if (!refusal.empty()) {
+    std::fprintf(stderr, "%s\n(tolvane --help shows the usage)\n", refusal.c_str());
+    return 2;
+  }
+  tolvane::DiskFileSystem fs;
+  tolvane::ConsoleLog console_log(stdout);
+  auto job = job_logged_to(console_log, host, console.quiet);
+  tolvane::run_job_over_text(*job, fs, host, std::string(tolvane::kSetTextName), text,
+                             console.operands.front());
+  return end_of_job(host, console_log, *job);
+}
+
 int run_program(tolvane::ConsoleHost& host, int argc, char** argv) {
   const tolvane::ConsoleCommandLine console =
       tolvane::read_console_command_line(std::vector<std::string>(argv + 1, argv + argc));
@@ -173,9 +224,12 @@ int run_program(tolvane::ConsoleHost& host, int argc, char** argv) {
     case tolvane::ConsoleRequest::diff:
     case tolvane::ConsoleRequest::check:
     case tolvane::ConsoleRequest::options:
+    case tolvane::ConsoleRequest::get:
       return run_console_command(host, console);
     case tolvane::ConsoleRequest::lsp:
       return tolvane::run_editor_service(host);
+    case tolvane::ConsoleRequest::set:
+      return run_set(host, console);
     case tolvane::ConsoleRequest::job:
       break;
   }
@@ -183,10 +237,7 @@ int run_program(tolvane::ConsoleHost& host, int argc, char** argv) {
   const tolvane::CommandLine& line = console.line;
   tolvane::DiskFileSystem fs;
   tolvane::ConsoleLog console_log(stdout);
-  console_log.host = &host;
-  auto job = std::make_unique<tolvane::Job>();
-  job->log.sink = &console_log;
-  job->log.quiet = console.quiet;
+  auto job = job_logged_to(console_log, host, console.quiet);
   const int compiled =
       tolvane::run_job(*job, fs, host, line.run_mode, line.input_name, line.output_name);
 #ifdef _WIN32
@@ -200,13 +251,7 @@ int run_program(tolvane::ConsoleHost& host, int argc, char** argv) {
   (void)compiled;
 #endif
 
-  if (!console_log.finish()) {
-    std::fprintf(stderr, "tolvane: the log could not be written to standard output: %s\n",
-                 std::strerror(console_log.error()));
-    return 2;
-  }
-  if (job->totals.stopped) return 128 + host.closing_signal();
-  return tolvane::job_exit_status(*job);
+  return end_of_job(host, console_log, *job);
 }
 
 }  // namespace

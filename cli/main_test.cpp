@@ -246,3 +246,59 @@ TEST(ConsoleProgramTest, DumpDiffCheckAndOptionsEndAsTheirOutcome) {
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// One value in and out, one group and a patch, as a user runs them: --set ends as a compile of
+// the same lines, --get prints the lines it gives, and the patch from one set file compiles
+// into a copy of it as the other.
+TEST(ConsoleProgramTest, GetSetAGroupAndAPatchEndAsTheirOutcome) {
+  TempDir dir;
+  write_file(dir.file("app.t00"), "Screen_Rate = 61\r\nWindow#2-4_Left = 7\r\n");
+  ASSERT_EQ(run_program(dir, {"-q", "app"}).status, 0);
+  const std::string before = read_file(dir.file("app.000"));
+  write_file(dir.file("base.000"), before);
+
+  const Finished set = run_program(dir, {"--set", "app.000", "Screen_Rate = 70", "Key_Rate = 45"});
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(set.out, "--set compiled to " + dir.file("app.000") +
+                         " with 0 errors and 0 warnings.\n1 out of 1 file(s) were compiled.\n");
+  EXPECT_EQ(run_program(dir, {"-q", "--set", "app.000", "Screen_Rate = 71"}).out, "");
+  const Finished refused = run_program(dir, {"--set", "app.000", "Screen_Rate = 700"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out,
+            "Error: --set 1: Value for Screen_Rate must be between 1 and 100.\n\n"
+            "--set was not compiled to " +
+                dir.file("app.000") +
+                " due to 1 error and 0 warnings.\n0 out of 1 file(s) were compiled.\n");
+
+  const Finished get = run_program(dir, {"--get", "app.000", "Screen_Rate", "Window#1-3_Left"});
+  EXPECT_EQ(get.status, 0) << get.err;
+  EXPECT_EQ(get.out, "Screen_Rate = 71\nWindow#1_Left = 0\nWindow#2-3_Left = 7\n");
+  const Finished misspelt = run_program(dir, {"--get", "app.000", "Key_Rat"});
+  EXPECT_EQ(misspelt.status, 2);
+  EXPECT_EQ(misspelt.err,
+            "tolvane: Key_Rat is no option of the settings language\ndid you mean 'Key_Rate'?\n");
+
+  const Finished group = run_program(dir, {"--dump", "--group", "Keyboard", "app.000"});
+  EXPECT_EQ(group.status, 0) << group.err;
+  EXPECT_EQ(group.out, "; Keyboard echo options\nKey_Rate = 45\n");
+
+  const Finished patch = run_program(dir, {"--dump", "app.000", "--from", "base.000", "p.t00"});
+  EXPECT_EQ(patch.status, 0) << patch.err;
+  EXPECT_EQ(read_file(dir.file("p.t00")),
+            "; Screen options\nScreen_Rate = 71\n\n; Keyboard echo options\nKey_Rate = 45\n");
+  ASSERT_EQ(run_program(dir, {"-q", "p", "base.000"}).status, 0);
+  EXPECT_EQ(read_file(dir.file("base.000")), read_file(dir.file("app.000")));
+  EXPECT_NE(read_file(dir.file("base.000")), before);
+
+  const Finished usage = run_program(dir, {"--set", "app.0*", "Screen_Rate = 1"});
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(usage.err,
+            "tolvane: --set takes one set file, not a pattern: app.0*\n"
+            "(tolvane --help shows the usage)\n");
+}
+
+}  // namespace
+}  // namespace tolvane

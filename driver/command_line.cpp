@@ -1,5 +1,7 @@
 #include "driver/command_line.h"
 
+#include <cstdint>
+
 #include "base/ascii.h"
 #include "base/features.h"
 
@@ -114,7 +116,40 @@ constexpr CommandWord kCommandWords[] = {
     {"--check", ConsoleRequest::check, 1, 1, "INPUT"},
     {"--options", ConsoleRequest::options, 0, 1, "[GROUP|OPTION]"},
     {"--lsp", ConsoleRequest::lsp, 0, 0, "no operand"},
+    {"--get", ConsoleRequest::get, 2, SIZE_MAX, "SETFILE OPTION..."},
+    {"--set", ConsoleRequest::set, 2, SIZE_MAX, "SETFILE 'OPTION = VALUE'..."},
 };
+
+// The options of --dump that take a value, as the next word or after "=".
+struct DumpValueOption {
+  std::string_view word;
+  std::string ConsoleCommandLine::*value;
+  std::string_view value_name;  // as the usage error names it
+};
+constexpr DumpValueOption kDumpValueOptions[] = {
+    {"--group", &ConsoleCommandLine::group, "NAME"},
+    {"--from", &ConsoleCommandLine::from, "BASE"},
+};
+
+// The option of --dump that the word is, alone or with "=VALUE" (then in `value`); null for
+// any other word.
+const DumpValueOption* dump_value_option(std::string_view word, std::string_view& value,
+                                         bool& joined) {
+  for (const DumpValueOption& option : kDumpValueOptions) {
+    joined = word.size() > option.word.size() && word.starts_with(option.word) &&
+             word[option.word.size()] == '=';
+    if (word == option.word || joined) {
+      if (joined) value = word.substr(option.word.size() + 1);
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+// Whether the name holds a wildcard, which makes it a pattern.
+bool names_a_pattern(const std::string& name) {
+  return name.find_first_of("*?") != std::string::npos;
+}
 
 const CommandWord* command_word(std::string_view word) {
   for (const CommandWord& command : kCommandWords)
@@ -158,7 +193,9 @@ ConsoleCommandLine command_request(ConsoleCommandLine console, const CommandWord
                                    bool stdin_named) {
   const std::string word(command.word);
   if (search) return refuse("tolvane: --search does not go with " + word);
-  if (console.quiet) return refuse("tolvane: --quiet does not go with " + word);
+  // --set is a compile, and keeps quiet as one does.
+  if (console.quiet && command.request != ConsoleRequest::set)
+    return refuse("tolvane: --quiet does not go with " + word);
   if (console.all && command.request != ConsoleRequest::dump)
     return refuse("tolvane: --all goes with --dump only");
   if (console.werror && command.request != ConsoleRequest::check)
@@ -171,6 +208,18 @@ ConsoleCommandLine command_request(ConsoleCommandLine console, const CommandWord
     return refuse("tolvane: --stdin-name goes with --check - only");
   if (operands.size() < command.fewest || operands.size() > command.most)
     return refuse("tolvane: " + word + " takes " + std::string(command.operands));
+  for (const DumpValueOption& option : kDumpValueOptions)
+    if (!(console.*option.value).empty() && command.request != ConsoleRequest::dump)
+      return refuse("tolvane: " + std::string(option.word) + " goes with --dump only");
+  if (command.request == ConsoleRequest::set && names_a_pattern(operands.front()))
+    return refuse("tolvane: --set takes one set file, not a pattern: " + operands.front());
+  // The JSON documents are those of the commands as they were; --get, --set and a dump of one
+  // group or from another set file have none.
+  if (console.json &&
+      (command.request == ConsoleRequest::get || command.request == ConsoleRequest::set))
+    return refuse("tolvane: --json does not go with " + word);
+  if (console.json && (!console.group.empty() || !console.from.empty()))
+    return refuse("tolvane: --json does not go with --group or --from");
   if (std::string json = json_refusal(console, &command, operands.size()); !json.empty())
     return refuse(std::move(json));
   // The editor service speaks JSON: a build without it has none.
@@ -189,14 +238,34 @@ ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arg
   bool search = false;
   bool options_ended = false;
   bool stdin_named = false;
-  bool takes_stdin_name = false;  // the word before was --stdin-name
-  bool dash = false;              // a lone "-": standard input, for --check alone
+  bool takes_stdin_name = false;                 // the word before was --stdin-name
+  bool dash = false;                             // a lone "-": standard input, for --check alone
+  const DumpValueOption* takes_value = nullptr;  // the word before was --group or --from
   const CommandWord* command = nullptr;
   std::vector<std::string> words;
   // The options in the order given: the first that asks for the usage or the version, or that
   // is none, decides.
   for (const std::string& word : arguments) {
-    if (takes_stdin_name) {
+    std::string_view value;
+    bool joined = false;
+    const DumpValueOption* value_option = nullptr;
+    if (takes_value != nullptr) {
+      // "--group NAME", "--from BASE": the next word is the value, whatever it looks like.
+      if (word.empty())
+        return refuse("tolvane: " + std::string(takes_value->word) + " takes " +
+                      std::string(takes_value->value_name));
+      console.*takes_value->value = word;
+      takes_value = nullptr;
+    } else if (!options_ended && word.rfind("--", 0) == 0 &&
+               (value_option = dump_value_option(word, value, joined)) != nullptr) {
+      if (joined && value.empty())
+        return refuse("tolvane: " + std::string(value_option->word) + " takes " +
+                      std::string(value_option->value_name));
+      if (joined)
+        console.*value_option->value = std::string(value);
+      else
+        takes_value = value_option;
+    } else if (takes_stdin_name) {
       // "--stdin-name NAME": the next word is the name, whatever it looks like.
       console.stdin_name = word;
       takes_stdin_name = false;
@@ -252,6 +321,12 @@ ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arg
     }
   }
   if (takes_stdin_name) return refuse("tolvane: --stdin-name takes NAME");
+  if (takes_value != nullptr)
+    return refuse("tolvane: " + std::string(takes_value->word) + " takes " +
+                  std::string(takes_value->value_name));
+  for (const DumpValueOption& option : kDumpValueOptions)
+    if (command == nullptr && !(console.*option.value).empty())
+      return refuse("tolvane: " + std::string(option.word) + " goes with --dump only");
   if (command != nullptr)
     return command_request(console, *command, std::move(words), search, stdin_named);
   if (dash) return refuse_option("-");

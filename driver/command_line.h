@@ -38,7 +38,19 @@ std::vector<std::string> split_command_line(std::string_view text);
 
 // What the console program is asked for: a job, its usage or version text, or one of the
 // commands that read set files and texts without compiling.
-enum class ConsoleRequest { job, usage_error, help, version, dump, diff, check, options, lsp };
+enum class ConsoleRequest {
+  job,
+  usage_error,
+  help,
+  version,
+  dump,
+  diff,
+  check,
+  options,
+  lsp,
+  get,
+  set
+};
 
 struct ConsoleCommandLine {
   ConsoleRequest request = ConsoleRequest::job;
@@ -50,6 +62,9 @@ struct ConsoleCommandLine {
   bool werror = false;  // --check --werror: a warning fails the check too
   // --check - --stdin-name NAME: how the messages name the text read from standard input.
   std::string stdin_name;
+  // --dump --group NAME: one group of the dump; --dump --from BASE: the patch from BASE.
+  std::string group;
+  std::string from;
   // --json with --dump, --diff, --check or --options: the result as one JSON document on
   // standard output. A build without the JSON library refuses it as a usage error.
   bool json = false;
@@ -66,6 +81,9 @@ struct ConsoleCommandLine {
 // "--werror" only with theirs. Any other word that begins with "-" is a usage error. The other
 // words are the command line above. No argument at all is a usage error. "--json" goes with
 // --dump (without TEXTFILE), --diff, --check and --options.
+// "--get SETFILE OPTION..." and "--set SETFILE LINE..." take a set file and at least one option
+// or line; --set a set file that is no pattern. "--group NAME" and "--from BASE" (or
+// "--group=NAME", "--from=BASE") go with --dump, and not with --json.
 ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arguments);
 
 // The exit status of a finished job: 2 when it ended before any set file was taken up or ran

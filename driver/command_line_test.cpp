@@ -331,6 +331,84 @@ TEST(CommandLineTest, CheckReadsStandardInputByADashAndNamesIt) {
   }
 }
 
+// --get and --set take a set file and the options or lines after it; --group and --from go
+// with --dump, as the next word or after "=".
+TEST(CommandLineTest, GetSetAndTheDumpsGroupAndBase) {
+  struct Case {
+    std::vector<std::string> arguments;
+    ConsoleRequest request;
+    std::vector<std::string> operands;
+    std::string group, from;
+    bool quiet = false;
+  };
+  const Case cases[] = {
+      {{"--get", "app.000", "Screen_Rate", "Key#15"},
+       ConsoleRequest::get,
+       {"app.000", "Screen_Rate", "Key#15"}},
+      {{"--set", "app.000", "Screen_Rate = 50"},
+       ConsoleRequest::set,
+       {"app.000", "Screen_Rate = 50"}},
+      {{"-q", "--set", "app.000", "a = 1", "b = 2"},
+       ConsoleRequest::set,
+       {"app.000", "a = 1", "b = 2"},
+       "",
+       "",
+       true},
+      {{"--dump", "--group", "Screen_options", "app.000"},
+       ConsoleRequest::dump,
+       {"app.000"},
+       "Screen_options"},
+      {{"--group=hot", "--dump", "app.000", "my.t00"},
+       ConsoleRequest::dump,
+       {"app.000", "my.t00"},
+       "hot"},
+      {{"--dump", "a.000", "--from", "b.000"}, ConsoleRequest::dump, {"a.000"}, "", "b.000"},
+      {{"--dump", "a.000", "--from=--x", "--group", "-y"},
+       ConsoleRequest::dump,
+       {"a.000"},
+       "-y",
+       "--x"},
+  };
+  for (const Case& c : cases) {
+    const ConsoleCommandLine console = read_console_command_line(c.arguments);
+    EXPECT_EQ(console.request, c.request) << console.line.usage_error;
+    EXPECT_EQ(console.operands, c.operands);
+    EXPECT_EQ(console.group, c.group);
+    EXPECT_EQ(console.from, c.from);
+    EXPECT_EQ(console.quiet, c.quiet);
+  }
+  struct Refused {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Refused refused[] = {
+      {{"--get", "app.000"}, "tolvane: --get takes SETFILE OPTION..."},
+      {{"--set", "app.000"}, "tolvane: --set takes SETFILE 'OPTION = VALUE'..."},
+      {{"--set", "app.0*", "Screen_Rate = 1"},
+       "tolvane: --set takes one set file, not a pattern: app.0*"},
+      {{"--set", "app.00?", "Screen_Rate = 1"},
+       "tolvane: --set takes one set file, not a pattern: app.00?"},
+      {{"-q", "--get", "app.000", "x"}, "tolvane: --quiet does not go with --get"},
+      {{"--get", "app.000", "x", "--all"}, "tolvane: --all goes with --dump only"},
+      {{"--set", "a", "x", "--dump"}, "tolvane: --dump does not go with --set"},
+      {{"--dump", "app.000", "--group"}, "tolvane: --group takes NAME"},
+      {{"--dump", "app.000", "--group="}, "tolvane: --group takes NAME"},
+      {{"--dump", "app.000", "--from", ""}, "tolvane: --from takes BASE"},
+      {{"--get", "a", "x", "--group", "y"}, "tolvane: --group goes with --dump only"},
+      {{"--diff", "a", "b", "--from=c"}, "tolvane: --from goes with --dump only"},
+      {{"app", "--from", "c"}, "tolvane: --from goes with --dump only"},
+      {{"--get", "a", "x", "--json"}, "tolvane: --json does not go with --get"},
+      {{"--json", "--set", "a", "x = 1"}, "tolvane: --json does not go with --set"},
+      {{"--dump", "a", "--group", "x", "--json"},
+       "tolvane: --json does not go with --group or --from"},
+  };
+  for (const Refused& c : refused) {
+    const ConsoleCommandLine console = read_console_command_line(c.arguments);
+    EXPECT_EQ(console.request, ConsoleRequest::usage_error) << c.error;
+    EXPECT_EQ(console.line.usage_error, c.error);
+  }
+}
+
 TEST(CommandLineTest, ExitStatusFollowsTheJobsOutcome) {
   struct Case {
     bool search;

@@ -446,9 +446,10 @@ void create_set_file(Job& job, FileSystem& fs, const CheckedText& text) {
 
 namespace {
 
-int run_job_steps(Job& job, FileSystem& fs, Host& host, RunMode run_mode,
-                  const std::string& input_name, const std::string& output_name) {
-  if (!load_text(job, fs, input_name)) return 0;
+// The job once its text is loaded: every line checked, then the set files that job.target
+// names, found, compiled or searched, or the one it names made; `derived`: the target is still
+// to be derived from the text's name.
+int run_over_set_files(Job& job, FileSystem& fs, Host& host, bool derived) {
   // Every line is checked once; each set file then only has it applied.
   CheckedText text;
   check_text(job, orvanex_language(), text);
@@ -457,10 +458,9 @@ int run_job_steps(Job& job, FileSystem& fs, Host& host, RunMode run_mode,
   // compiles and its name is no pattern.
   bool create = false;
   std::vector<FoundFile> set_files;
-  if (run_mode == RunMode::derived && !derive_target_pattern(job, fs)) {
+  if (derived && !derive_target_pattern(job, fs)) {
     create = true;
   } else {
-    if (run_mode != RunMode::derived) named_target_pattern(job, fs, output_name);
     set_files = fs.find_files(search_directory(job.target), job.target.name + job.target.extension);
     create =
         set_files.empty() && job.target_path.find('*') == std::string::npos && !job.search_mode;
@@ -500,6 +500,27 @@ int run_job_steps(Job& job, FileSystem& fs, Host& host, RunMode run_mode,
   return job.search_mode ? 0 : job.totals.compiled_files;
 }
 
+int run_job_steps(Job& job, FileSystem& fs, Host& host, RunMode run_mode,
+                  const std::string& input_name, const std::string& output_name) {
+  if (!load_text(job, fs, input_name)) return 0;
+  if (run_mode != RunMode::derived) named_target_pattern(job, fs, output_name);
+  return run_over_set_files(job, fs, host, run_mode == RunMode::derived);
+}
+
+// What is left to do after memory ran out: the renames so far go to the disk, and the log says
+// that the name in hand could not be read into memory.
+void end_out_of_memory(Job& job, FileSystem& fs) {
+  fs.sync_renames();
+  job.totals.out_of_memory = true;
+  log_send_held_back(job.log);
+  try {
+    log_file_message(job.log, kMessageNotFullyRead,
+                     job.target_path.empty() ? job.text_path : job.target_path);
+  } catch (const std::bad_alloc&) {
+    // Not even the message could be formatted; the exit status still says it.
+  }
+}
+
 }  // namespace
 
 int run_job(Job& job, FileSystem& fs, Host& host, RunMode run_mode, const std::string& input_name,
@@ -514,15 +535,25 @@ int run_job(Job& job, FileSystem& fs, Host& host, RunMode run_mode, const std::s
     return run_job_steps(job, fs, host, run_mode, input_name, output_name);
   } catch (const std::bad_alloc&) {
   }
-  fs.sync_renames();
-  job.totals.out_of_memory = true;
-  log_send_held_back(job.log);
+  end_out_of_memory(job, fs);
+  return 0;
+}
+
+int run_job_over_text(Job& job, FileSystem& fs, Host& host, const std::string& text_name,
+                      std::string_view text, const std::string& set_file) {
+  start_job(job, RunMode::named);
   try {
-    log_file_message(job.log, kMessageNotFullyRead,
-                     job.target_path.empty() ? job.text_path : job.target_path);
+    job.text = NamePieces{};
+    job.text_path = text_name;
+    job.text_bytes = text;
+    // The set file as it is named: no extension or name is made up for it, so that it is the
+    // job's one file.
+    job.target = complete_path(fs, set_file);
+    job.target_path = build_path(job.target);
+    return run_over_set_files(job, fs, host, false);
   } catch (const std::bad_alloc&) {
-    // Not even the message could be formatted; the exit status still says it.
   }
+  end_out_of_memory(job, fs);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/file_system.h"
 #include "base/host.h"
@@ -16,6 +17,13 @@ namespace tolvane {
 // file, and for a job that ends before its first set file). The log is started afresh.
 int run_job(Job& job, FileSystem& fs, Host& host, RunMode run_mode, const std::string& input_name,
             const std::string& output_name);
+
+// Runs one compile job over a text that no file holds: `text` is the job's text, named
+// `text_name` in the messages, and `set_file` its one set file, named as it stands (made from
+// the defaults when it is missing, as a compile makes a set file it names). The set file is
+// held, written and reported as in any compile. Returns the number of set files compiled.
+int run_job_over_text(Job& job, FileSystem& fs, Host& host, const std::string& text_name,
+                      std::string_view text, const std::string& set_file);
 
 // Finds, opens and loads the text file named `input_name` (".t00" when it has no extension) into
 // the job; false, with its message written into the job's log, when it cannot be had.

@@ -148,13 +148,19 @@ std::vector<std::string> temporary_files(const std::string& directory) {
 }
 
 // The sweep over both ways of writing a set file: replaced through a temporary file, and written
-// over in place where the directory takes no new file.
+// over in place where the directory takes no new file; for a compile of a text file over two set
+// files, and for a job over lines that no file holds, as --set runs, over one.
 TEST(RunJobKillTest, AJobKilledAtAnyFileOperationLeavesEverySetFileOldOrNew) {
   const std::string old_bytes = set_file_bytes(77), new_bytes = set_file_bytes(50);
-  for (bool in_place : {false, true}) {
+  for (int sweep = 0; sweep < 4; ++sweep) {
+    const bool in_place = sweep % 2 == 1;
+    const bool over_lines = sweep >= 2;
     SCOPED_TRACE(in_place ? "written over in place" : "replaced through a temporary file");
+    SCOPED_TRACE(over_lines ? "a job over lines" : "a compile of a text file");
     TempDir dir, state;
-    const std::vector<std::string> set_files = {dir.file("app.000"), dir.file("app.001")};
+    const std::vector<std::string> set_files =
+        over_lines ? std::vector<std::string>{dir.file("app.000")}
+                   : std::vector<std::string>{dir.file("app.000"), dir.file("app.001")};
     write_file(dir.file("app.t00"), "Screen_Rate = 50\n");
     TestFileSystem disk;
     disk.recovery = state.path();
@@ -168,7 +174,10 @@ TEST(RunJobKillTest, AJobKilledAtAnyFileOperationLeavesEverySetFileOldOrNew) {
       NoticeHost host;
       bool finished = true;
       try {
-        run_job(job, killing, host, RunMode::derived, dir.file("app.t00"), "");
+        if (over_lines)
+          run_job_over_text(job, killing, host, "--set", "Screen_Rate = 50\n", dir.file("app.000"));
+        else
+          run_job(job, killing, host, RunMode::derived, dir.file("app.t00"), "");
       } catch (const Killed&) {
         finished = false;
       }
@@ -208,7 +217,7 @@ TEST(RunJobKillTest, AJobKilledAtAnyFileOperationLeavesEverySetFileOldOrNew) {
       EXPECT_EQ(temporary_files(dir.path()), std::vector<std::string>{});
       if (::testing::Test::HasFailure()) break;
     }
-    EXPECT_GT(points, 20);
+    EXPECT_GT(points, over_lines ? 10 : 20);
     // The sweep reached the points that matter: a recovery file left behind in place, a
     // temporary file left behind otherwise.
     if (in_place)

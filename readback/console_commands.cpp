@@ -2,6 +2,7 @@
 
 #include "base/features.h"
 #include "readback/explain.h"
+#include "readback/get_set.h"
 #include "readback/json_output.h"
 #include "readback/set_file_reading.h"
 #include "readback/text_check.h"
@@ -65,7 +66,9 @@ CommandOutput run_console_command(FileSystem& fs, Host& host, const ConsoleComma
   if (console.json) return run_json_command(fs, host, console, streams, operand(0), operand(1));
   switch (console.request) {
     case ConsoleRequest::dump:
-      return run_dump(fs, host, operand(0), operand(1), console.all);
+      return run_dump(fs, host, operand(0), operand(1), console.all, {console.group, console.from});
+    case ConsoleRequest::get:
+      return run_get(fs, host, operand(0), std::span(operands).subspan(1));
     case ConsoleRequest::diff:
       return run_diff(fs, host, operand(0), operand(1));
     case ConsoleRequest::check: {

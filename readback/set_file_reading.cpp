@@ -18,6 +18,7 @@
 #include "keys/hot_key_index.h"
 #include "keys/hot_keys.h"
 #include "keys/key_combination.h"
+#include "readback/group_names.h"
 #include "readback/text_check.h"
 #include "setfile/recovery.h"
 #include "setfile/set_file.h"
@@ -57,6 +58,9 @@ class Reader : public GroupReader {
   Reader(const SetImage& image, const std::vector<GroupReading>* fresh_groups,
          SetImageReading* sparing = nullptr)
       : GroupReader(image, new_set_image()), fresh_groups_(fresh_groups), sparing_(sparing) {}
+  // Every option of the image read against `base` in place of a new set file.
+  Reader(const SetImage& image, const SetImage& base)
+      : GroupReader(image, base), fresh_groups_(nullptr), sparing_(nullptr) {}
 
   std::vector<GroupReading> groups;
 
@@ -134,7 +138,7 @@ void write_unexpressed(std::vector<DumpLine>& out, std::string_view name,
       {DumpLineKind::unexpressed, std::string(name), unexpressed.value, true, unexpressed.offset});
 }
 
-void write_dump_line(std::string& out, const DumpLine& line) {
+void write_dump_line(std::string& out, const DumpLine& line, std::string_view as_in) {
   switch (line.kind) {
     case DumpLineKind::option:
       out.append(line.name);
@@ -150,7 +154,7 @@ void write_dump_line(std::string& out, const DumpLine& line) {
       break;
     case DumpLineKind::as_new:
       out.append("; ").append(line.name).append(": ").append(line.value);
-      out.append(", as in a new set file");
+      out.append(", as in ").append(as_in);
       break;
   }
   out.push_back('\n');
@@ -218,9 +222,11 @@ bool written_already(const LinesLent& lent, std::string_view own, const ReadBack
   return true;
 }
 
-void write_group(SetImageDump& out, std::string_view title,
-                 const std::vector<const OptionReading*>& options, bool all) {
-  std::vector<DumpLine> lines;
+}  // namespace
+
+void write_option_lines(std::vector<DumpLine>& lines,
+                        const std::vector<const OptionReading*>& options, bool all,
+                        int& unexpressed) {
   LinesLent lent;
   const WritingOrder order = writing_order(options);
   std::vector<bool> written(options.size(), false);
@@ -255,12 +261,25 @@ void write_group(SetImageDump& out, std::string_view title,
     }
     for (const Unexpressed& value : reading.held.unexpressed) {
       write_unexpressed(lines, name, value);
-      ++out.unexpressed;
+      ++unexpressed;
     }
     for (const Unexpressed& value : reading.as_new)
       lines.push_back(
           {DumpLineKind::as_new, std::string(name), value.value, reading.differs, value.offset});
   }
+}
+
+void write_dump_lines(std::string& out, const std::vector<DumpLine>& lines,
+                      std::string_view as_in) {
+  for (const DumpLine& line : lines) write_dump_line(out, line, as_in);
+}
+
+namespace {
+
+void write_group(SetImageDump& out, std::string_view title,
+                 const std::vector<const OptionReading*>& options, bool all) {
+  std::vector<DumpLine> lines;
+  write_option_lines(lines, options, all, out.unexpressed);
   if (lines.empty() && !all) return;
   out.groups.push_back({title, std::move(lines)});
 }
@@ -279,13 +298,18 @@ std::string_view piece_name(std::size_t offset) {
 }
 
 // Compiles the dump into a new set file and names every run of bytes that comes out otherwise and
-// that no comment of the dump names already.
-void write_bytes_not_given(SetImageDump& out, const SetImage& image,
-                           const SetImageReading& reading) {
+// that no comment of the dump names already. A dump of some groups names only the bytes those
+// groups' rows hold (`bytes` marks them); a patch is compiled into a copy of its set file
+// instead. The bytes the comments name go into `bytes_named` where it is not null.
+void write_bytes_not_given(SetImageDump& out, const SetImage& image, const SetImageReading& reading,
+                           const SetImage& base, const std::vector<std::uint8_t>* bytes,
+                           std::vector<std::uint8_t>* bytes_named) {
   int errors = 0;
-  const SetImage compiled = compile_into_new_image(dump_text(out), errors);
+  int warnings = 0;
+  const SetImage compiled = compile_into_image(dump_text(out), base, errors, warnings);
   // Most dumps compile back whole: nothing to look for byte by byte.
-  if (std::memcmp(compiled.data(), image.data(), kSetFileSize) == 0) return;
+  if (bytes_named == nullptr && std::memcmp(compiled.data(), image.data(), kSetFileSize) == 0)
+    return;
 
   // Only an option read from the image itself names values: one as in a new set file has none.
   std::vector<std::uint8_t> named(kSetFileSize, 0);
@@ -312,17 +336,21 @@ void write_bytes_not_given(SetImageDump& out, const SetImage& image,
       offset += 8;
       continue;
     }
-    if (named[offset] != 0 || compiled[offset] == image[offset]) {
+    const auto unnamed = [&](std::size_t at) {
+      return named[at] == 0 && compiled[at] != image[at] && (bytes == nullptr || (*bytes)[at] != 0);
+    };
+    if (!unnamed(offset)) {
       ++offset;
       continue;
     }
     std::size_t end = offset;
-    while (end < kSetFileSize && named[end] == 0 && compiled[end] != image[end]) ++end;
+    while (end < kSetFileSize && unnamed(end)) ++end;
     write_unexpressed(lines, piece_name(offset),
                       {offset, end - offset, quoted_bytes(image, offset, end - offset)});
     ++out.unexpressed;
-    offset = end;
+    for (; offset < end; ++offset) named[offset] = 1;
   }
+  if (bytes_named != nullptr) *bytes_named = named;
   if (lines.empty()) return;
   out.groups.push_back({kBytesNotGiven, std::move(lines)});
 }
@@ -361,15 +389,75 @@ std::string_view shown_value(const OptionReading& reading) {
   return {};
 }
 
-SetImageDump dump_set_image_lines(const SetImage& image, bool all) {
+namespace {
+
+// Every option of the image read against `base`, each where a sparing reading keeps it.
+void read_options_against(const SetImage& image, const SetImage& base, SetImageReading& reading) {
+  Reader reader(image, base);
+  reader.read_all();
+  for (GroupReading& group : reader.groups) {
+    std::vector<const OptionReading*>& pointers = reading.groups.emplace_back();
+    for (OptionReading& option : group.options) {
+      reading.read.push_back(std::move(option));
+      pointers.push_back(&reading.read.back());
+    }
+  }
+}
+
+// The bytes of the rows whose readings the scope writes: their blocks and records. A row read
+// as several groups (the user windows and the hyperactive windows) has a range of records for
+// each, in the order of its groups: a group has its own records, and the row's blocks.
+std::vector<std::uint8_t> bytes_of_groups(const std::vector<bool>& groups) {
+  std::vector<std::uint8_t> bytes(kSetFileSize, 0);
+  const auto mark = [&](std::size_t offset, std::size_t size) {
+    if (offset < kSetFileSize)
+      std::memset(bytes.data() + offset, 1, std::min(size, kSetFileSize - offset));
+  };
+  std::size_t group = 0;
+  for (const OptionGroup* row : orvanex_language().rows) {
+    if (row->read_back == nullptr) continue;
+    const std::size_t readings = row->reading_titles.empty() ? 1 : row->reading_titles.size();
+    const bool records_by_group = readings > 1 && row->records.size() == readings;
+    bool written = false;
+    for (std::size_t i = 0; i < readings && group + i < groups.size(); ++i) {
+      if (!groups[group + i]) continue;
+      written = true;
+      if (records_by_group)
+        mark(row->records[i].first, row->records[i].stride * row->records[i].count);
+    }
+    group += readings;
+    if (!written) continue;
+    for (const BlockDefaults& block : row->blocks) mark(block.offset, block.size);
+    if (!records_by_group)
+      for (const RecordDefaults& records : row->records)
+        mark(records.first, records.stride * records.count);
+  }
+  return bytes;
+}
+
+SetImageDump scoped_dump(const SetImage& image, bool all, const DumpScope& scope) {
   SetImageReading reading;
-  read_changed_options(image, reading);
+  if (scope.base == nullptr)
+    read_changed_options(image, reading);
+  else
+    read_options_against(image, *scope.base, reading);
   const std::vector<GroupReading>& titles = new_set_file_readings();
   SetImageDump out;
+  if (scope.base != nullptr) out.as_in = std::string(scope.base_name);
   for (std::size_t group = 0; group < titles.size(); ++group)
-    write_group(out, titles[group].title, reading.groups[group], all);
-  write_bytes_not_given(out, image, reading);
+    if (scope.groups.empty() || scope.groups[group])
+      write_group(out, titles[group].title, reading.groups[group], all);
+  const std::vector<std::uint8_t> bytes =
+      scope.groups.empty() ? std::vector<std::uint8_t>() : bytes_of_groups(scope.groups);
+  write_bytes_not_given(out, image, reading, scope.base == nullptr ? new_set_image() : *scope.base,
+                        scope.groups.empty() ? nullptr : &bytes, scope.bytes_named);
   return out;
+}
+
+}  // namespace
+
+SetImageDump dump_set_image_lines(const SetImage& image, bool all) {
+  return scoped_dump(image, all, DumpScope{});
 }
 
 std::string dump_text(const SetImageDump& dump) {
@@ -378,13 +466,20 @@ std::string dump_text(const SetImageDump& dump) {
     // The bytes that no line gives stand apart, under a blank line even at the top.
     if (!out.empty() || group.title == kBytesNotGiven) out.push_back('\n');
     out.append("; ").append(group.title).push_back('\n');
-    for (const DumpLine& line : group.lines) write_dump_line(out, line);
+    write_dump_lines(out, group.lines, dump.as_in);
   }
   return out;
 }
 
 std::string dump_set_image(const SetImage& image, bool all, int& unexpressed) {
   const SetImageDump dump = dump_set_image_lines(image, all);
+  unexpressed = dump.unexpressed;
+  return dump_text(dump);
+}
+
+std::string dump_set_image(const SetImage& image, bool all, int& unexpressed,
+                           const DumpScope& scope) {
+  const SetImageDump dump = scoped_dump(image, all, scope);
   unexpressed = dump.unexpressed;
   return dump_text(dump);
 }
@@ -536,25 +631,49 @@ std::string write_text_file(FileSystem& fs, Host& host, const std::string& path,
 // A dump that names values no line gives says so, and ends with exit status 1.
 void warn_of_unexpressed(CommandOutput& output, const std::string& set_file, int unexpressed) {
   if (unexpressed == 0) return;
-  output.err = "tolvane: warning: " + std::to_string(unexpressed) +
-               (unexpressed == 1 ? " value" : " values") + " of " + set_file +
-               " cannot be expressed by any line; the dump names " +
-               (unexpressed == 1 ? "it" : "them") + " in comments\n";
+  output.err = unexpressed_warning(unexpressed, set_file, "the dump names");
   output.status = 1;
 }
 
 }  // namespace
 
+std::string unexpressed_warning(int count, const std::string& set_file, std::string_view naming) {
+  return "tolvane: warning: " + std::to_string(count) + (count == 1 ? " value" : " values") +
+         " of " + set_file + " cannot be expressed by any line; " + std::string(naming) +
+         (count == 1 ? " it" : " them") + " in comments\n";
+}
+
 CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
                        const std::string& text_file, bool all) {
+  return run_dump(fs, host, set_file, text_file, all, DumpChoice{});
+}
+
+CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
+                       const std::string& text_file, bool all, const DumpChoice& choice) {
   CommandOutput output;
-  auto image = std::make_unique<SetImage>();
-  const SetFileRead read = read_set_file(fs, host, set_file, *image);
-  if (read != SetFileRead::ok || host.closing()) {
-    output.stopped = host.closing();
-    output.err = set_file_read_message(read, set_file);
+  DumpScope scope;
+  if (!choice.group.empty() && !reading_groups_named(choice.group, scope.groups)) {
+    output.err = "tolvane: " + choice.group + " is no group of the settings language\n" +
+                 group_suggestions(choice.group);
     output.status = 2;
     return output;
+  }
+  auto image = std::make_unique<SetImage>();
+  std::unique_ptr<SetImage> base;
+  const auto read = [&](const std::string& path, SetImage& into) {
+    const SetFileRead result = read_set_file(fs, host, path, into);
+    if (result == SetFileRead::ok && !host.closing()) return true;
+    output.stopped = host.closing();
+    output.err = set_file_read_message(result, path);
+    output.status = 2;
+    return false;
+  };
+  if (!read(set_file, *image)) return output;
+  if (!choice.from.empty()) {
+    base = std::make_unique<SetImage>();
+    if (!read(choice.from, *base)) return output;
+    scope.base = base.get();
+    scope.base_name = choice.from;
   }
   // A set file named as the text to write, by a slip of the keys, is never written over, nor is
   // anything else that is no text.
@@ -570,7 +689,7 @@ CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
     return output;
   }
   int unexpressed = 0;
-  std::string dump = dump_set_image(*image, all, unexpressed);
+  std::string dump = dump_set_image(*image, all, unexpressed, scope);
   if (host.closing()) {
     output.stopped = true;
     return output;
@@ -941,12 +1060,17 @@ SetImage compile_into_new_image(const std::string& text, int& errors) {
 }
 
 SetImage compile_into_new_image(const std::string& text, int& errors, int& warnings) {
+  return compile_into_image(text, new_set_image(), errors, warnings);
+}
+
+SetImage compile_into_image(const std::string& text, const SetImage& base, int& errors,
+                            int& warnings) {
   DiscardedMessages discarded;
   auto job = std::make_unique<Job>();
   job->log.sink = &discarded;
   job->text_path = "dump";
   job->text_bytes = text;
-  job->image = new_set_image();
+  job->image = base;
   CheckedText checked;
   check_text(*job, orvanex_language(), checked);
   apply_checked_text(*job, checked);

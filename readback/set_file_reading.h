@@ -69,16 +69,44 @@ struct DumpGroup {
 struct SetImageDump {
   std::vector<DumpGroup> groups;
   int unexpressed = 0;  // the values that no line gives
+  // What a value as the set file read against holds names: a new set file, or a patch's base.
+  std::string as_in = "a new set file";
 };
 // The dump of the image as records, from which `dump_text` writes the text: the same as
 // dump_set_image's.
 SetImageDump dump_set_image_lines(const SetImage& image, bool all);
 std::string dump_text(const SetImageDump& dump);
 
+// What a dump covers: the groups of the reading it writes (empty: every group), and the set file
+// it is read against (null: a new set file), which it then patches: the lines that, compiled
+// into a copy of `base`, give the image, and comments for the bytes they do not give. A dump of
+// some groups names only the bytes of their rows that no line gives.
+struct DumpScope {
+  std::vector<bool> groups;
+  const SetImage* base = nullptr;
+  std::string_view base_name;  // as the comments name `base`
+  // Where not null: every byte that a comment names marked, the rest 0.
+  std::vector<std::uint8_t>* bytes_named = nullptr;
+};
+std::string dump_set_image(const SetImage& image, bool all, int& unexpressed,
+                           const DumpScope& scope);
+
+// The lines of the options, as a dump writes them under their group's comment line: only those
+// that differ unless `all`; a value no line gives as a comment, counted in `unexpressed`.
+void write_option_lines(std::vector<DumpLine>& lines,
+                        const std::vector<const OptionReading*>& options, bool all,
+                        int& unexpressed);
+// The text of the lines, each as a dump writes it; a value as in the set file a dump is read
+// against names that file, `as_in` ("a new set file").
+void write_dump_lines(std::string& out, const std::vector<DumpLine>& lines, std::string_view as_in);
+
 // The text compiled in memory into a new set file, its messages dropped; its error count in
 // `errors`, its warning count in `warnings`.
 SetImage compile_into_new_image(const std::string& text, int& errors);
 SetImage compile_into_new_image(const std::string& text, int& errors, int& warnings);
+// The same, compiled into a copy of `base`.
+SetImage compile_into_image(const std::string& text, const SetImage& base, int& errors,
+                            int& warnings);
 
 // What reading a set file from the disk found.
 enum class SetFileRead {
@@ -116,6 +144,21 @@ CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::s
 // exit status, the output's `out` left empty.
 CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file, bool all,
                        SetImageDump& dump);
+
+// The same with --group NAME (one group, as --options names it: its title with "_" for its
+// spaces, or its first word; exit status 2 with the nearest names when NAME names none) and
+// --from BASE (the patch that turns the set file BASE into SETFILE; BASE read as SETFILE is).
+// Empty: every group, and a dump against a new set file.
+struct DumpChoice {
+  std::string group;
+  std::string from;
+};
+CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
+                       const std::string& text_file, bool all, const DumpChoice& choice);
+
+// The warning of a dump or --get whose lines name `count` values in comments: "tolvane:
+// warning: N values of SETFILE cannot be expressed by any line; NAMING them in comments".
+std::string unexpressed_warning(int count, const std::string& set_file, std::string_view naming);
 
 // tolvane --diff A B: two set files, one line "Option: value-in-A -> value-in-B" for each option
 // that differs; or a text file and a set file (a file that does not begin with the signature of a

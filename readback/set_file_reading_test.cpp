@@ -960,3 +960,149 @@ TEST(Diff, AFileThatIsNeitherASetFileNorATextIsAnErrorThatGivesItsSize) {
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// The set file a random text gives, and with random bytes changed after the header.
+SetImage random_set_file(unsigned seed, std::mt19937& random, bool damaged) {
+  SetImage image = compiled(TextMaker(seed).text(10 + static_cast<int>(seed % 30)));
+  if (damaged)
+    for (unsigned flips = 1 + random() % 6; flips-- > 0;)
+      image[layout::kHeaderSize + random() % (kSetFileSize - layout::kHeaderSize)] ^=
+          static_cast<std::uint8_t>(1 + random() % 255);
+  return image;
+}
+
+// Over pairs of random set files, whole and damaged: the patch from B to A compiles into a copy
+// of B without an error and gives A's bytes wherever the dump of A alone, compiled into a new
+// set file, gives them, but for what no line gives into B (an empty text where B holds one),
+// which its comments name.
+TEST(Patch, CompiledIntoItsSetFileGivesTheOtherWhereverADumpWould) {
+  std::mt19937 random(4711);
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    const SetImage a = random_set_file(seed, random, seed % 3 == 0);
+    const SetImage b = random_set_file(seed + 1000, random, seed % 4 == 0);
+    int unexpressed = -1;
+    const std::string dump = dump_set_image(a, false, unexpressed);
+    const SetImage from_dump = compiled(dump);
+    for (bool all : {false, true}) {
+      std::vector<std::uint8_t> named;
+      const std::string patch = dump_set_image(a, all, unexpressed, {{}, &b, "B.000", &named});
+      int errors = -1;
+      int warnings = -1;
+      const SetImage patched = compile_into_image(patch, b, errors, warnings);
+      const std::string what =
+          "seed " + std::to_string(seed) + (all ? " --all" : "") + "\n" + patch;
+      EXPECT_EQ(errors, 0) << what;
+      // The hot keys in an order in which none takes another's combination in B.
+      const std::size_t hot_keys = patch.find("; Hot keys\n");
+      if (seed % 3 != 0 && seed % 4 != 0 && hot_keys != std::string::npos) {
+        compile_into_image(patch.substr(hot_keys, patch.find("\n\n", hot_keys) - hot_keys), b,
+                           errors, warnings);
+        EXPECT_EQ(warnings, 0) << what;
+      }
+      ASSERT_EQ(named.size(), kSetFileSize);
+      std::size_t wrong = 0;
+      for (std::size_t i = 0; i < kSetFileSize; ++i)
+        if (from_dump[i] == a[i] && patched[i] != a[i] && named[i] == 0 && wrong++ < 5)
+          ADD_FAILURE() << "offset " << i << " " << what;
+      EXPECT_EQ(patched != a, unexpressed > 0) << what;
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+// The sections of a dump, each group's comment line and its lines, and the lines under "Bytes
+// that no line gives" on their own.
+struct DumpSections {
+  std::vector<std::string> groups;
+  std::vector<std::string> bytes;
+};
+DumpSections sections_of(const std::string& dump) {
+  DumpSections sections;
+  const std::size_t tail = dump.find("; Bytes that no line gives\n");
+  for (std::size_t at = 0; at < std::min(tail, dump.size());) {
+    const std::size_t end = std::min(dump.find("\n\n", at), std::min(tail, dump.size()));
+    std::string section = dump.substr(at, end - at);
+    if (section.ends_with('\n')) section.pop_back();
+    sections.groups.push_back(std::move(section));
+    at = end + 2;
+  }
+  if (tail == std::string::npos) return sections;
+  for (std::size_t at = dump.find('\n', tail) + 1; at < dump.size();) {
+    const std::size_t end = dump.find('\n', at);
+    sections.bytes.push_back(dump.substr(at, end - at));
+    at = end + 1;
+  }
+  return sections;
+}
+
+// One group alone, by every name a user may give it: its lines are those of the whole dump, and
+// the bytes it names are those of the whole dump that lie in its row.
+TEST(Dump, OneGroupByAnyOfItsNamesWritesThatGroupAlone) {
+  MemoryFileSystem fs;
+  QuietHost quiet;
+  const std::string path = native_path("/work/app.000");
+  const SetImage image = compiled(
+      "Screen_Rate = 61\nKey_Rate = 40\nWindow#2-4_Left = 7\nWindow#B_Trigger_On = "
+      "Contains_Caret\n");
+  fs.write(path, set_file_bytes(image));
+  const std::string screen = "; Screen options\nScreen_Rate = 61\n";
+  const std::string user = "; User windows\nWindow#2-4_Left = 7\n";
+  const std::string hyper = "; Hyperactive windows\nWindow#B_Trigger_On = Contains_Caret\n";
+  const std::pair<const char*, std::string> cases[] = {
+      {"Screen_options", screen}, {"screen options", screen}, {"SCREEN", screen},
+      {"User_windows", user},     {"hyperactive", hyper},     {"Windows", user + "\n" + hyper},
+      {"Hot_keys", ""},
+  };
+  for (const auto& [name, lines] : cases) {
+    const CommandOutput output = run_dump(fs, quiet, path, {}, false, {name, {}});
+    EXPECT_EQ(output.status, 0) << name << output.err;
+    EXPECT_EQ(output.out, lines) << name;
+  }
+  const CommandOutput all = run_dump(fs, quiet, path, {}, true, {"Cursor_keys", {}});
+  EXPECT_EQ(all.out.rfind("; Cursor keys\nKey#01 = ", 0), 0u) << all.out;
+  EXPECT_EQ(all.out.find("Screen_Rate"), std::string::npos);
+
+  const CommandOutput misspelt = run_dump(fs, quiet, path, {}, false, {"Wndows", {}});
+  EXPECT_EQ(misspelt.status, 2);
+  EXPECT_EQ(misspelt.out, "");
+  EXPECT_EQ(misspelt.err,
+            "tolvane: Wndows is no group of the settings language\ndid you mean 'Windows'?\n");
+  const CommandOutput unknown = run_dump(fs, quiet, path, {}, false, {"xyzzy", {}});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err.rfind("tolvane: xyzzy is no group of the settings language\n"
+                              "the groups are Screen_options, Keyboard_echo_options, ",
+                              0),
+            0u)
+      << unknown.err;
+  for (std::size_t at = 0; at < unknown.err.size(); at = unknown.err.find('\n', at) + 1)
+    EXPECT_LE(unknown.err.find('\n', at) - at, 79u) << unknown.err;
+
+  // Over damaged set files, every group's dump is its section of the whole dump.
+  std::mt19937 random(99);
+  std::size_t bytes_named = 0;
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    const SetImage damaged = random_set_file(seed, random, true);
+    int unexpressed = 0;
+    const DumpSections whole = sections_of(dump_set_image(damaged, false, unexpressed));
+    std::vector<std::string> pieced;
+    const std::vector<GroupReading>& titles = new_set_file_readings();
+    for (std::size_t group = 0; group < titles.size(); ++group) {
+      DumpScope one;
+      one.groups.assign(titles.size(), false);
+      one.groups[group] = true;
+      const DumpSections alone = sections_of(dump_set_image(damaged, false, unexpressed, one));
+      pieced.insert(pieced.end(), alone.groups.begin(), alone.groups.end());
+      for (const std::string& line : alone.bytes)
+        EXPECT_NE(std::find(whole.bytes.begin(), whole.bytes.end(), line), whole.bytes.end())
+            << "seed " << seed << ": " << line;
+      bytes_named += alone.bytes.size();
+    }
+    EXPECT_EQ(pieced, whole.groups) << "seed " << seed;
+  }
+  EXPECT_GT(bytes_named, 0u);
+}
+}  // namespace
+}  // namespace tolvane
