@@ -78,3 +78,8 @@ if(TOLVANE_TESTS AND NOT WIN32)
     TOLVANE_EDITOR_TESTS="${CMAKE_CURRENT_SOURCE_DIR}/tools/editors/test")
   add_dependencies(tolvane_tests editor_files)
 endif()
+
+# What the example's build installs holds the editor files too, as it holds the reference page.
+if(TARGET run_example)
+  add_dependencies(run_example editor_files)
+endif()

@@ -213,13 +213,10 @@ ConsoleCommandLine command_request(ConsoleCommandLine console, const CommandWord
       return refuse("tolvane: " + std::string(option.word) + " goes with --dump only");
   if (command.request == ConsoleRequest::set && names_a_pattern(operands.front()))
     return refuse("tolvane: --set takes one set file, not a pattern: " + operands.front());
-  // The JSON documents are those of the commands as they were; --get, --set and a dump of one
-  // group or from another set file have none.
+  // --get and --set have no JSON document: --get's lines are a dump's, and --set's log a compile's.
   if (console.json &&
       (command.request == ConsoleRequest::get || command.request == ConsoleRequest::set))
     return refuse("tolvane: --json does not go with " + word);
-  if (console.json && (!console.group.empty() || !console.from.empty()))
-    return refuse("tolvane: --json does not go with --group or --from");
   if (std::string json = json_refusal(console, &command, operands.size()); !json.empty())
     return refuse(std::move(json));
   // The editor service speaks JSON: a build without it has none.

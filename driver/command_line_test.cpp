@@ -399,8 +399,8 @@ TEST(CommandLineTest, GetSetAndTheDumpsGroupAndBase) {
       {{"app", "--from", "c"}, "tolvane: --from goes with --dump only"},
       {{"--get", "a", "x", "--json"}, "tolvane: --json does not go with --get"},
       {{"--json", "--set", "a", "x = 1"}, "tolvane: --json does not go with --set"},
-      {{"--dump", "a", "--group", "x", "--json"},
-       "tolvane: --json does not go with --group or --from"},
+      {{"--dump", "a", "--from", "b", "x.t00", "--json"},
+       "tolvane: --dump --json writes the dump on standard output, into no TEXTFILE"},
   };
   for (const Refused& c : refused) {
     const ConsoleCommandLine console = read_console_command_line(c.arguments);

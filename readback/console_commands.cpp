@@ -21,8 +21,10 @@ CommandOutput run_json_command(FileSystem& fs, Host& host, const ConsoleCommandL
   switch (console.request) {
     case ConsoleRequest::dump: {
       SetImageDump dump;
-      output = run_dump(fs, host, first, console.all, dump);
-      if (!output.stopped && output.status != 2) output.out = dump_json(first, console.all, dump);
+      const DumpChoice choice{console.group, console.from};
+      output = run_dump(fs, host, first, console.all, choice, dump);
+      if (!output.stopped && output.status != 2)
+        output.out = dump_json(first, console.all, choice, dump);
       return output;
     }
     case ConsoleRequest::diff: {

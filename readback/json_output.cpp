@@ -182,12 +182,22 @@ std::string as_utf8(std::string_view value) {
   return out;
 }
 
-std::string dump_json(const std::string& set_file, bool all, const SetImageDump& dump) {
+std::string dump_json(const std::string& set_file, bool all, const DumpChoice& choice,
+                      const SetImageDump& dump) {
   Document document;
   document.begin("dump");
   ordered_json& doc = document.value;
   doc["set_file"] = text(set_file);
   doc["all"] = all;
+  // The group asked for and the set file the dump is a patch of; null when not asked.
+  if (choice.group.empty())
+    doc["group"] = nullptr;
+  else
+    doc["group"] = text(choice.group);
+  if (choice.from.empty())
+    doc["from"] = nullptr;
+  else
+    doc["from"] = text(choice.from);
   doc["unexpressed"] = dump.unexpressed;
   ordered_json& lines = new_array(doc, "lines");
   for (const DumpGroup& group : dump.groups) {

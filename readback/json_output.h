@@ -22,7 +22,8 @@ namespace tolvane {
 inline constexpr int kJsonVersion = 1;
 
 // Each document ends in a line break.
-std::string dump_json(const std::string& set_file, bool all, const SetImageDump& dump);
+std::string dump_json(const std::string& set_file, bool all, const DumpChoice& choice,
+                      const SetImageDump& dump);
 std::string diff_json(const std::string& first, const std::string& second, const SetFileDiff& diff);
 std::string check_json(const CheckRecords& check, bool werror);
 std::string options_json(const std::string& topic, const std::vector<ExplainedGroupRecord>& groups);

@@ -79,6 +79,8 @@ TEST(JsonOutput, GivesWholeDocumentsForSmallFiles) {
   "set_file": ")" + in_json(disk.a) +
                             R"(",
   "all": false,
+  "group": null,
+  "from": null,
   "unexpressed": 0,
   "lines": [
     {
@@ -261,7 +263,7 @@ TEST(JsonOutput, WritesEveryTextAsUtf8) {
   EXPECT_EQ(as_utf8("\xED\xA0\x80"), "\xC3\xAD\xC2\xA0\xC2\x80");  // a surrogate
   EXPECT_EQ(as_utf8("\xF0\x9F\x98"), "\xC3\xB0\xC2\x9F\xC2\x98");  // cut short
   EXPECT_TRUE(nlohmann::json::accept(dump_json(
-      "x\xFF.000", false, {{{"Screen options", {{DumpLineKind::option, "A", "\xFE"}}}}})));
+      "x\xFF.000", false, {}, {{{"Screen options", {{DumpLineKind::option, "A", "\xFE"}}}}})));
 #endif
 }
 
@@ -319,7 +321,10 @@ std::string text_of_dump_document(const json& doc) {
       out += "; cannot be expressed: " + name + " (offset " +
              std::to_string(line["offset"].get<std::size_t>()) + "): " + value + "\n";
     else
-      out += "; " + name + ": " + value + ", as in a new set file\n";
+      out +=
+          "; " + name + ": " + value + ", as in " +
+          (doc["from"].is_null() ? std::string("a new set file") : doc["from"].get<std::string>()) +
+          "\n";
   }
   return out;
 }
@@ -345,19 +350,30 @@ TEST(JsonOutput, ADumpsDocumentGivesTheLinesOfItsText) {
       if (flip >= 0) bytes[static_cast<std::size_t>(flip)] ^= 0x27;
       const std::string path = native_path("/work/set" + std::to_string(index++) + ".000");
       disk.fs.write(path, bytes);
+      // The whole dump, one group's, and the patch from another set file.
+      const std::vector<std::vector<std::string>> choices = {
+          {}, {"--group", "user"}, {"--group", "Cursor_keys"}, {"--from", disk.b}};
       for (bool all : {false, true}) {
-        std::vector<std::string> words = {"--dump", path};
-        if (all) words.push_back("--all");
-        const CommandOutput plain = disk.run(words);
-        words.push_back("--json");
-        const CommandOutput document = disk.run(words);
-        ASSERT_EQ(plain.status, document.status) << text;
-        const json doc = json::parse(document.out);
-        EXPECT_EQ(text_of_dump_document(doc), plain.out) << text << flip;
-        EXPECT_EQ(doc["all"], all);
-        int comments = 0;
-        for (const json& line : doc["lines"]) comments += line["kind"] == "cannot_be_expressed";
-        EXPECT_EQ(doc["unexpressed"], comments);
+        for (const std::vector<std::string>& choice : choices) {
+          std::vector<std::string> words = {"--dump", path};
+          words.insert(words.end(), choice.begin(), choice.end());
+          if (all) words.push_back("--all");
+          const CommandOutput plain = disk.run(words);
+          words.push_back("--json");
+          const CommandOutput document = disk.run(words);
+          ASSERT_EQ(plain.status, document.status) << text;
+          ASSERT_EQ(plain.err, document.err) << text;
+          const json doc = json::parse(document.out);
+          EXPECT_EQ(text_of_dump_document(doc), plain.out) << text << flip << words[2];
+          EXPECT_EQ(doc["all"], all);
+          EXPECT_EQ(doc["group"],
+                    choice.empty() || choice[0] != "--group" ? json() : json(choice[1]));
+          EXPECT_EQ(doc["from"],
+                    choice.empty() || choice[0] != "--from" ? json() : json(choice[1]));
+          int comments = 0;
+          for (const json& line : doc["lines"]) comments += line["kind"] == "cannot_be_expressed";
+          EXPECT_EQ(doc["unexpressed"], comments);
+        }
       }
     }
   }

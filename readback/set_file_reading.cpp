@@ -648,15 +648,19 @@ CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
   return run_dump(fs, host, set_file, text_file, all, DumpChoice{});
 }
 
-CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
-                       const std::string& text_file, bool all, const DumpChoice& choice) {
-  CommandOutput output;
+namespace {
+
+// The dump's records of the set file, in the choice's groups and against its base: false, with
+// the reason and exit status 2 (or `stopped`) in the output, when a file cannot be read or the
+// group is none of the language's.
+bool read_dump(FileSystem& fs, Host& host, const std::string& set_file, bool all,
+               const DumpChoice& choice, CommandOutput& output, SetImageDump& dump) {
   DumpScope scope;
   if (!choice.group.empty() && !reading_groups_named(choice.group, scope.groups)) {
     output.err = "tolvane: " + choice.group + " is no group of the settings language\n" +
                  group_suggestions(choice.group);
     output.status = 2;
-    return output;
+    return false;
   }
   auto image = std::make_unique<SetImage>();
   std::unique_ptr<SetImage> base;
@@ -668,32 +672,42 @@ CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
     output.status = 2;
     return false;
   };
-  if (!read(set_file, *image)) return output;
+  if (!read(set_file, *image)) return false;
   if (!choice.from.empty()) {
     base = std::make_unique<SetImage>();
-    if (!read(choice.from, *base)) return output;
+    if (!read(choice.from, *base)) return false;
     scope.base = base.get();
     scope.base_name = choice.from;
   }
+  dump = scoped_dump(*image, all, scope);
+  if (!host.closing()) return true;
+  output.stopped = true;
+  return false;
+}
+
+}  // namespace
+
+CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
+                       const std::string& text_file, bool all, const DumpChoice& choice) {
+  CommandOutput output;
   // A set file named as the text to write, by a slip of the keys, is never written over, nor is
   // anything else that is no text.
-  if (!text_file.empty() && looks_like_set_file(fs, text_file)) {
-    output.err = "tolvane: " + text_file + " is a set file; the dump is not written over it\n";
+  const auto refuse_text_file = [&]() {
+    if (text_file.empty()) return false;
+    if (looks_like_set_file(fs, text_file))
+      output.err = "tolvane: " + text_file + " is a set file; the dump is not written over it\n";
+    else if (fs.entry_kind(text_file) == EntryKind::regular_file && is_no_text(fs, text_file))
+      output.err =
+          "tolvane: " + text_file + " is not a text file; the dump is not written over it\n";
+    else
+      return false;
     output.status = 2;
+    return true;
+  };
+  SetImageDump records;
+  if (!read_dump(fs, host, set_file, all, choice, output, records) || refuse_text_file())
     return output;
-  }
-  if (!text_file.empty() && fs.entry_kind(text_file) == EntryKind::regular_file &&
-      is_no_text(fs, text_file)) {
-    output.err = "tolvane: " + text_file + " is not a text file; the dump is not written over it\n";
-    output.status = 2;
-    return output;
-  }
-  int unexpressed = 0;
-  std::string dump = dump_set_image(*image, all, unexpressed, scope);
-  if (host.closing()) {
-    output.stopped = true;
-    return output;
-  }
+  std::string dump = dump_text(records);
   if (text_file.empty()) {
     output.out = std::move(dump);
   } else {
@@ -709,28 +723,16 @@ CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
       return output;
     }
   }
-  warn_of_unexpressed(output, set_file, unexpressed);
+  warn_of_unexpressed(output, set_file, records.unexpressed);
   return output;
 }
 
 CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file, bool all,
-                       SetImageDump& dump) {
+                       const DumpChoice& choice, SetImageDump& dump) {
   CommandOutput output;
   dump = {};
-  auto image = std::make_unique<SetImage>();
-  const SetFileRead read = read_set_file(fs, host, set_file, *image);
-  if (read != SetFileRead::ok || host.closing()) {
-    output.stopped = host.closing();
-    output.err = set_file_read_message(read, set_file);
-    output.status = 2;
-    return output;
-  }
-  dump = dump_set_image_lines(*image, all);
-  if (host.closing()) {
-    output.stopped = true;
-    return output;
-  }
-  warn_of_unexpressed(output, set_file, dump.unexpressed);
+  if (read_dump(fs, host, set_file, all, choice, output, dump))
+    warn_of_unexpressed(output, set_file, dump.unexpressed);
   return output;
 }
 

@@ -140,10 +140,6 @@ CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
                        const std::string& text_file, bool all);
 CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::string& text_file,
                        bool all);
-// The dump on standard output as records in `dump`, for --dump --json: the same messages and
-// exit status, the output's `out` left empty.
-CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file, bool all,
-                       SetImageDump& dump);
 
 // The same with --group NAME (one group, as --options names it: its title with "_" for its
 // spaces, or its first word; exit status 2 with the nearest names when NAME names none) and
@@ -155,6 +151,10 @@ struct DumpChoice {
 };
 CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
                        const std::string& text_file, bool all, const DumpChoice& choice);
+// The dump as records in `dump`, for --dump --json: the same messages and exit status, the
+// output's `out` left empty.
+CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file, bool all,
+                       const DumpChoice& choice, SetImageDump& dump);
 
 // The warning of a dump or --get whose lines name `count` values in comments: "tolvane:
 // warning: N values of SETFILE cannot be expressed by any line; NAMING them in comments".
