@@ -68,7 +68,7 @@ constexpr const char* kUsage =
     "  --options [GROUP|OPTION]  what each group and option sets; values, defaults\n"
     "  --json        with --dump SETFILE, --diff, --check, --options: JSON output\n"
     "  --lsp         serve editors: errors as you type, completion, explanations\n"
-    "  --group NAME  with --dump: one group, named as --options names it\n"
+    "  --group NAME  with --dump: one group, by its title or its first word\n"
     "  --from BASE   with --dump: the lines that turn set file BASE into SETFILE\n"
     "  --get SETFILE OPTION...  the lines that give each option named\n"
     "  --set SETFILE " TOLVANE_QUOTE "OPTION = VALUE" TOLVANE_QUOTE

@@ -141,7 +141,7 @@ CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
 CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::string& text_file,
                        bool all);
 
-// The same with --group NAME (one group, as --options names it: its title with "_" for its
+// The same with --group NAME (one group, by its title with "_" for its
 // spaces, or its first word; exit status 2 with the nearest names when NAME names none) and
 // --from BASE (the patch that turns the set file BASE into SETFILE; BASE read as SETFILE is).
 // Empty: every group, and a dump against a new set file.
