@@ -11,7 +11,7 @@
 #include "driver/option_language.h"
 #include "driver/run_job.h"
 #include "keys/cursor_keys.h"
-#include "keys/hot_key_index.h"
+#include "keys/key_code_index.h"
 #include "readback/suggestions.h"
 
 namespace tolvane {
@@ -107,6 +107,7 @@ class CheckPrinter : public CheckedLineVisitor {
     applied_->log.sink = &applied_messages_;
     applied_->state.reports = &applied_messages_;
     applied_->state.hot_keys = &hot_keys_;
+    applied_->state.cursor_keys = &cursor_keys_;
     if (err_ != nullptr) own_.reserve(kPiece + 4096);
   }
 
@@ -308,6 +309,7 @@ class CheckPrinter : public CheckedLineVisitor {
   std::size_t passed_at_ = 0;
   std::unique_ptr<ScratchApply> applied_;
   HotKeyIndex hot_keys_;
+  CursorKeyIndex cursor_keys_;
   AppliedMessages applied_messages_;
   std::string message_;
   std::string report_;
@@ -323,9 +325,11 @@ std::vector<TextReport> text_reports(const Job& job, const CheckedText& text,
   // again.
   auto scratch = std::make_unique<ScratchApply>(job.search_mode, job.text_path);
   HotKeyIndex hot_keys;
+  CursorKeyIndex cursor_keys;
   ApplyState& applied = scratch->state;
   applied.image = image;
   applied.hot_keys = &hot_keys;
+  applied.cursor_keys = &cursor_keys;
   AppliedReports recorder(applied);
   scratch->log.sink = &recorder;
   applied.reports = &recorder;
