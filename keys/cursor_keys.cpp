@@ -117,21 +117,15 @@ bool record_has_key_words(const SetImage& image, int index, const CursorKeyDefin
 // ---------------------------------------------------------------------------------------------
 // The records by key code.
 
-// A state without an index of its own reads the table afresh into `own` at each lookup.
-CursorKeyIndex& indexed_table(ApplyState& state, CursorKeyIndex& own) {
-  CursorKeyIndex& index = state.cursor_keys != nullptr ? *state.cursor_keys : own;
-  built_key_code_index(index, state.image,
-                       [](int record) { return record_of(record) + field::kKey; });
-  return index;
-}
-
 using Holders = KeyHolders<layout::kCursorKeyRecords>;
 
 // The records whose key code is `key`, in record order, as they stand now. Every record has its
-// stored letter folded first, as every scan of the whole table does.
-void find_records_with_key(ApplyState& state, int key, Holders& holders) {
-  CursorKeyIndex own;
-  records_with_key(indexed_table(state, own), key, holders);
+// stored letter folded first, as every scan of the whole table does. A state without an index of
+// its own reads the table afresh at each lookup.
+void find_holders(ApplyState& state, int key, Holders& holders) {
+  find_records_with_key(
+      state.cursor_keys, state.image, [](int record) { return record_of(record) + field::kKey; },
+      key, holders);
 }
 
 // The three flags and the key code, offsets 44 to 51, copied as they were put into words. The
@@ -173,7 +167,7 @@ void encode_definition(CursorKeyDefinition& definition) {
 void define_record(ApplyState& state, int record, const CursorKeyDefinition& definition) {
   const KeyCombination& key = definition.key;
   Holders holders;
-  find_records_with_key(state, key.key, holders);
+  find_holders(state, key.key, holders);
   for (std::size_t i = 0; i < holders.count && key.key != kNoKey; ++i) {
     const int holder = holders.records[i];
     if (holder == record || !record_has_key_words(state.image, holder, definition)) continue;
@@ -199,7 +193,7 @@ void define_record(ApplyState& state, int record, const CursorKeyDefinition& def
 void define_by_combination(ApplyState& state, const CursorKeyDefinition& definition) {
   const KeyCombination& key = definition.key;
   Holders holders;
-  find_records_with_key(state, key.key, holders);
+  find_holders(state, key.key, holders);
   bool defined = false;
   for (std::size_t i = 0; i < holders.count; ++i) {
     const int holder = holders.records[i];
@@ -209,7 +203,7 @@ void define_by_combination(ApplyState& state, const CursorKeyDefinition& definit
   }
   if (defined) return;
   Holders free;
-  find_records_with_key(state, kNoKey, free);
+  find_holders(state, kNoKey, free);
   if (free.count > 0) {
     write_key_words(state, free.records[0], definition.key_words.data(), key.key);
     write_commands(state.image, free.records[0], definition);
@@ -251,7 +245,7 @@ void log_holder_line(ApplyState& state, int holder, const KeyCombination& key) {
 void list_holders(ApplyState& state, const CursorKeyDefinition& definition) {
   const KeyCombination& key = definition.key;
   Holders holders;
-  find_records_with_key(state, key.key, holders);
+  find_holders(state, key.key, holders);
   for (std::size_t i = 0; i < holders.count; ++i) {
     const int holder = holders.records[i];
     if (!record_has_key_words(state.image, holder, definition)) continue;

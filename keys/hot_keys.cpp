@@ -47,20 +47,13 @@ bool record_holds(const SetImage& image, int action, const KeyDefinition& defini
 // ---------------------------------------------------------------------------------------------
 // The records by key code.
 
-// A state without an index of its own reads the table afresh into `own` at each lookup.
-HotKeyIndex& indexed_table(ApplyState& state, HotKeyIndex& own) {
-  HotKeyIndex& index = state.hot_keys != nullptr ? *state.hot_keys : own;
-  built_key_code_index(index, state.image,
-                       [](int action) { return record_of(action) + field::kKey; });
-  return index;
-}
-
 // The records whose key code is the combination's, in record order, as they stand now.
 template <typename Visit>
 void for_each_record_with_key(ApplyState& state, int key, Visit visit) {
-  HotKeyIndex own;
   KeyHolders<layout::kHotKeyRecords> holders;
-  records_with_key(indexed_table(state, own), key, holders);
+  find_records_with_key(
+      state.hot_keys, state.image, [](int action) { return record_of(action) + field::kKey; }, key,
+      holders);
   for (std::size_t i = 0; i < holders.count; ++i) visit(holders.records[i]);
 }
 

@@ -15,7 +15,10 @@
 
 namespace tolvane {
 
-inline constexpr std::size_t kKeyCodeBuckets = 64;
+// A chain for every key code a combination is written as (-128 to 305): the 16-bit word taken
+// modulo 512 gives each its own, so that a lookup walks only the records of its key code. Other
+// words that a set file holds share a chain with one of these and are told apart by their code.
+inline constexpr std::size_t kKeyCodeBuckets = 512;
 
 template <std::size_t Records>
 struct KeyCodeIndex {
@@ -90,6 +93,20 @@ void records_with_key(const KeyCodeIndex<Records>& index, int key, KeyHolders<Re
        record = index.next[static_cast<std::size_t>(record)])
     if (index.key[static_cast<std::size_t>(record)] == key)
       holders.records[holders.count++] = record;
+}
+
+// The records whose key code is `key`, through the set file's index, or, with none, through an
+// index read afresh from the table; `key_offset` as for building it. Only a lookup without an
+// index pays for clearing one.
+template <typename Index, std::size_t Records, typename KeyOffset>
+void find_records_with_key(Index* index, SetImage& image, KeyOffset key_offset, int key,
+                           KeyHolders<Records>& holders) {
+  if (index != nullptr) {
+    records_with_key(built_key_code_index(*index, image, key_offset), key, holders);
+    return;
+  }
+  Index own;
+  records_with_key(built_key_code_index(own, image, key_offset), key, holders);
 }
 
 // Follows a record's new key code, once the index is built.
