@@ -311,6 +311,31 @@ TEST(Dump, EveryDumpCompilesCleanlyAndNamesEveryByteItDoesNotGive) {
   }
 }
 
+// A text that compiles into a new set file without a warning dumps as lines that compile without
+// one too, with and without --all: the dump of such a text passes --check --werror. (A text that
+// warns may leave a cursor key with commands and no key, which only the same warning gives back.)
+TEST(Dump, TheDumpOfATextWithoutWarningsCompilesWithoutWarnings) {
+  int clean_texts = 0;
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    const std::string text = TextMaker(seed).text(10 + static_cast<int>(seed % 30));
+    int errors = -1;
+    int warnings = -1;
+    const SetImage image = compile_into_new_image(text, errors, warnings);
+    if (errors != 0 || warnings != 0) continue;
+    ++clean_texts;
+    for (bool all : {false, true}) {
+      int unexpressed = -1;
+      const std::string dump = dump_set_image(image, all, unexpressed);
+      compile_into_new_image(dump, errors, warnings);
+      EXPECT_EQ(errors, 0) << "seed " << seed << (all ? " --all" : "") << "\n" << dump;
+      EXPECT_EQ(warnings, 0) << "seed " << seed << (all ? " --all" : "") << "\n" << dump;
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+  // The texts hold hot keys and cursor keys at random: many take no combination of another.
+  EXPECT_GT(clean_texts, 50);
+}
+
 void expect_same_reading(const OptionReading& spared, const OptionReading& read,
                          const std::string& what) {
   EXPECT_EQ(spared.name, read.name) << what;
