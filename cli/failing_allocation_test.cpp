@@ -79,6 +79,7 @@ TEST(FailingAllocationTest, EveryCommandEndsAnAllocationFailureWithAWordAndExitS
       {"--diff", "app.000", "app.001"},
       {"--diff", "app.t00", "app.000"},
       {"--check", "bad.t00"},
+      {"--check", "bad.t00", "--json"},
       {"--options", "screen"},
       {"--help"},
       {"--version"},

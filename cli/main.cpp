@@ -63,6 +63,7 @@ constexpr const char* kUsage =
     "  --stdin-name NAME  with --check -: the name the messages give that text\n"
     "  --werror      with --check: a warning fails the check too\n"
     "  --options [GROUP|OPTION]  the settings language: options, values, defaults\n"
+    "  --json        with --dump SETFILE, --diff, --check, --options: JSON output\n"
     "examples:\n"
     "  tolvane notepad  compiles notepad.t00 into notepad.000, or every notepad.0*\n"
     "  tolvane notepad " TOLVANE_QUOTE "sets/*.0*" TOLVANE_QUOTE

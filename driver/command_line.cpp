@@ -1,6 +1,7 @@
 #include "driver/command_line.h"
 
 #include "base/ascii.h"
+#include "base/features.h"
 
 namespace tolvane {
 namespace {
@@ -130,10 +131,21 @@ ConsoleCommandLine refuse_option(const std::string& word) {
         return refuse("tolvane: " + word + " is not an option; write " + name + " " +
                       std::string(command.operands));
     if (name == "--search" || name == "--quiet" || name == "--help" || name == "--version" ||
-        name == "--all" || name == "--werror")
+        name == "--all" || name == "--werror" || name == "--json")
       return refuse("tolvane: " + word + " is not an option; " + name + " takes no value");
   }
   return refuse("tolvane: " + word + " is not an option");
+}
+
+// Why --json cannot go with the command asked for; empty when it can, or was not given.
+std::string json_refusal(const ConsoleCommandLine& console, const CommandWord* command,
+                         std::size_t operands) {
+  if (!console.json) return {};
+  if (!kHaveJson) return "tolvane: --json: this build has no JSON support";
+  if (command == nullptr) return "tolvane: --json goes with --dump, --diff, --check or --options";
+  if (command->request == ConsoleRequest::dump && operands > 1)
+    return "tolvane: --dump --json writes the dump on standard output, into no TEXTFILE";
+  return {};
 }
 
 // The command asked for, its operands and the options that go with it checked.
@@ -155,6 +167,8 @@ ConsoleCommandLine command_request(ConsoleCommandLine console, const CommandWord
     return refuse("tolvane: --stdin-name goes with --check - only");
   if (operands.size() < command.fewest || operands.size() > command.most)
     return refuse("tolvane: " + word + " takes " + std::string(command.operands));
+  if (std::string json = json_refusal(console, &command, operands.size()); !json.empty())
+    return refuse(std::move(json));
   console.request = command.request;
   console.operands = std::move(operands);
   return console;
@@ -192,6 +206,8 @@ ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arg
       console.stdin_name = word.substr(std::string_view("--stdin-name=").size());
     } else if (word == "--") {
       options_ended = true;
+    } else if (word == "--json") {
+      console.json = true;
     } else if (word.rfind("--", 0) == 0) {
       if (word == "--search") {
         search = true;
@@ -235,6 +251,7 @@ ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arg
   if (stdin_named) return refuse("tolvane: --stdin-name goes with --check - only");
   if (console.all) return refuse("tolvane: --all goes with --dump only");
   if (console.werror) return refuse("tolvane: --werror goes with --check only");
+  if (console.json) return refuse(json_refusal(console, nullptr, 0));
   if (words.empty()) return refuse("tolvane: no text file named");
   console.line = read_command_line(words);
   if (!console.line.usage_error.empty()) {

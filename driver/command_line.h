@@ -50,6 +50,9 @@ struct ConsoleCommandLine {
   bool werror = false;  // --check --werror: a warning fails the check too
   // --check - --stdin-name NAME: how the messages name the text read from standard input.
   std::string stdin_name;
+  // --json with --dump, --diff, --check or --options: the result as one JSON document on
+  // standard output. A build without the JSON library refuses it as a usage error.
+  bool json = false;
 };
 
 // The console program's arguments: its options may stand anywhere, as GNU programs allow, and
@@ -60,7 +63,8 @@ struct ConsoleCommandLine {
 // "--stdin-name=NAME" names in the messages) and "--options [GROUP|OPTION]" ask for one command
 // each, which takes the other words as its operands; one of them at a time, and "--all" and
 // "--werror" only with theirs. Any other word that begins with "-" is a usage error. The other
-// words are the command line above. No argument at all is a usage error.
+// words are the command line above. No argument at all is a usage error. "--json" goes with
+// --dump (without TEXTFILE), --diff, --check and --options.
 ConsoleCommandLine read_console_command_line(const std::vector<std::string>& arguments);
 
 // The exit status of a finished job: 2 when it ended before any set file was taken up or ran

@@ -74,15 +74,6 @@ void write_wrapped(std::string& out, std::string_view line) {
   out.append(line).push_back('\n');
 }
 
-void write_title(std::string& out, const ExplainedGroup& group) {
-  write_wrapped(out, group.row->title);
-}
-
-void write_group(std::string& out, const ExplainedGroup& group) {
-  write_title(out, group);
-  for (const Entry& entry : group.entries) write_wrapped(out, entry.line);
-}
-
 // The words a title answers to: itself with "_" or " ", and its first word.
 bool names_title(std::string_view title, std::string_view topic) {
   std::string underscored(title);
@@ -163,21 +154,38 @@ bool entry_holds(const Entry& entry, std::string_view topic) {
   return false;
 }
 
+// The group as the answer gives it: its title, then the entries that pass.
+template <typename Passes>
+void add_group(std::vector<ExplainedGroupRecord>& out, const ExplainedGroup& group, Passes passes) {
+  ExplainedGroupRecord& record = out.emplace_back();
+  record.title = group.row->title;
+  record.row = group.row;
+  for (const Entry& entry : group.entries)
+    if (passes(entry))
+      record.entries.push_back(
+          {std::string(entry.name), std::string(entry.line.substr(2)), entry.notation});
+}
+
+void add_group(std::vector<ExplainedGroupRecord>& out, const ExplainedGroup& group) {
+  add_group(out, group, [](const Entry&) { return true; });
+}
+
 // Each group with an entry that passes, under its title, with its notation first.
 template <typename Passes>
-std::string entries_that_pass(const std::vector<ExplainedGroup>& groups, Passes passes) {
-  std::string out;
+void entries_that_pass(std::vector<ExplainedGroupRecord>& out,
+                       const std::vector<ExplainedGroup>& groups, Passes passes) {
   for (const ExplainedGroup& group : groups) {
-    std::string lines;
-    for (const Entry& entry : group.entries)
-      if (passes(entry)) write_wrapped(lines, entry.line);
-    if (lines.empty()) continue;
-    write_title(out, group);
-    for (const Entry& entry : group.entries)
-      if (entry.notation) write_wrapped(out, entry.line);
-    out += lines;
+    bool any = false;
+    for (const Entry& entry : group.entries) any = any || passes(entry);
+    if (!any) continue;
+    add_group(out, group, [&](const Entry& entry) { return entry.notation; });
+    add_group(out, group, passes);
+    // One group: the notation's record and the passing entries' become one.
+    ExplainedGroupRecord passing = std::move(out.back());
+    out.pop_back();
+    for (ExplainedEntryRecord& entry : passing.entries)
+      out.back().entries.push_back(std::move(entry));
   }
-  return out;
 }
 
 // "did you mean 'A', 'B' or 'C'?\n", or nothing when no option name is near.
@@ -197,36 +205,63 @@ std::string did_you_mean(std::string_view topic) {
 }  // namespace
 
 CommandOutput run_options(const std::string& topic) {
+  std::vector<ExplainedGroupRecord> groups;
+  CommandOutput output = run_options(topic, groups);
+  for (const ExplainedGroupRecord& group : groups) {
+    write_wrapped(output.out, group.title);
+    for (const ExplainedEntryRecord& entry : group.entries)
+      write_wrapped(output.out, "  " + entry.line);
+  }
+  return output;
+}
+
+CommandOutput run_options(const std::string& topic, std::vector<ExplainedGroupRecord>& groups) {
   CommandOutput output;
+  groups.clear();
   const std::vector<ExplainedGroup> explained = explained_groups();
   if (topic.empty()) {
-    for (const ExplainedGroup& group : explained) write_group(output.out, group);
+    for (const ExplainedGroup& group : explained) add_group(groups, group);
     return output;
   }
   // A group by its title or first word.
   for (const ExplainedGroup& group : explained) {
     if (names_row(*group.row, topic)) {
-      write_group(output.out, group);
+      add_group(groups, group);
       return output;
     }
   }
   // An option by any form a text writes it in.
   const std::string entry_name = entry_name_of(topic);
-  output.out = entries_that_pass(
-      explained, [&](const Entry& entry) { return names_entry(entry, topic, entry_name); });
-  if (!output.out.empty()) return output;
+  entries_that_pass(groups, explained,
+                    [&](const Entry& entry) { return names_entry(entry, topic, entry_name); });
+  if (!groups.empty()) return output;
   // Every group with a word of its title that begins with the topic.
   for (const ExplainedGroup& group : explained)
-    if (group_word_names_row(*group.row, topic)) write_group(output.out, group);
-  if (!output.out.empty()) return output;
+    if (group_word_names_row(*group.row, topic)) add_group(groups, group);
+  if (!groups.empty()) return output;
   // Every option whose name holds the topic.
-  output.out =
-      entries_that_pass(explained, [&](const Entry& entry) { return entry_holds(entry, topic); });
-  if (!output.out.empty()) return output;
+  entries_that_pass(groups, explained,
+                    [&](const Entry& entry) { return entry_holds(entry, topic); });
+  if (!groups.empty()) return output;
   output.err = "tolvane: " + topic + " is no group or option of the settings language\n" +
                did_you_mean(topic);
   output.status = 2;
   return output;
+}
+
+std::vector<ExplainedOption> explained_options() {
+  std::vector<ExplainedOption> options;
+  for (const ExplainedGroup& group : explained_groups()) {
+    std::string notation;
+    for (const Entry& entry : group.entries)
+      if (entry.notation) notation = std::string(entry.line.substr(2));
+    for (const Entry& entry : group.entries) {
+      if (entry.notation) continue;
+      options.push_back(
+          {group.row->title, std::string(entry.name), std::string(entry.line.substr(2)), notation});
+    }
+  }
+  return options;
 }
 
 }  // namespace tolvane

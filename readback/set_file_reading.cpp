@@ -120,19 +120,39 @@ class Reader : public GroupReader {
   SetImageReading* sparing_;
 };
 
-void write_line(std::string& out, std::string_view name, std::string_view value) {
-  out.append(name);
-  // A line with nothing after its "=" gives an empty value to the options that take one.
-  out.append(value.empty() ? " =" : " = ");
-  out.append(value);
-  out.push_back('\n');
+// What the last group of a dump is called: the bytes that compiling the rest does not give.
+constexpr std::string_view kBytesNotGiven = "Bytes that no line gives";
+
+void write_line(std::vector<DumpLine>& out, std::string_view name, std::string_view value,
+                bool differs) {
+  out.push_back({DumpLineKind::option, std::string(name), std::string(value), differs, 0});
 }
 
-void write_unexpressed(std::string& out, std::string_view name, const Unexpressed& unexpressed) {
-  out.append("; cannot be expressed: ");
-  out.append(name);
-  out.append(" (offset " + std::to_string(unexpressed.offset) + "): ");
-  out.append(unexpressed.value);
+void write_unexpressed(std::vector<DumpLine>& out, std::string_view name,
+                       const Unexpressed& unexpressed) {
+  out.push_back(
+      {DumpLineKind::unexpressed, std::string(name), unexpressed.value, true, unexpressed.offset});
+}
+
+void write_dump_line(std::string& out, const DumpLine& line) {
+  switch (line.kind) {
+    case DumpLineKind::option:
+      out.append(line.name);
+      // A line with nothing after its "=" gives an empty value to the options that take one.
+      out.append(line.value.empty() ? " =" : " = ");
+      out.append(line.value);
+      break;
+    case DumpLineKind::unexpressed:
+      out.append("; cannot be expressed: ");
+      out.append(line.name);
+      out.append(" (offset " + std::to_string(line.offset) + "): ");
+      out.append(line.value);
+      break;
+    case DumpLineKind::as_new:
+      out.append("; ").append(line.name).append(": ").append(line.value);
+      out.append(", as in a new set file");
+      break;
+  }
   out.push_back('\n');
 }
 
@@ -198,9 +218,9 @@ bool written_already(const LinesLent& lent, std::string_view own, const ReadBack
   return true;
 }
 
-void write_group(std::string& out, std::string_view title,
-                 const std::vector<const OptionReading*>& options, bool all, int& unexpressed) {
-  std::string lines;
+void write_group(SetImageDump& out, std::string_view title,
+                 const std::vector<const OptionReading*>& options, bool all) {
+  std::vector<DumpLine> lines;
   LinesLent lent;
   const WritingOrder order = writing_order(options);
   std::vector<bool> written(options.size(), false);
@@ -227,7 +247,7 @@ void write_group(std::string& out, std::string_view title,
     std::set<std::string_view> lending;
     for (std::size_t k = 0; k < held.values.size() && !own_lines_written; ++k) {
       const bool lent_name = k < held.names.size() && !held.names[k].empty();
-      write_line(lines, lent_name ? held.names[k] : name, held.values[k]);
+      write_line(lines, lent_name ? held.names[k] : name, held.values[k], reading.differs);
       if (!lent_name) continue;
       std::vector<std::string>& written = lent[held.names[k]];
       if (lending.insert(held.names[k]).second) written.clear();
@@ -235,21 +255,14 @@ void write_group(std::string& out, std::string_view title,
     }
     for (const Unexpressed& value : reading.held.unexpressed) {
       write_unexpressed(lines, name, value);
-      ++unexpressed;
+      ++out.unexpressed;
     }
     for (const Unexpressed& value : reading.as_new)
-      lines.append("; ")
-          .append(name)
-          .append(": ")
-          .append(value.value)
-          .append(", as in a new set file\n");
+      lines.push_back(
+          {DumpLineKind::as_new, std::string(name), value.value, reading.differs, value.offset});
   }
   if (lines.empty() && !all) return;
-  if (!out.empty()) out.push_back('\n');
-  out.append("; ");
-  out.append(title);
-  out.push_back('\n');
-  out.append(lines);
+  out.groups.push_back({title, std::move(lines)});
 }
 
 // What the piece of the set file is called that holds the offset, where no option covers a
@@ -267,10 +280,10 @@ std::string_view piece_name(std::size_t offset) {
 
 // Compiles the dump into a new set file and names every run of bytes that comes out otherwise and
 // that no comment of the dump names already.
-void write_bytes_not_given(std::string& out, const SetImage& image, const SetImageReading& reading,
-                           int& unexpressed) {
+void write_bytes_not_given(SetImageDump& out, const SetImage& image,
+                           const SetImageReading& reading) {
   int errors = 0;
-  const SetImage compiled = compile_into_new_image(out, errors);
+  const SetImage compiled = compile_into_new_image(dump_text(out), errors);
   // Most dumps compile back whole: nothing to look for byte by byte.
   if (std::memcmp(compiled.data(), image.data(), kSetFileSize) == 0) return;
 
@@ -286,7 +299,7 @@ void write_bytes_not_given(std::string& out, const SetImage& image, const SetIma
       for (const auto& [offset, size] : value.also) name(offset, size);
     }
 
-  std::string lines;
+  std::vector<DumpLine> lines;
   for (std::size_t offset = 0; offset < kSetFileSize;) {
     // Eight bytes at a time where the compiled bytes are the image's.
     std::uint64_t given = 0;
@@ -307,12 +320,11 @@ void write_bytes_not_given(std::string& out, const SetImage& image, const SetIma
     while (end < kSetFileSize && named[end] == 0 && compiled[end] != image[end]) ++end;
     write_unexpressed(lines, piece_name(offset),
                       {offset, end - offset, quoted_bytes(image, offset, end - offset)});
-    ++unexpressed;
+    ++out.unexpressed;
     offset = end;
   }
   if (lines.empty()) return;
-  out.append("\n; Bytes that no line gives\n");
-  out.append(lines);
+  out.groups.push_back({kBytesNotGiven, std::move(lines)});
 }
 
 }  // namespace
@@ -349,16 +361,32 @@ std::string_view shown_value(const OptionReading& reading) {
   return {};
 }
 
-std::string dump_set_image(const SetImage& image, bool all, int& unexpressed) {
-  unexpressed = 0;
+SetImageDump dump_set_image_lines(const SetImage& image, bool all) {
   SetImageReading reading;
   read_changed_options(image, reading);
   const std::vector<GroupReading>& titles = new_set_file_readings();
-  std::string out;
+  SetImageDump out;
   for (std::size_t group = 0; group < titles.size(); ++group)
-    write_group(out, titles[group].title, reading.groups[group], all, unexpressed);
-  write_bytes_not_given(out, image, reading, unexpressed);
+    write_group(out, titles[group].title, reading.groups[group], all);
+  write_bytes_not_given(out, image, reading);
   return out;
+}
+
+std::string dump_text(const SetImageDump& dump) {
+  std::string out;
+  for (const DumpGroup& group : dump.groups) {
+    // The bytes that no line gives stand apart, under a blank line even at the top.
+    if (!out.empty() || group.title == kBytesNotGiven) out.push_back('\n');
+    out.append("; ").append(group.title).push_back('\n');
+    for (const DumpLine& line : group.lines) write_dump_line(out, line);
+  }
+  return out;
+}
+
+std::string dump_set_image(const SetImage& image, bool all, int& unexpressed) {
+  const SetImageDump dump = dump_set_image_lines(image, all);
+  unexpressed = dump.unexpressed;
+  return dump_text(dump);
 }
 
 SetFileRead read_set_file(FileSystem& fs, Host& host, const std::string& path, SetImage& image) {
@@ -505,6 +533,16 @@ std::string write_text_file(FileSystem& fs, Host& host, const std::string& path,
   return {};
 }
 
+// A dump that names values no line gives says so, and ends with exit status 1.
+void warn_of_unexpressed(CommandOutput& output, const std::string& set_file, int unexpressed) {
+  if (unexpressed == 0) return;
+  output.err = "tolvane: warning: " + std::to_string(unexpressed) +
+               (unexpressed == 1 ? " value" : " values") + " of " + set_file +
+               " cannot be expressed by any line; the dump names " +
+               (unexpressed == 1 ? "it" : "them") + " in comments\n";
+  output.status = 1;
+}
+
 }  // namespace
 
 CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
@@ -552,13 +590,28 @@ CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
       return output;
     }
   }
-  if (unexpressed > 0) {
-    output.err = "tolvane: warning: " + std::to_string(unexpressed) +
-                 (unexpressed == 1 ? " value" : " values") + " of " + set_file +
-                 " cannot be expressed by any line; the dump names " +
-                 (unexpressed == 1 ? "it" : "them") + " in comments\n";
-    output.status = 1;
+  warn_of_unexpressed(output, set_file, unexpressed);
+  return output;
+}
+
+CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file, bool all,
+                       SetImageDump& dump) {
+  CommandOutput output;
+  dump = {};
+  auto image = std::make_unique<SetImage>();
+  const SetFileRead read = read_set_file(fs, host, set_file, *image);
+  if (read != SetFileRead::ok || host.closing()) {
+    output.stopped = host.closing();
+    output.err = set_file_read_message(read, set_file);
+    output.status = 2;
+    return output;
   }
+  dump = dump_set_image_lines(*image, all);
+  if (host.closing()) {
+    output.stopped = true;
+    return output;
+  }
+  warn_of_unexpressed(output, set_file, dump.unexpressed);
   return output;
 }
 
@@ -596,7 +649,7 @@ std::string compared(std::string_view value) {
   return value.empty() ? std::string("\"\"") : std::string(value);
 }
 
-CommandOutput diff_set_files(const SetImage& first, const SetImage& second) {
+CommandOutput diff_set_files(const SetImage& first, const SetImage& second, SetFileDiff& diff) {
   CommandOutput output;
   SetImageReading a;
   SetImageReading b;
@@ -628,11 +681,11 @@ CommandOutput diff_set_files(const SetImage& first, const SetImage& second) {
                                    ? reading.name
                                    : window_option_name(reading.user_window, reading.window,
                                                         in_a[last]->window, reading.window_option);
-      output.out += name + ": " + compared(shown_value(reading)) + " -> " +
-                    compared(shown_value(*in_b[i])) + "\n";
+      diff.entries.push_back(
+          {0, name, std::string(shown_value(reading)), std::string(shown_value(*in_b[i]))});
     }
   }
-  output.status = output.out.empty() ? 0 : 1;
+  output.status = diff.entries.empty() ? 0 : 1;
   return output;
 }
 
@@ -707,7 +760,7 @@ std::string typed_text_name(const std::string& given, const Job& job) {
 }
 
 CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::string& given,
-                                      const SetImage& image) {
+                                      const SetImage& image, SetFileDiff& diff) {
   CommandOutput output;
   auto job = std::make_unique<Job>();
   if (!load_text(*job, fs, given)) {
@@ -716,6 +769,7 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::str
     return output;
   }
   const std::string text_name = typed_text_name(given, *job);
+  diff.text = text_name;
   job->search_mode = true;
   CheckedText checked;
   check_text(*job, orvanex_language(), checked);
@@ -743,7 +797,7 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::str
     if (line.ends_text) break;
     if (host.closing()) {
       output.stopped = true;
-      output.out.clear();
+      diff.entries.clear();
       return output;
     }
     if (!line.option_line || line.option.group == nullptr) continue;
@@ -754,12 +808,10 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::str
     if (state.counts.match_count >= result.matches_needed) continue;
     const LineNames option = names_of_line(line.option);
     const std::vector<bool> differing = differing_windows(state, line.option);
-    output.out += text_name + ":" + std::to_string(line.line_number) + ": " + option.name + " = " +
-                  std::string(line.option.value.shown) +
-                  " (set file holds: " + held_text(values, option, differing, line.option.target) +
-                  ")\n";
+    diff.entries.push_back({line.line_number, option.name, std::string(line.option.value.shown),
+                            held_text(values, option, differing, line.option.target)});
   }
-  output.status = output.out.empty() ? 0 : 1;
+  output.status = diff.entries.empty() ? 0 : 1;
   return output;
 }
 
@@ -829,7 +881,8 @@ std::string neither_set_file_nor_text(FileSystem& fs, const std::string& path) {
 }  // namespace
 
 CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
-                       const std::string& second) {
+                       const std::string& second, SetFileDiff& diff) {
+  diff = {};
   // A name that no file has as it stands names a text, completed as a compile completes it.
   const auto is_set_file = [&](const std::string& name) {
     return fs.entry_kind(name) != EntryKind::none && !holds_text(fs, name);
@@ -853,10 +906,30 @@ CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
   };
   if (!read(set_file_a, *image_a) || output.stopped) return output;
   if (!(first_is_set_file && second_is_set_file))
-    return diff_text_with_set_file(fs, host, other, *image_a);
+    return diff_text_with_set_file(fs, host, other, *image_a, diff);
   auto image_b = std::make_unique<SetImage>();
   if (!read(second, *image_b) || output.stopped) return output;
-  return diff_set_files(*image_a, *image_b);
+  return diff_set_files(*image_a, *image_b, diff);
+}
+
+std::string diff_text(const SetFileDiff& diff) {
+  std::string out;
+  for (const DiffEntry& entry : diff.entries) {
+    if (diff.text.empty())
+      out += entry.name + ": " + compared(entry.first) + " -> " + compared(entry.second) + "\n";
+    else
+      out += diff.text + ":" + std::to_string(entry.line) + ": " + entry.name + " = " +
+             entry.first + " (set file holds: " + entry.second + ")\n";
+  }
+  return out;
+}
+
+CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
+                       const std::string& second) {
+  SetFileDiff diff;
+  CommandOutput output = run_diff(fs, host, first, second, diff);
+  if (!output.stopped) output.out = diff_text(diff);
+  return output;
 }
 
 CommandOutput run_diff(FileSystem& fs, const std::string& first, const std::string& second) {

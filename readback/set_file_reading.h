@@ -47,6 +47,34 @@ std::string_view shown_value(const OptionReading& reading);
 // into a new set file would not give, counted in `unexpressed`.
 std::string dump_set_image(const SetImage& image, bool all, int& unexpressed);
 
+// One line of a dump, as the text writes it and a JSON document gives it.
+enum class DumpLineKind {
+  option,       // "NAME = VALUE"
+  unexpressed,  // "; cannot be expressed: NAME (offset N): VALUE"
+  as_new,       // "; NAME: VALUE, as in a new set file": a value no line gives, as a new file has
+};
+struct DumpLine {
+  DumpLineKind kind = DumpLineKind::option;
+  std::string name;        // as a text writes it; for bytes that no option covers, their piece
+  std::string value;       // as the line writes it; a byte that no line keeps as \xNN
+  bool differs = false;    // an option line: its option differs from a new set file's
+  std::size_t offset = 0;  // an unexpressed value or one as in a new set file: its first byte
+};
+// The dump's groups, each under its title, in the order of the text; the last, "Bytes that no
+// line gives", where compiling the dump does not give every byte.
+struct DumpGroup {
+  std::string_view title;
+  std::vector<DumpLine> lines;
+};
+struct SetImageDump {
+  std::vector<DumpGroup> groups;
+  int unexpressed = 0;  // the values that no line gives
+};
+// The dump of the image as records, from which `dump_text` writes the text: the same as
+// dump_set_image's.
+SetImageDump dump_set_image_lines(const SetImage& image, bool all);
+std::string dump_text(const SetImageDump& dump);
+
 // The text compiled in memory into a new set file, its messages dropped; its error count in
 // `errors`, its warning count in `warnings`.
 SetImage compile_into_new_image(const std::string& text, int& errors);
@@ -84,6 +112,10 @@ CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file,
                        const std::string& text_file, bool all);
 CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::string& text_file,
                        bool all);
+// The dump on standard output as records in `dump`, for --dump --json: the same messages and
+// exit status, the output's `out` left empty.
+CommandOutput run_dump(FileSystem& fs, Host& host, const std::string& set_file, bool all,
+                       SetImageDump& dump);
 
 // tolvane --diff A B: two set files, one line "Option: value-in-A -> value-in-B" for each option
 // that differs; or a text file and a set file (a file that does not begin with the signature of a
@@ -94,5 +126,24 @@ CommandOutput run_dump(FileSystem& fs, const std::string& set_file, const std::s
 CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
                        const std::string& second);
 CommandOutput run_diff(FileSystem& fs, const std::string& first, const std::string& second);
+
+// One difference that --diff finds: of two set files, an option's name and its values in A
+// and B; of a text and a set file, the line, the option's name as the text writes it, the
+// value the line wants and what the set file holds instead.
+struct DiffEntry {
+  int line = 0;  // 0 for two set files
+  std::string name;
+  std::string first;   // the value in A, or the value the line wants
+  std::string second;  // the value in B, or what the set file holds
+};
+struct SetFileDiff {
+  std::string text;  // the text's name as the user gave it; empty for two set files
+  std::vector<DiffEntry> entries;
+};
+// run_diff with the differences as records in `diff`, from which `diff_text` writes the lines
+// of the output; the output's `out` is left empty.
+CommandOutput run_diff(FileSystem& fs, Host& host, const std::string& first,
+                       const std::string& second, SetFileDiff& diff);
+std::string diff_text(const SetFileDiff& diff);
 
 }  // namespace tolvane

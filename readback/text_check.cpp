@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <memory>
 
 #include "base/ascii.h"
@@ -95,20 +96,43 @@ std::string shown_name(const CheckInput& input, const Job& job) {
   return input.name.substr(0, piece) + job.text.name + job.text.extension;
 }
 
-// Shows each line's errors and warnings as the text is checked, and applies the line to a scratch
-// set image for those that the set file's bytes give. Whatever a line leaves is written out in
-// pieces, so that what the check holds stays small.
-class CheckPrinter : public CheckedLineVisitor {
+// How many bytes of the line the piece at fault spans from its column: the piece itself where it
+// lies in the line, else the rest of the name or the value that holds the column, else the rest
+// of the line; at least one byte where the line has one there.
+std::uint32_t fault_length(std::uint32_t column, const LineFault& fault, const LineText& where) {
+  const std::size_t start = column - 1;
+  if (start >= where.line.size()) return 0;
+  const auto inside = [](std::string_view whole, const char* at) {
+    const std::less_equal<const char*> before;
+    return at != nullptr && before(whole.data(), at) && before(at, whole.data() + whole.size());
+  };
+  const auto end_of = [&](std::string_view piece) {
+    return static_cast<std::size_t>(piece.data() - where.line.data()) + piece.size();
+  };
+  std::size_t end = where.line.size();
+  if (inside(where.line, fault.at.data())) {
+    end = std::min(end_of(fault.at), where.line.size());
+  } else if (!where.name.empty() && inside(where.name, where.line.data() + start)) {
+    end = end_of(where.name);
+    if (!fault.at.empty()) end = std::min(end, start + fault.at.size());
+  } else if (!where.value.empty() && inside(where.value, where.line.data() + start)) {
+    end = end_of(where.value);
+  }
+  return static_cast<std::uint32_t>(std::max(end, start + 1) - start);
+}
+
+// Makes each line's errors and warnings as the text is checked, and applies the line to a
+// scratch set image for those that the set file's bytes give; each goes to the visitor once,
+// with its notes.
+class ReportMaker : public CheckedLineVisitor {
  public:
-  CheckPrinter(const Job& job, const std::string& name, LogSink* err, std::string& kept)
-      : job_(job), name_(name), err_(err), out_(err != nullptr ? own_ : kept) {
+  ReportMaker(const Job& job, ShownReportVisitor& visitor) : job_(job), visitor_(visitor) {
     applied_ = std::make_unique<ScratchApply>(false, job.text_path);
     applied_->image = new_set_image();
     applied_->log.sink = &applied_messages_;
     applied_->state.reports = &applied_messages_;
     applied_->state.hot_keys = &hot_keys_;
     applied_->state.cursor_keys = &cursor_keys_;
-    if (err_ != nullptr) own_.reserve(kPiece + 4096);
   }
 
   void visit(const CheckedText& text, const CheckedLine& line, const LineText& where,
@@ -122,23 +146,10 @@ class CheckPrinter : public CheckedLineVisitor {
       show(line.line_number, report.kind, report.column, report.prefix_length, report.fault, where);
     }
     if (line.option_line && !line.ends_text) apply(line, where);
-    pass_on(where);
+    visitor_.line_checked(static_cast<std::size_t>(where.line.data() - job_.text_bytes.data()));
   }
 
-  bool stopped() override { return host != nullptr && host->closing(); }
-
-  // The rest of what is held goes out.
-  void finish() {
-    if (err_ != nullptr && !own_.empty()) {
-      err_->write(own_);
-      own_.clear();
-    }
-    if (err_ != nullptr) err_->flush();
-  }
-
-  int errors = 0;
-  int warnings = 0;
-  Host* host = nullptr;  // asked between lines whether to stop
+  bool stopped() override { return visitor_.stopped(); }
 
  private:
   // What the set file's bytes give: the line applied to the scratch image; its messages blame
@@ -173,70 +184,72 @@ class CheckPrinter : public CheckedLineVisitor {
     seen_[shown_].text.assign(report_);
     ++shown_;
 
-    (warning ? warnings : errors) += 1;
-    write_place(line_number, column);
-    out_ += warning ? "warning: " : "error: ";
-    out_ += report_;
-    out_ += '\n';
-    write_notes(line_number, column, fault, where);
+    ShownReport shown;
+    shown.line_number = line_number;
+    shown.column = column;
+    shown.length = fault_length(column, fault, where);
+    shown.warning = warning;
+    shown.message = report_;
+    shown.suggestions = suggestions_for(fault);
+    make_notes(column, shown.suggestions, fault, where);
+    shown.notes = {notes_.data(), note_count_};
+    visitor_.report(shown);
   }
 
-  void write_place(int line_number, std::uint32_t column) {
-    out_ += name_;
-    out_ += ':';
-    append_number(out_, static_cast<std::uint64_t>(line_number));
-    out_ += ':';
-    append_number(out_, column);
-    out_ += ": ";
+  std::string& add_note(std::uint32_t column) {
+    if (note_count_ == notes_.size()) {
+      notes_.emplace_back();
+      note_texts_.emplace_back();
+    }
+    notes_[note_count_].column = column;
+    note_texts_[note_count_].clear();
+    return note_texts_[note_count_++];
   }
 
-  void write_notes(int line_number, std::uint32_t column, const LineFault& fault,
-                   const LineText& where) {
-    const Suggestions nearest = suggestions_for(fault);
+  void make_notes(std::uint32_t column, const Suggestions& nearest, const LineFault& fault,
+                  const LineText& where) {
+    note_count_ = 0;
     if (nearest.count > 0) {
-      write_place(line_number, column);
-      out_ += "note: did you mean ";
-      append_word_list(out_, nearest);
-      out_ += "?\n";
+      std::string& note = add_note(column);
+      note += "did you mean ";
+      append_word_list(note, nearest);
+      note += "?";
     }
     switch (fault.note) {
-      case FaultNote::text_width:
-        write_place(line_number, column);
-        out_ += "note: ";
-        out_ += fault.option;
-        out_ += " takes at most ";
-        append_number(out_, static_cast<std::uint64_t>(std::max(fault.most, 0)));
-        out_ += fault.most == 1 ? " character\n" : " characters\n";
+      case FaultNote::text_width: {
+        std::string& note = add_note(column);
+        note += fault.option;
+        note += " takes at most ";
+        append_number(note, static_cast<std::uint64_t>(std::max(fault.most, 0)));
+        note += fault.most == 1 ? " character" : " characters";
         break;
+      }
       case FaultNote::window_selector:
-        write_place(line_number, column);
-        out_ += "note: Window# takes 0 to 49, A to Z, a range of one kind (3-7, A-C), *s or *h\n";
+        add_note(column) +=
+            "Window# takes 0 to 49, A to Z, a range of one kind (3-7, A-C), *s or *h";
         break;
-      case FaultNote::cursor_key_number:
-        write_place(line_number, column);
-        out_ += "note: the cursor keys are Key#01 to Key#";
-        append_number(out_, kCursorKeys);
-        out_ += '\n';
+      case FaultNote::cursor_key_number: {
+        std::string& note = add_note(column);
+        note += "the cursor keys are Key#01 to Key#";
+        append_number(note, kCursorKeys);
         break;
+      }
       case FaultNote::window_name:
-        write_place(line_number, column);
-        out_ +=
-            "note: a window option is named Window#, the windows, _ and the option: "
-            "Window#3_Left\n";
+        add_note(column) +=
+            "a window option is named Window#, the windows, _ and the option: Window#3_Left";
         break;
-      case FaultNote::command_argument:
-        write_place(line_number, column);
-        out_ += "note: ";
-        out_ += fault.option;
-        out_ += " takes its argument after an underscore: ";
-        out_ += fault.option;
-        out_ += "_";
-        out_ += static_cast<CommandArgument>(fault.most) == CommandArgument::set_name ? "APP"
+      case FaultNote::command_argument: {
+        std::string& note = add_note(column);
+        note += fault.option;
+        note += " takes its argument after an underscore: ";
+        note += fault.option;
+        note += "_";
+        note += static_cast<CommandArgument>(fault.most) == CommandArgument::set_name ? "APP"
                 : static_cast<CommandArgument>(fault.most) == CommandArgument::hot_key
                     ? "Prior_Word"
                     : "5";
-        out_ += '\n';
         break;
+      }
       case FaultNote::none:
         break;
     }
@@ -244,26 +257,15 @@ class CheckPrinter : public CheckedLineVisitor {
     const std::size_t value_column =
         where.value.empty() ? 0
                             : static_cast<std::size_t>(where.value.data() - where.line.data()) + 1;
-    if (value_column == 0 || column < value_column) return;
-    for (std::size_t i = 1; i < where.value.size(); ++i) {
-      if (where.value[i] != ';' || !is_blank(where.value[i - 1])) continue;
-      write_place(line_number, static_cast<std::uint32_t>(value_column + i));
-      out_ += "note: a comment cannot follow a value: ';' begins one only at the start of a line\n";
-      return;
+    if (value_column != 0 && column >= value_column) {
+      for (std::size_t i = 1; i < where.value.size(); ++i) {
+        if (where.value[i] != ';' || !is_blank(where.value[i - 1])) continue;
+        add_note(static_cast<std::uint32_t>(value_column + i)) +=
+            "a comment cannot follow a value: ';' begins one only at the start of a line";
+        break;
+      }
     }
-  }
-
-  // Hands what is held to the sink once there is a piece of it, and at least after every
-  // stretch of the text, so that a long text with few messages shows them as they come.
-  void pass_on(const LineText& where) {
-    if (err_ == nullptr || own_.empty()) return;
-    const std::size_t position =
-        static_cast<std::size_t>(where.line.data() - job_.text_bytes.data());
-    if (own_.size() < kPiece && position - passed_at_ < kTextStretch) return;
-    err_->write(own_);
-    err_->flush();
-    own_.clear();
-    passed_at_ = position;
+    for (std::size_t i = 0; i < note_count_; ++i) notes_[i].text = note_texts_[i];
   }
 
   // The messages of one line applied to the scratch image, each with its kind.
@@ -298,15 +300,8 @@ class CheckPrinter : public CheckedLineVisitor {
     std::string text;
   };
 
-  static constexpr std::size_t kPiece = 1 << 16;
-  static constexpr std::size_t kTextStretch = 1 << 20;
-
   const Job& job_;
-  const std::string& name_;
-  LogSink* err_;
-  std::string own_;
-  std::string& out_;
-  std::size_t passed_at_ = 0;
+  ShownReportVisitor& visitor_;
   std::unique_ptr<ScratchApply> applied_;
   HotKeyIndex hot_keys_;
   CursorKeyIndex cursor_keys_;
@@ -315,9 +310,86 @@ class CheckPrinter : public CheckedLineVisitor {
   std::string report_;
   std::vector<Seen> seen_;
   std::size_t shown_ = 0;
+  std::vector<CheckNote> notes_;
+  std::vector<std::string> note_texts_;
+  std::size_t note_count_ = 0;
+};
+
+// Shows each line's errors and warnings as the text is checked, in the form editors jump to.
+// Whatever a line leaves is written out in pieces, so that what the check holds stays small.
+class CheckPrinter : public ShownReportVisitor {
+ public:
+  CheckPrinter(const std::string& name, LogSink* err, std::string& kept)
+      : name_(name), err_(err), out_(err != nullptr ? own_ : kept) {
+    if (err_ != nullptr) own_.reserve(kPiece + 4096);
+  }
+
+  void report(const ShownReport& report) override {
+    (report.warning ? warnings : errors) += 1;
+    write_place(report.line_number, report.column);
+    out_ += report.warning ? "warning: " : "error: ";
+    out_ += report.message;
+    out_ += '\n';
+    for (const CheckNote& note : report.notes) {
+      write_place(report.line_number, note.column);
+      out_ += "note: ";
+      out_ += note.text;
+      out_ += '\n';
+    }
+  }
+
+  // Hands what is held to the sink once there is a piece of it, and at least after every
+  // stretch of the text, so that a long text with few messages shows them as they come.
+  void line_checked(std::size_t position) override {
+    if (err_ == nullptr || own_.empty()) return;
+    if (own_.size() < kPiece && position - passed_at_ < kTextStretch) return;
+    err_->write(own_);
+    err_->flush();
+    own_.clear();
+    passed_at_ = position;
+  }
+
+  bool stopped() override { return host != nullptr && host->closing(); }
+
+  // The rest of what is held goes out.
+  void finish() {
+    if (err_ != nullptr && !own_.empty()) {
+      err_->write(own_);
+      own_.clear();
+    }
+    if (err_ != nullptr) err_->flush();
+  }
+
+  int errors = 0;
+  int warnings = 0;
+  Host* host = nullptr;  // asked between lines whether to stop
+
+ private:
+  void write_place(int line_number, std::uint32_t column) {
+    out_ += name_;
+    out_ += ':';
+    append_number(out_, static_cast<std::uint64_t>(line_number));
+    out_ += ':';
+    append_number(out_, column);
+    out_ += ": ";
+  }
+
+  static constexpr std::size_t kPiece = 1 << 16;
+  static constexpr std::size_t kTextStretch = 1 << 20;
+
+  const std::string& name_;
+  LogSink* err_;
+  std::string own_;
+  std::string& out_;
+  std::size_t passed_at_ = 0;
 };
 
 }  // namespace
+
+void check_shown_reports(const Job& job, ShownReportVisitor& visitor) {
+  ReportMaker maker(job, visitor);
+  check_text_lines(job, orvanex_language(), maker);
+}
 
 std::vector<TextReport> text_reports(const Job& job, const CheckedText& text,
                                      const SetImage& image) {
@@ -403,36 +475,73 @@ std::string check_count_line(int errors, int warnings) {
   return line;
 }
 
+namespace {
+
+// Keeps every report as a record, with nothing written out.
+class CheckCollector : public ShownReportVisitor {
+ public:
+  explicit CheckCollector(CheckRecords& records) : records_(records) {}
+
+  void report(const ShownReport& report) override {
+    (report.warning ? records_.warnings : records_.errors) += 1;
+    CheckRecord& record = records_.reports.emplace_back();
+    record.line_number = report.line_number;
+    record.column = report.column;
+    record.length = report.length;
+    record.warning = report.warning;
+    record.message = report.message;
+    for (std::size_t i = 0; i < report.suggestions.count; ++i)
+      record.suggestions.emplace_back(report.suggestions.words[i]);
+    for (const CheckNote& note : report.notes)
+      record.notes.push_back({note.column, std::string(note.text)});
+  }
+  bool stopped() override { return host != nullptr && host->closing(); }
+
+  Host* host = nullptr;
+
+ private:
+  CheckRecords& records_;
+};
+
+// Loads the text that the check reads into the job, the messages then naming it as the user
+// gave it; false, with the reason in the output, when it cannot be had.
+bool load_checked_text(FileSystem& fs, const CheckInput& input, Job& job, CommandOutput& output) {
+  if (input.name == "-") {
+    job.text_path = input.stdin_name.empty() ? std::string(kStandardInputName) : input.stdin_name;
+    if (input.standard_input == nullptr || !load_text_file(job, *input.standard_input, 0)) {
+      log_file_message(job.log, kMessageNotFullyRead, job.text_path);
+      output.err = log_console_text(job.log);
+      output.status = 2;
+      return false;
+    }
+    return true;
+  }
+  if (!load_text(job, fs, input.name)) {
+    // Named as given here too, with the extension a name without one is given.
+    std::string given = input.name;
+    if (split_path(given).extension.empty()) given += ".t00";
+    output.err = log_console_text(job.log);
+    const std::string& path = job.text_path;
+    for (std::size_t at = path.empty() ? std::string::npos : output.err.find(path);
+         at != std::string::npos; at = output.err.find(path, at + given.size()))
+      output.err.replace(at, path.size(), given);
+    output.status = 2;
+    return false;
+  }
+  // The messages that quote the text file's path quote it as the user gave it.
+  job.text_path = shown_name(input, job);
+  return true;
+}
+
+}  // namespace
+
 CommandOutput run_check(FileSystem& fs, const CheckInput& input, LogSink* err) {
   CommandOutput output;
   auto job = std::make_unique<Job>();
-  if (input.name == "-") {
-    job->text_path = input.stdin_name.empty() ? std::string(kStandardInputName) : input.stdin_name;
-    if (input.standard_input == nullptr || !load_text_file(*job, *input.standard_input, 0)) {
-      log_file_message(job->log, kMessageNotFullyRead, job->text_path);
-      output.err = log_console_text(job->log);
-      output.status = 2;
-      return output;
-    }
-  } else {
-    if (!load_text(*job, fs, input.name)) {
-      // Named as given here too, with the extension a name without one is given.
-      std::string given = input.name;
-      if (split_path(given).extension.empty()) given += ".t00";
-      output.err = log_console_text(job->log);
-      const std::string& path = job->text_path;
-      for (std::size_t at = path.empty() ? std::string::npos : output.err.find(path);
-           at != std::string::npos; at = output.err.find(path, at + given.size()))
-        output.err.replace(at, path.size(), given);
-      output.status = 2;
-      return output;
-    }
-    // The messages that quote the text file's path quote it as the user gave it.
-    job->text_path = shown_name(input, *job);
-  }
-  CheckPrinter printer(*job, job->text_path, err, output.err);
+  if (!load_checked_text(fs, input, *job, output)) return output;
+  CheckPrinter printer(job->text_path, err, output.err);
   printer.host = input.host;
-  check_text_lines(*job, orvanex_language(), printer);
+  check_shown_reports(*job, printer);
   printer.finish();
   // A check stopped between lines ends there, with no count of what it did not read.
   if (printer.stopped()) {
@@ -447,6 +556,23 @@ CommandOutput run_check(FileSystem& fs, const CheckInput& input, LogSink* err) {
     output.err += count;
   }
   output.status = printer.errors > 0 || (input.werror && printer.warnings > 0) ? 1 : 0;
+  return output;
+}
+
+CommandOutput run_check(FileSystem& fs, const CheckInput& input, CheckRecords& records) {
+  CommandOutput output;
+  records = {};
+  auto job = std::make_unique<Job>();
+  if (!load_checked_text(fs, input, *job, output)) return output;
+  records.file = job->text_path;
+  CheckCollector collector(records);
+  collector.host = input.host;
+  check_shown_reports(*job, collector);
+  if (collector.stopped()) {
+    output.stopped = true;
+    return output;
+  }
+  output.status = records.errors > 0 || (input.werror && records.warnings > 0) ? 1 : 0;
   return output;
 }
 

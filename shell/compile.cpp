@@ -114,8 +114,8 @@ void finish_program(Shell& shell) {
   PostQuitMessage(0);
 }
 
-void run_shell_job(Shell& shell, RunMode run_mode, const std::string& input_name,
-                   const std::string& output_name, bool from_dialog) {
+int run_shell_job(Shell& shell, RunMode run_mode, const std::string& input_name,
+                  const std::string& output_name, bool from_dialog) {
   SetWindowTextA(shell.edit, "");
   EnableMenuItem(GetMenu(shell.main_window), IDM_COMPILE, MF_BYCOMMAND | MF_GRAYED);
   // The timer's ticks go to DefWindowProc; they only keep messages coming while a job runs.
@@ -126,7 +126,8 @@ void run_shell_job(Shell& shell, RunMode run_mode, const std::string& input_name
   DiskFileSystem disk;
   ShellHost host(shell);
   shell.job_running = true;
-  if (run_job(*job, disk, host, run_mode, input_name, output_name) != 0) shell.compiled = true;
+  const int compiled = run_job(*job, disk, host, run_mode, input_name, output_name);
+  if (compiled != 0) shell.compiled = true;
   shell.job_running = false;
 
   if (cursor != nullptr) SetCursor(cursor);
@@ -134,11 +135,12 @@ void run_shell_job(Shell& shell, RunMode run_mode, const std::string& input_name
     // The main window was closed during the job, which has stopped after the set file it
     // worked on: the program ends now.
     finish_program(shell);
-    return;
+    return compiled;
   }
   EnableMenuItem(GetMenu(shell.main_window), IDM_COMPILE, MF_BYCOMMAND | MF_ENABLED);
   KillTimer(shell.main_window, kJobTimer);
   show_log(shell, job->log.text);
+  return compiled;
 }
 
 INT_PTR CALLBACK compile_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -188,7 +190,17 @@ INT_PTR CALLBACK compile_dialog_proc(HWND dialog, UINT message, WPARAM wparam, L
 }
 
 void run_command_line(Shell& shell, const char* command_line) {
-  const CommandLine line = read_command_line(split_command_line(command_line));
+  const std::vector<std::string> words = split_command_line(command_line);
+  // "/e SETFILE" opens the settings window of the set file, and runs no job.
+  if (!words.empty() && (words[0] == "/e" || words[0] == "/E")) {
+    if (words.size() != 2 || words[1].empty()) {
+      refuse_command_line(shell, "tolvanew: /e takes one set file: tolvanew /e SETFILE");
+      return;
+    }
+    open_settings_window(shell, words[1]);
+    return;
+  }
+  const CommandLine line = read_command_line(words);
   if (!line.usage_error.empty()) {
     refuse_command_line(shell, line.usage_error);
     return;

@@ -68,6 +68,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show_s
 
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (tolvane::shell_message(shell, message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }

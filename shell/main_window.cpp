@@ -1,6 +1,8 @@
 // The main window: a read-only view of the last job's log over the whole client area, the menu
 // with Compile, Exit and About, and the About box.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include "shell/resources.h"
 #include "shell/shell.h"
@@ -44,6 +46,11 @@ bool register_main_class(HINSTANCE instance) {
 bool create_main_window(Shell& shell, HINSTANCE instance, int show_state,
                         const char* command_line) {
   shell.instance = instance;
+  // The tree and the list of the settings window.
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+  shell.main_keys = LoadAcceleratorsA(instance, "TOLVANEKEYS");
+  shell.settings_keys = LoadAcceleratorsA(instance, "SETTINGSKEYS");
   shell.main_window =
       CreateWindowA(kMainClassName, kMainTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                     CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, &shell);
@@ -111,6 +118,9 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
           if (!shell->job_running)
             DialogBoxParamA(shell->instance, "CompileBox", window, compile_dialog_proc,
                             reinterpret_cast<LPARAM>(shell));
+          return 0;
+        case IDM_OPEN_SET_FILE:
+          if (!shell->job_running) ask_set_file(*shell);
           return 0;
         case IDM_EXIT:
           DestroyWindow(window);

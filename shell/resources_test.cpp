@@ -60,7 +60,8 @@ TEST_F(ShellResourcesTest, TheIconAndTheMenuAreThere) {
   };
   const Item items[] = {
       {0, 0, "&Compile...", IDM_COMPILE},
-      {0, 1, "E&xit", IDM_EXIT},
+      {0, 1, "&Open Set File...\tCtrl+O", IDM_OPEN_SET_FILE},
+      {0, 2, "E&xit", IDM_EXIT},
       {1, 0, "&About...", IDM_ABOUT},
   };
   ASSERT_EQ(GetMenuItemCount(menu), 2);
@@ -69,7 +70,7 @@ TEST_F(ShellResourcesTest, TheIconAndTheMenuAreThere) {
   EXPECT_STREQ(text, "&File");
   GetMenuStringA(menu, 1, text, sizeof text, MF_BYPOSITION);
   EXPECT_STREQ(text, "&Help");
-  EXPECT_EQ(GetMenuItemCount(GetSubMenu(menu, 0)), 2);
+  EXPECT_EQ(GetMenuItemCount(GetSubMenu(menu, 0)), 3);
   EXPECT_EQ(GetMenuItemCount(GetSubMenu(menu, 1)), 1);
   for (const Item& item : items) {
     HMENU popup = GetSubMenu(menu, item.popup);
@@ -240,6 +241,44 @@ TEST_F(ShellResourcesTest, TheAboutBoxHoldsTwoCentredLinesAndOk) {
                               {SS_CENTER, 0, 20, 185, 8, kNoId, kStatic, "for Orvanex"},
                               {BS_DEFPUSHBUTTON | WS_TABSTOP, 68, 92, 50, 15, IDOK, kButton, "OK"},
                           });
+}
+
+// The keys of the main window and of the settings window, which the message loop translates
+// before the windows see them.
+TEST_F(ShellResourcesTest, TheKeysOfTheWindowsAreTheirAcceleratorTables) {
+  struct Key {
+    BYTE flags;
+    WORD key;
+    WORD command;
+  };
+  const auto table = [&](const char* name) {
+    std::vector<Key> keys;
+    HACCEL accelerators = LoadAcceleratorsA(module, name);
+    if (accelerators == nullptr) return keys;
+    std::vector<ACCEL> entries(
+        static_cast<std::size_t>(CopyAcceleratorTableA(accelerators, nullptr, 0)));
+    CopyAcceleratorTableA(accelerators, entries.data(), static_cast<int>(entries.size()));
+    for (const ACCEL& entry : entries)
+      keys.push_back({static_cast<BYTE>(entry.fVirt & ~0x80), entry.key, entry.cmd});
+    return keys;
+  };
+  const auto same = [](const std::vector<Key>& got, const std::vector<Key>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(got[i].command, want[i].command) << i;
+      EXPECT_EQ(got[i].key, want[i].key) << i;
+      EXPECT_EQ(got[i].flags, want[i].flags) << i;
+    }
+  };
+  // "^O" in the script is Ctrl and the key O.
+  same(table("TOLVANEKEYS"), {{FVIRTKEY | FCONTROL, 'O', IDM_OPEN_SET_FILE}});
+  same(table("SETTINGSKEYS"), {
+                                  {FVIRTKEY, VK_F2, IDC_EDIT_SETTING},
+                                  {FVIRTKEY | FCONTROL, 'S', IDC_SAVE},
+                                  {FVIRTKEY | FCONTROL, 'F', IDM_FIND_OPTION},
+                                  {FVIRTKEY, VK_F6, IDM_NEXT_PANE},
+                                  {FVIRTKEY | FSHIFT, VK_F6, IDM_PREVIOUS_PANE},
+                              });
 }
 
 }  // namespace

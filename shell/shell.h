@@ -30,6 +30,9 @@ struct Shell {
   bool compiled = false;          // a job compiled at least one set file
   bool automatic_update = false;  // "/a": tell the reader without asking, and end after the job
   bool job_running = false;
+  HWND settings = nullptr;  // the settings window, while one is open
+  HACCEL main_keys = nullptr;
+  HACCEL settings_keys = nullptr;
 };
 
 // Loads a text of the string table (at most 255 characters).
@@ -55,8 +58,18 @@ void run_command_line(Shell& shell, const char* command_line);
 // Runs one job as both the dialog and the command line do: empties the view, greys Compile,
 // keeps timer 1 running, runs the job between set files through the shell's host, and shows the
 // whole log in the view afterwards.
-void run_shell_job(Shell& shell, RunMode run_mode, const std::string& input_name,
-                   const std::string& output_name, bool from_dialog);
+// Gives the number of set files compiled.
+int run_shell_job(Shell& shell, RunMode run_mode, const std::string& input_name,
+                  const std::string& output_name, bool from_dialog);
+
+// Opens the settings window of the set file; a file that cannot be read as a set file gets the
+// message a job gives for it in a box, and nothing opens.
+bool open_settings_window(Shell& shell, const std::string& path);
+// File > Open Set File...: asks for the set file's name, then opens it.
+void ask_set_file(Shell& shell);
+// What the message loop hands the settings window (its keys, Tab and access keys) and the main
+// window's keys first; true when the message was taken.
+bool shell_message(Shell& shell, MSG& message);
 
 // The end of the program, once the main window is gone and no job runs: the reader
 // notification, then the quit message.

@@ -1,5 +1,8 @@
 #include "shell/test_driver.h"
 
+#include <commctrl.h>
+
+#include <cstring>
 #include <future>
 
 namespace tolvane::testing {
@@ -221,6 +224,93 @@ LRESULT CALLBACK FakeReader::window_proc(HWND window, UINT message, WPARAM wpara
   }
   if (message == WM_DESTROY) PostQuitMessage(0);
   return DefWindowProcA(window, message, wparam, lparam);
+}
+
+}  // namespace tolvane::testing
+
+namespace tolvane::testing {
+
+namespace {
+
+// Memory in another process for a message that carries a pointer.
+class RemoteMemory {
+ public:
+  RemoteMemory(HWND window, std::size_t size) : size_(size) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
+    if (process_ != nullptr)
+      address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+  }
+  ~RemoteMemory() {
+    if (address_ != nullptr) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    if (process_ != nullptr) CloseHandle(process_);
+  }
+  RemoteMemory(const RemoteMemory&) = delete;
+  RemoteMemory& operator=(const RemoteMemory&) = delete;
+  bool ok() const { return address_ != nullptr; }
+  char* at(std::size_t offset) const { return static_cast<char*>(address_) + offset; }
+  void write(std::size_t offset, const void* data, std::size_t size) {
+    WriteProcessMemory(process_, at(offset), data, size, nullptr);
+  }
+  void read(std::size_t offset, void* data, std::size_t size) {
+    ReadProcessMemory(process_, at(offset), data, size, nullptr);
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  void* address_ = nullptr;
+  std::size_t size_;
+};
+
+constexpr std::size_t kTextRoom = 512;
+
+}  // namespace
+
+std::string list_view_text(HWND list, int row, int column) {
+  RemoteMemory memory(list, sizeof(LVITEMA) + kTextRoom);
+  if (!memory.ok()) return {};
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = memory.at(sizeof(LVITEMA));
+  item.cchTextMax = static_cast<int>(kTextRoom);
+  memory.write(0, &item, sizeof item);
+  DWORD_PTR length = 0;
+  SendMessageTimeoutA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
+                      reinterpret_cast<LPARAM>(memory.at(0)), SMTO_ABORTIFHUNG, 5000, &length);
+  std::string text(kTextRoom, '\0');
+  memory.read(sizeof(LVITEMA), text.data(), kTextRoom);
+  text.resize(std::strlen(text.c_str()));
+  return text;
+}
+
+int list_view_selection(HWND list) {
+  return static_cast<int>(
+      SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+std::string tree_view_selection(HWND tree) {
+  const auto selected = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+  if (selected == 0) return {};
+  RemoteMemory memory(tree, sizeof(TVITEMA) + kTextRoom);
+  if (!memory.ok()) return {};
+  TVITEMA item{};
+  item.mask = TVIF_TEXT;
+  item.hItem = reinterpret_cast<HTREEITEM>(selected);
+  item.pszText = memory.at(sizeof(TVITEMA));
+  item.cchTextMax = static_cast<int>(kTextRoom);
+  memory.write(0, &item, sizeof item);
+  SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(memory.at(0)));
+  std::string text(kTextRoom, '\0');
+  memory.read(sizeof(TVITEMA), text.data(), kTextRoom);
+  text.resize(std::strlen(text.c_str()));
+  return text;
+}
+
+std::string control_label(HWND control) {
+  if (class_of(control) == "Button") return window_text(control);
+  HWND before = GetWindow(control, GW_HWNDPREV);
+  return before != nullptr && class_of(before) == "Static" ? window_text(before) : std::string();
 }
 
 }  // namespace tolvane::testing

@@ -100,3 +100,18 @@ class FakeReader {
 };
 
 }  // namespace tolvane::testing
+
+namespace tolvane::testing {
+
+// The text of a list view's cell (row and column from 0), read through memory of the list's own
+// process, as a screen reader reads it.
+std::string list_view_text(HWND list, int row, int column);
+// The selected row of a list view, or -1.
+int list_view_selection(HWND list);
+// The text of the selected item of a tree view.
+std::string tree_view_selection(HWND tree);
+// The label of a dialog's control as a screen reader finds it: a static text just before it, or
+// the control's own text for a button.
+std::string control_label(HWND control);
+
+}  // namespace tolvane::testing
