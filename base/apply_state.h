@@ -1,7 +1,7 @@
 // What applying a checked line to one set file needs, apart from the job that runs it: the set
-// file's image and counts, the mode, the log, the names its messages quote, and the hot key
-// index of the set file. A job makes one for each set file it applies its text to; a compile in
-// memory makes one of its own around a scratch image, with no job at all.
+// file's image and counts, the mode, the log, the names its messages quote, and the indexes of
+// the set file's hot keys and cursor keys. A job makes one for each set file it applies its text
+// to; a compile in memory makes one of its own around a scratch image, with no job at all.
 #pragma once
 
 #include <string>
@@ -13,7 +13,8 @@
 namespace tolvane {
 
 class LineReports;
-struct HotKeyIndex;  // the hot key records by key code, kept by the hot key group
+struct HotKeyIndex;     // the hot key records by key code, kept by the hot key group
+struct CursorKeyIndex;  // the cursor key records by key code, kept by the cursor key groups
 
 // Counters of the set file being processed, from its start to its report.
 struct SetFileCounts {
@@ -35,6 +36,8 @@ struct ApplyState {
   // The set file's hot key records by key code, started afresh for each set file and built by
   // the first lookup that needs it; null: each lookup reads the table afresh.
   HotKeyIndex* hot_keys = nullptr;
+  // The same for the cursor key records.
+  CursorKeyIndex* cursor_keys = nullptr;
   // Told where each line error and warning that a set file's bytes give begins, when set.
   LineReports* reports = nullptr;
   // The match count before the line being applied, so that a search lists a line once.
@@ -42,8 +45,8 @@ struct ApplyState {
 };
 
 // A state of its own around a scratch image whose messages are dropped, for lines compiled in
-// memory: the image starts as zeros, to be filled by the caller, and there is no hot key index
-// until the caller gives one.
+// memory: the image starts as zeros, to be filled by the caller, and there is no key index until
+// the caller gives one.
 struct ScratchApply {
   explicit ScratchApply(bool search_mode = false, std::string text_path = {})
       : text_path(std::move(text_path)) {

@@ -52,9 +52,10 @@ struct Job {
 };
 
 // The state that applies lines to the job's set image, counted in the set file's counts.
-inline ApplyState apply_state(Job& job, HotKeyIndex* hot_keys) {
-  return {job.image,     job.log,         job.file, job.search_mode,
-          job.text_path, job.target_path, hot_keys, job.reports};
+inline ApplyState apply_state(Job& job, HotKeyIndex* hot_keys,
+                              CursorKeyIndex* cursor_keys = nullptr) {
+  return {job.image,       job.log,  job.file,    job.search_mode, job.text_path,
+          job.target_path, hot_keys, cursor_keys, job.reports};
 }
 
 }  // namespace tolvane

@@ -63,17 +63,6 @@ std::string read_if_there(const std::string& path) {
   return testing::file_exists(path) ? read_file(path) : std::string();
 }
 
-bool built_with_address_sanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#endif
-#endif
-  return false;
-}
-
 // A name that a device, a FIFO, a socket or a loop of links takes, directly or through a link,
 // is never created over or replaced: it cannot be made, as a directory cannot.
 TEST(ConsoleFaultsTest, ANameTakenByASpecialFileIsNeverCreatedOverOrReplaced) {
@@ -164,7 +153,8 @@ TEST(ConsoleFaultsTest, TwoJobsOnTheSameSetFilesNeverLoseEachOthersSettings) {
 
 // A job over a text larger than the memory it may have says that the text could not be read.
 TEST(ConsoleFaultsTest, ATextLargerThanTheMemoryAllowedIsReportedAsNotRead) {
-  if (built_with_address_sanitizer()) GTEST_SKIP() << "the sanitizer needs the address space";
+  if (testing::built_with_address_sanitizer())
+    GTEST_SKIP() << "the sanitizer needs the address space";
   TempDir dir;
   const std::string text = dir.file("big.t00");
   write_file(text, "");
@@ -180,7 +170,8 @@ TEST(ConsoleFaultsTest, ATextLargerThanTheMemoryAllowedIsReportedAsNotRead) {
 // The text is held once: room of its size is taken at once, not grown step by step to twice
 // that.
 TEST(ConsoleFaultsTest, ATextIsHeldInMemoryOnce) {
-  if (built_with_address_sanitizer()) GTEST_SKIP() << "the sanitizer needs the address space";
+  if (testing::built_with_address_sanitizer())
+    GTEST_SKIP() << "the sanitizer needs the address space";
   TempDir dir;
   const std::string text = dir.file("big.t00");
   write_file(text, "Screen_Rate = 50\n");
@@ -571,7 +562,8 @@ TEST(ConsoleFaultsTest, TemporaryFilesLeftByKilledJobsAreRemovedByTheNext) {
 // Memory that runs out in the file search over many set files ends the job with message 4 for
 // the pattern in hand and exit status 2, where it used to end the program without a log.
 TEST(ConsoleFaultsTest, MemoryThatRunsOutInTheFileSearchIsReported) {
-  if (built_with_address_sanitizer()) GTEST_SKIP() << "the sanitizer needs the address space";
+  if (testing::built_with_address_sanitizer())
+    GTEST_SKIP() << "the sanitizer needs the address space";
   TempDir dir;
   write_file(dir.file("app.t00"), "Screen_Rate = 30\n");
   write_file(dir.file("app.000"), set_file_bytes(30, 3));
@@ -718,7 +710,9 @@ TEST(ConsoleFaultsTest, ADumpKeepsTheModeOwnerAndLinkOfTheTextFileItReplaces) {
   write_file(dir.file("mine.t00"), "; before\n");
   ASSERT_EQ(chmod(dir.file("mine.t00").c_str(), 0600), 0);
   const bool give_away = geteuid() == 0;
-  if (give_away) ASSERT_EQ(chown(dir.file("mine.t00").c_str(), 12345, 12346), 0);
+  if (give_away) {
+    ASSERT_EQ(chown(dir.file("mine.t00").c_str(), 12345, 12346), 0);
+  }
   std::filesystem::create_symlink("mine.t00", dir.file("link.t00"));
   const Finished finished = run_program(dir, {"--dump", "s.000", "link.t00"});
   EXPECT_EQ(finished.status, 0) << finished.err;

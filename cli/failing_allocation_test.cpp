@@ -26,17 +26,6 @@ using testing::run_program;
 using testing::TempDir;
 using testing::write_file;
 
-bool built_with_address_sanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#endif
-#endif
-  return false;
-}
-
 std::string set_file_bytes(int rate) {
   SetImage image;
   image = new_set_image();
@@ -80,7 +69,8 @@ std::vector<std::pair<std::string, std::string>> directory_contents(const TempDi
 }
 
 TEST(FailingAllocationTest, EveryCommandEndsAnAllocationFailureWithAWordAndExitStatusTwo) {
-  if (built_with_address_sanitizer()) GTEST_SKIP() << "the sanitizer keeps its own allocator";
+  if (testing::built_with_address_sanitizer())
+    GTEST_SKIP() << "the sanitizer keeps its own allocator";
   const std::vector<std::vector<std::string>> commands = {
       {"app"},
       {"new"},

@@ -362,7 +362,9 @@ TEST_F(RunJobTest, TheNextJobPutsBackOnlyATornMixOfWhatTheRecoveryFileHolds) {
       JobRun run = run_test_job(fs, mode, kText, mode == RunMode::search ? p("app.000") : "");
       EXPECT_EQ(run.notices, notices);
       EXPECT_EQ(fs.listing(fs.recovery), std::vector<std::string>{});
-      if (mode == RunMode::search) EXPECT_EQ(fs.read(p("app.000")), c.after);
+      if (mode == RunMode::search) {
+        EXPECT_EQ(fs.read(p("app.000")), c.after);
+      }
     }
   }
   fs.write(p("app.000"), old_bytes);

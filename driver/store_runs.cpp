@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "base/log.h"
-#include "keys/hot_key_index.h"
+#include "keys/key_code_index.h"
 
 namespace tolvane {
 
@@ -56,7 +56,9 @@ long stray_byte_of(const CheckedOption& option, const SetImage& image, bool sear
   auto applied = std::make_unique<ScratchApply>(search_mode);
   applied->image = image;
   HotKeyIndex hot_keys;
+  CursorKeyIndex cursor_keys;
   applied->state.hot_keys = &hot_keys;
+  applied->state.cursor_keys = &cursor_keys;
   apply_option(applied->state, option);
   // What the line may leave: the image with its effects stored in a compile, the image as it
   // was in a search; and, for a group without effects, any change inside the bytes it touches.

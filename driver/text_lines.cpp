@@ -9,7 +9,7 @@
 #include "base/ascii.h"
 #include "base/line_errors.h"
 #include "base/log.h"
-#include "keys/hot_key_index.h"
+#include "keys/key_code_index.h"
 
 namespace tolvane {
 namespace {
@@ -507,7 +507,8 @@ void apply_checked_text(ApplyState& state, const CheckedText& checked) {
 
 void apply_checked_text(Job& job, const CheckedText& checked) {
   HotKeyIndex hot_keys;
-  ApplyState state = apply_state(job, &hot_keys);
+  CursorKeyIndex cursor_keys;
+  ApplyState state = apply_state(job, &hot_keys, &cursor_keys);
   apply_checked_text(state, checked);
 }
 

@@ -12,6 +12,7 @@
 #include "base/line_errors.h"
 #include "base/log.h"
 #include "keys/hot_keys.h"
+#include "keys/key_code_index.h"
 #include "keys/key_combination.h"
 #include "keys/key_table_defaults.h"
 #include "values/explanation.h"
@@ -113,8 +114,25 @@ bool record_has_key_words(const SetImage& image, int index, const CursorKeyDefin
                      kKeyWordBytes) == 0;
 }
 
-void write_key_words(SetImage& image, int index, const std::uint8_t* key_words) {
-  std::memcpy(image.data() + record_of(index) + field::kControl, key_words, kKeyWordBytes);
+// ---------------------------------------------------------------------------------------------
+// The records by key code.
+
+using Holders = KeyHolders<layout::kCursorKeyRecords>;
+
+// The records whose key code is `key`, in record order, as they stand now. Every record has its
+// stored letter folded first, as every scan of the whole table does. A state without an index of
+// its own reads the table afresh at each lookup.
+void find_holders(ApplyState& state, int key, Holders& holders) {
+  find_records_with_key(
+      state.cursor_keys, state.image, [](int record) { return record_of(record) + field::kKey; },
+      key, holders);
+}
+
+// The three flags and the key code, offsets 44 to 51, copied as they were put into words. The
+// index follows the record's new key code.
+void write_key_words(ApplyState& state, int index, const std::uint8_t* key_words, int key) {
+  std::memcpy(state.image.data() + record_of(index) + field::kControl, key_words, kKeyWordBytes);
+  if (state.cursor_keys != nullptr) rekey_record(*state.cursor_keys, index, key);
 }
 
 // Both command numbers and both argument blocks. An argument a command does not take is 0, or
@@ -144,16 +162,16 @@ void encode_definition(CursorKeyDefinition& definition) {
 }
 
 // Key#NN when compiling. Every record has its stored letter folded first; any other record that
-// has the combination loses its key words, with a warning each, and keeps its commands and
-// delay. No key takes nothing from anyone. The record's own delay is never written.
+// has the combination loses its key words, with a warning each in record order, and keeps its
+// commands and delay. No key takes nothing from anyone. The record's own delay is never written.
 void define_record(ApplyState& state, int record, const CursorKeyDefinition& definition) {
   const KeyCombination& key = definition.key;
-  for (int holder = 0; holder < kCursorKeys; ++holder) {
-    // The key code is compared first: most records hold another key.
-    const int stored = fold_stored_key_code(state.image, record_of(holder) + field::kKey);
-    if (stored != key.key || holder == record || key.key == kNoKey) continue;
-    if (!record_has_key_words(state.image, holder, definition)) continue;
-    write_key_words(state.image, holder, kNoKeyWords.data());
+  Holders holders;
+  find_holders(state, key.key, holders);
+  for (std::size_t i = 0; i < holders.count && key.key != kNoKey; ++i) {
+    const int holder = holders.records[i];
+    if (holder == record || !record_has_key_words(state.image, holder, definition)) continue;
+    write_key_words(state, holder, kNoKeyWords.data(), kNoKey);
     report_line_warning(state)
         .text("key#")
         .two_digits(holder + 1)
@@ -164,7 +182,7 @@ void define_record(ApplyState& state, int record, const CursorKeyDefinition& def
         .text("\n")
         .write();
   }
-  write_key_words(state.image, record, definition.key_words.data());
+  write_key_words(state, record, definition.key_words.data(), key.key);
   write_commands(state.image, record, definition);
 }
 
@@ -174,18 +192,21 @@ void define_record(ApplyState& state, int record, const CursorKeyDefinition& def
 // combination too, even one that holds modifier flags.
 void define_by_combination(ApplyState& state, const CursorKeyDefinition& definition) {
   const KeyCombination& key = definition.key;
+  Holders holders;
+  find_holders(state, key.key, holders);
   bool defined = false;
-  for (int holder = 0; holder < kCursorKeys; ++holder) {
-    if (fold_stored_key_code(state.image, record_of(holder) + field::kKey) != key.key) continue;
+  for (std::size_t i = 0; i < holders.count; ++i) {
+    const int holder = holders.records[i];
     if (!record_has_key_words(state.image, holder, definition)) continue;
     write_commands(state.image, holder, definition);
     defined = true;
   }
   if (defined) return;
-  for (int free = 0; free < kCursorKeys; ++free) {
-    if (read_word(state.image, record_of(free) + field::kKey) != kNoKey) continue;
-    write_key_words(state.image, free, definition.key_words.data());
-    write_commands(state.image, free, definition);
+  Holders free;
+  find_holders(state, kNoKey, free);
+  if (free.count > 0) {
+    write_key_words(state, free.records[0], definition.key_words.data(), key.key);
+    write_commands(state.image, free.records[0], definition);
     return;
   }
   // Every record has a key of its own: there is nowhere to put this one.
@@ -223,8 +244,10 @@ void log_holder_line(ApplyState& state, int holder, const KeyCombination& key) {
 // commands are not compared, and the line loop lists nothing more.
 void list_holders(ApplyState& state, const CursorKeyDefinition& definition) {
   const KeyCombination& key = definition.key;
-  for (int holder = 0; holder < kCursorKeys; ++holder) {
-    if (fold_stored_key_code(state.image, record_of(holder) + field::kKey) != key.key) continue;
+  Holders holders;
+  find_holders(state, key.key, holders);
+  for (std::size_t i = 0; i < holders.count; ++i) {
+    const int holder = holders.records[i];
     if (!record_has_key_words(state.image, holder, definition)) continue;
     ++state.counts.match_count;
     log_holder_line(state, holder, key);

@@ -11,7 +11,7 @@
 
 #include "base/line_errors.h"
 #include "base/log.h"
-#include "keys/hot_key_index.h"
+#include "keys/key_code_index.h"
 #include "keys/key_combination.h"
 #include "keys/key_table_defaults.h"
 #include "values/explanation.h"
@@ -47,64 +47,21 @@ bool record_holds(const SetImage& image, int action, const KeyDefinition& defini
 // ---------------------------------------------------------------------------------------------
 // The records by key code.
 
-std::size_t bucket_of(int key) {
-  return static_cast<std::uint16_t>(key) % HotKeyIndex::kBuckets;
-}
-
-// Puts the record into the chain of its key code, in record order.
-void chain_record(HotKeyIndex& index, int action, int key) {
-  index.key[static_cast<std::size_t>(action)] = static_cast<std::int16_t>(key);
-  std::int16_t* link = &index.first[bucket_of(key)];
-  while (*link != HotKeyIndex::kNone && *link < action)
-    link = &index.next[static_cast<std::size_t>(*link)];
-  index.next[static_cast<std::size_t>(action)] = *link;
-  *link = static_cast<std::int16_t>(action);
-}
-
-void unchain_record(HotKeyIndex& index, int action) {
-  std::int16_t* link = &index.first[bucket_of(index.key[static_cast<std::size_t>(action)])];
-  while (*link != action) link = &index.next[static_cast<std::size_t>(*link)];
-  *link = index.next[static_cast<std::size_t>(action)];
-}
-
-// The first lookup of a set file folds every record's stored letter, as every scan of the whole
-// table does, and indexes the records. The table then holds no capital letter any more: a
-// compile writes small letters only.
-// A state without an index of its own reads the table afresh into `own` at each lookup.
-HotKeyIndex& indexed_table(ApplyState& state, HotKeyIndex& own) {
-  HotKeyIndex& index = state.hot_keys != nullptr ? *state.hot_keys : own;
-  if (index.built) return index;
-  index.first.fill(HotKeyIndex::kNone);
-  for (int holder = kHotKeyActions - 1; holder >= 0; --holder)
-    chain_record(index, holder, fold_stored_key_code(state.image, record_of(holder) + field::kKey));
-  index.built = true;
-  return index;
-}
-
 // The records whose key code is the combination's, in record order, as they stand now.
 template <typename Visit>
 void for_each_record_with_key(ApplyState& state, int key, Visit visit) {
-  HotKeyIndex own;
-  HotKeyIndex& index = indexed_table(state, own);
-  std::array<std::int16_t, layout::kHotKeyRecords> holders;
-  std::size_t count = 0;
-  for (std::int16_t holder = index.first[bucket_of(key)]; holder != HotKeyIndex::kNone;
-       holder = index.next[static_cast<std::size_t>(holder)]) {
-    if (index.key[static_cast<std::size_t>(holder)] == key) holders[count++] = holder;
-  }
-  for (std::size_t i = 0; i < count; ++i) visit(holders[i]);
+  KeyHolders<layout::kHotKeyRecords> holders;
+  find_records_with_key(
+      state.hot_keys, state.image, [](int action) { return record_of(action) + field::kKey; }, key,
+      holders);
+  for (std::size_t i = 0; i < holders.count; ++i) visit(holders.records[i]);
 }
 
 // The seven flags and the key code, offsets 2 to 17, copied as they were put into words; the
 // action word is never written. The index follows the record's new key code.
 void write_key_words(ApplyState& state, int action, const std::uint8_t* key_words, int key) {
   std::memcpy(state.image.data() + record_of(action) + field::kControl, key_words, kKeyWordBytes);
-  if (state.hot_keys == nullptr) return;
-  HotKeyIndex& index = *state.hot_keys;
-  if (index.built && index.key[static_cast<std::size_t>(action)] != key) {
-    unchain_record(index, action);
-    chain_record(index, action, key);
-  }
+  if (state.hot_keys != nullptr) rekey_record(*state.hot_keys, action, key);
 }
 
 // Every other action of the same group that holds the combination loses it, with a warning each,

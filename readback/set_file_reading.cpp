@@ -15,8 +15,8 @@
 #include "driver/run_job.h"
 #include "driver/text_lines.h"
 #include "keys/cursor_keys.h"
-#include "keys/hot_key_index.h"
 #include "keys/hot_keys.h"
+#include "keys/key_code_index.h"
 #include "keys/key_combination.h"
 #include "readback/group_names.h"
 #include "readback/text_check.h"
@@ -909,9 +909,11 @@ CommandOutput diff_text_with_set_file(FileSystem& fs, Host& host, const std::str
   const HeldValues values(image);
   auto scratch = std::make_unique<ScratchApply>(true, job->text_path);
   HotKeyIndex hot_keys;
+  CursorKeyIndex cursor_keys;
   ApplyState& state = scratch->state;
   state.image = image;
   state.hot_keys = &hot_keys;
+  state.cursor_keys = &cursor_keys;
   for (const CheckedLine& line : checked.lines) {
     if (line.ends_text) break;
     if (host.closing()) {

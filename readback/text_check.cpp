@@ -12,7 +12,7 @@
 #include "driver/option_language.h"
 #include "driver/run_job.h"
 #include "keys/cursor_keys.h"
-#include "keys/hot_key_index.h"
+#include "keys/key_code_index.h"
 #include "readback/suggestions.h"
 
 namespace tolvane {
@@ -132,6 +132,7 @@ class ReportMaker : public CheckedLineVisitor {
     applied_->log.sink = &applied_messages_;
     applied_->state.reports = &applied_messages_;
     applied_->state.hot_keys = &hot_keys_;
+    applied_->state.cursor_keys = &cursor_keys_;
   }
 
   void visit(const CheckedText& text, const CheckedLine& line, const LineText& where,
@@ -303,6 +304,7 @@ class ReportMaker : public CheckedLineVisitor {
   ShownReportVisitor& visitor_;
   std::unique_ptr<ScratchApply> applied_;
   HotKeyIndex hot_keys_;
+  CursorKeyIndex cursor_keys_;
   AppliedMessages applied_messages_;
   std::string message_;
   std::string report_;
@@ -395,9 +397,11 @@ std::vector<TextReport> text_reports(const Job& job, const CheckedText& text,
   // again.
   auto scratch = std::make_unique<ScratchApply>(job.search_mode, job.text_path);
   HotKeyIndex hot_keys;
+  CursorKeyIndex cursor_keys;
   ApplyState& applied = scratch->state;
   applied.image = image;
   applied.hot_keys = &hot_keys;
+  applied.cursor_keys = &cursor_keys;
   AppliedReports recorder(applied);
   scratch->log.sink = &recorder;
   applied.reports = &recorder;

@@ -67,6 +67,19 @@ class TestFileSystem : public DiskFileSystem {
   std::string recovery_directory() override;
 };
 
+// Whether the build runs under the address sanitizer, which keeps its own allocator and needs
+// the address space: the tests that limit either skip under it.
+inline bool built_with_address_sanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#endif
+#endif
+  return false;
+}
+
 // A job as the line loop leaves it for one line of the text file /t/app.t00.
 Job line_job(bool search_mode, int line_number);
 

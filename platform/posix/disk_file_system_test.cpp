@@ -276,9 +276,10 @@ TEST(DiskFileSystemTest, RecoveryFilesAreTrustedOnlyWhenTheyAreTheUsersOwn) {
     EXPECT_EQ(distrust.substr(0, std::string(c.distrust).size()), c.distrust);
     if (made) made->close();
     // Nothing a refused recovery file points at was touched.
-    if (testing::file_exists(home.file("victim")))
+    if (testing::file_exists(home.file("victim"))) {
       EXPECT_EQ(testing::read_file(home.file("victim")),
                 std::string(c.what) == "a link to a file" ? "victim" : "journal");
+    }
   }
 
   // Another user's directory or file, where the test may give one away.
