@@ -18,18 +18,11 @@ namespace tolvane {
 namespace {
 
 using testing::Finished;
+using testing::has_program;
+using testing::run_in;
 using testing::run_program;
 using testing::TempDir;
 using testing::write_file;
-
-bool has_program(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Runs a shell command in the directory; its exit status.
-int run_in(const TempDir& dir, const std::string& command) {
-  return std::system(("cd '" + dir.path() + "' && " + command).c_str());
-}
 
 // A text with a mistake in each kind of place: the name, a window option after a range, a value
 // after a tab, a cursor key's second word, and a key name inside a combination. The messages

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,6 +59,16 @@ bool file_exists(const std::string& path) {
   std::error_code ignored;
   return std::filesystem::exists(path, ignored);
 }
+
+#ifndef _WIN32
+bool has_program(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+int run_in(const TempDir& dir, const std::string& command) {
+  return std::system(("cd '" + dir.path() + "' && " + command).c_str());
+}
+#endif
 
 }  // namespace tolvane::testing
 

@@ -28,6 +28,13 @@ void write_file(const std::string& path, const std::string& contents);
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
 
+#ifndef _WIN32
+// Whether the shell finds the program (an editor a test drives, say).
+bool has_program(const std::string& name);
+// Runs a shell command in the directory; its exit status as std::system gives it.
+int run_in(const TempDir& dir, const std::string& command);
+#endif
+
 }  // namespace tolvane::testing
 
 #include <cstddef>

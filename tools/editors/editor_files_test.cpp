@@ -18,12 +18,10 @@
 namespace tolvane {
 namespace {
 
+using testing::has_program;
+using testing::run_in;
 using testing::TempDir;
 using testing::write_file;
-
-bool has_program(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // Skipped, or failed where CI asks for every editor (TOLVANE_REQUIRE_EDITORS).
 #define REQUIRE_PROGRAM(program)                             \
@@ -34,10 +32,6 @@ bool has_program(const std::string& name) {
       GTEST_SKIP() << program << " is not installed";        \
     }                                                        \
   } while (false)
-
-int run_in(const TempDir& dir, const std::string& command) {
-  return std::system(("cd '" + dir.path() + "' && " + command).c_str());
-}
 
 // What bash completes for the last word of the line (empty: a new word), sorted, one a line.
 std::string completed(const TempDir& dir, const std::string& line) {

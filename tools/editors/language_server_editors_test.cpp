@@ -19,17 +19,11 @@ namespace tolvane {
 namespace {
 
 using testing::Finished;
+using testing::has_program;
+using testing::run_in;
 using testing::run_program;
 using testing::TempDir;
 using testing::write_file;
-
-bool has_program(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-int run_in(const TempDir& dir, const std::string& command) {
-  return std::system(("cd '" + dir.path() + "' && " + command).c_str());
-}
 
 // Skipped, or failed where CI asks for every editor.
 #define REQUIRE_EDITOR(program, package)                                                   \
