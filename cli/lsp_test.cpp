@@ -15,6 +15,7 @@
 
 #include "lsp/framing.h"
 #include "testing/lsp_session.h"
+#include "testing/test_support.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -386,7 +387,11 @@ TEST(LanguageServerProcess, ChecksATextOf50Megabytes) {
 
 #ifndef _WIN32
 // A thousand changes leave the memory where a hundred left it.
+// (The address sanitizer holds freed memory back in its quarantine, some 256 MB, so a build
+// under it grows by design and skips.)
 TEST(LanguageServerProcess, MemoryStaysFlatOverAThousandChanges) {
+  if (testing::built_with_address_sanitizer())
+    GTEST_SKIP() << "the address sanitizer keeps freed memory in its quarantine";
   ServerProcess server;
   EditorScript script;
   script.initialize();
