@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/compile_replay.h"
 #include "driver/option_language.h"
 #include "driver/text_lines.h"
 #include "setfile/recovery.h"
@@ -94,7 +95,7 @@ std::unique_ptr<OpenFile> open_set_file(Job& job, FileSystem& fs, Host& host,
 }
 
 // The part of a found set file that holds it: from opening it to closing it.
-void compile_held_set_file(Job& job, FileSystem& fs, Host& host, const CheckedText& text,
+void compile_held_set_file(Job& job, FileSystem& fs, Host& host, CompileReplay& compile,
                            const FoundFile& entry) {
   // A compile holds the set file from reading it to replacing it, so that jobs on the same set
   // files take turns and never lose each other's settings; a search holds it while it reads it,
@@ -125,7 +126,7 @@ void compile_held_set_file(Job& job, FileSystem& fs, Host& host, const CheckedTe
     log_send_held_back(job.log);
   }
 
-  apply_checked_text(job, text);
+  compile.apply(job);
   finish_set_file(job, [&] { return save_set_image(fs, host, job.target_path, file, job.image); });
   if (file) file->close();
 }
@@ -133,12 +134,12 @@ void compile_held_set_file(Job& job, FileSystem& fs, Host& host, const CheckedTe
 // Opens and checks one found set file, runs the lines over it, writes it back in compile mode
 // and reports the result. What the log says of it goes out once the hold is let go, so that a
 // reader of the log that does not keep up never keeps another job waiting for the set file.
-void process_set_file(Job& job, FileSystem& fs, Host& host, const CheckedText& text,
+void process_set_file(Job& job, FileSystem& fs, Host& host, CompileReplay& compile,
                       const FoundFile& entry) {
   start_set_file(job);
   split_file_name(entry.name, job.target.name, job.target.extension);
   job.target_path = build_path(job.target);
-  compile_held_set_file(job, fs, host, text, entry);
+  compile_held_set_file(job, fs, host, compile, entry);
   log_send_held_back(job.log);
 }
 
@@ -152,11 +153,11 @@ bool succeeded_silently(const Job& job, const JobTotals& before) {
 
 // One found set file. A quiet log holds its messages until its result is known, and shows
 // nothing of a set file that succeeded. What the log holds back goes out with the result.
-void take_up_set_file(Job& job, FileSystem& fs, Host& host, const CheckedText& text,
+void take_up_set_file(Job& job, FileSystem& fs, Host& host, CompileReplay& compile,
                       const FoundFile& entry) {
   const JobTotals before = job.totals;
   log_hold(job.log);
-  process_set_file(job, fs, host, text, entry);
+  process_set_file(job, fs, host, compile, entry);
   log_settle(job.log, succeeded_silently(job, before));
   log_flush(job.log);
 }
@@ -223,7 +224,7 @@ struct GroupMember {
 // without errors, writes its image into a temporary file beside it. A directory that takes no
 // new file has the set file written over in place at once, as a set file on its own is. False
 // when the job was stopped while it waited for the hold: then nothing of the group is kept.
-bool prepare_member(Job& job, FileSystem& fs, Host& host, const CheckedText& text,
+bool prepare_member(Job& job, FileSystem& fs, Host& host, CompileReplay& compile,
                     const FoundFile& entry, GroupMember& member) {
   start_set_file(job);
   split_file_name(entry.name, job.target.name, job.target.extension);
@@ -245,7 +246,7 @@ bool prepare_member(Job& job, FileSystem& fs, Host& host, const CheckedText& tex
   } else if (load_set_image(job.image, *file) < 9) {
     log_file_message(job.log, kMessageNotFullyRead, job.target_path);
   } else {
-    apply_checked_text(job, text);
+    compile.apply(job);
     member.reported = true;
     if (job.file.error_count == 0) {
       FileFailure failure = FileFailure::none;
@@ -323,13 +324,13 @@ void report_member(Job& job, GroupMember& member) {
 // set file by set file. Moves `next` past the group. A job stopped while the group is read, or
 // while it waits for a hold, keeps nothing of the group: every set file of it stays as it was,
 // its temporary files go, and false is given.
-bool compile_group(Job& job, FileSystem& fs, Host& host, const CheckedText& text,
+bool compile_group(Job& job, FileSystem& fs, Host& host, CompileReplay& compile,
                    const std::vector<FoundFile>& set_files, std::size_t& next,
                    std::vector<GroupMember>& members) {
   const std::size_t count = std::min(members.size(), set_files.size() - next);
   for (std::size_t i = 0; i < count; ++i) {
     if ((i > 0 && host.closing()) ||
-        !prepare_member(job, fs, host, text, set_files[next + i], members[i])) {
+        !prepare_member(job, fs, host, compile, set_files[next + i], members[i])) {
       for (std::size_t j = 0; j <= i; ++j) {
         if (members[j].pending.file) abandon_set_file(fs, members[j].pending);
         members[j].hold.reset();
@@ -478,10 +479,12 @@ int run_over_set_files(Job& job, FileSystem& fs, Host& host, bool derived) {
     return 0;
   }
 
+  // Set files whose key tables start the same are given the compile of the first of them.
+  CompileReplay compile(text, job.search_mode);
   const std::size_t group_size = job.search_mode ? 1 : fs.group_size();
   if (group_size <= 1) {
     for (const FoundFile& entry : set_files) {
-      take_up_set_file(job, fs, host, text, entry);
+      take_up_set_file(job, fs, host, compile, entry);
       if (!keep_going(job, host)) {
         fs.sync_renames();
         return job.search_mode ? 0 : job.totals.compiled_files;
@@ -490,7 +493,8 @@ int run_over_set_files(Job& job, FileSystem& fs, Host& host, bool derived) {
   } else {
     std::vector<GroupMember> members(std::min(group_size, set_files.size()));
     for (std::size_t next = 0; next < set_files.size();) {
-      if (!compile_group(job, fs, host, text, set_files, next, members) || !keep_going(job, host))
+      if (!compile_group(job, fs, host, compile, set_files, next, members) ||
+          !keep_going(job, host))
         return job.totals.compiled_files;
     }
   }
