@@ -764,7 +764,14 @@ std::string Generator::changed_set_file(std::string_view& kind) {
     }
     return bytes;
   }
-  kind = "changed";
+  // Now and then the key tables stay those of a new set file, so that set files of one job
+  // share them while their other settings differ.
+  const bool keys_kept = how == 7 || how == 8;
+  kind = keys_kept ? "changed, key tables kept" : "changed";
+  const auto in_key_tables = [&](std::size_t at) {
+    return keys_kept && at + 1 >= kHotKeyTable &&
+           at < kCursorKeyTable + kCursorKeyRecordSize * kCursorKeyRecords;
+  };
   if (how == 6) {
     // Bytes after the signature's NUL: read by no check, kept by a compile.
     for (std::size_t at = 17; at < 22; ++at) bytes[at] = static_cast<char>(random_.below(256));
@@ -772,18 +779,22 @@ std::string Generator::changed_set_file(std::string_view& kind) {
   const std::size_t changes = random_.below(60);
   for (std::size_t i = 0; i < changes; ++i) {
     switch (random_.below(6)) {
-      case 0:
-        bytes[kFirstBlock + random_.below(kSetFileSize - kFirstBlock)] =
-            static_cast<char>(random_.below(256));
+      case 0: {
+        const std::size_t at = kFirstBlock + random_.below(kSetFileSize - kFirstBlock);
+        const char byte = static_cast<char>(random_.below(256));
+        if (!in_key_tables(at)) bytes[at] = byte;
         break;
-      case 1:
-        write_word(bytes,
-                   (kFirstBlock + random_.below(kSetFileSize - kFirstBlock)) & ~std::size_t{1},
-                   random_.pick(std::vector<int>{0, 1, 2, 3, -1, 30, 65, 90, 255}));
+      }
+      case 1: {
+        const std::size_t at =
+            (kFirstBlock + random_.below(kSetFileSize - kFirstBlock)) & ~std::size_t{1};
+        const int word = random_.pick(std::vector<int>{0, 1, 2, 3, -1, 30, 65, 90, 255});
+        if (!in_key_tables(at)) write_word(bytes, at, word);
         break;
+      }
       case 2:
       case 3:
-        if (!pool_.empty()) write_combination(bytes, random_.pick(pool_));
+        if (!pool_.empty() && !keys_kept) write_combination(bytes, random_.pick(pool_));
         break;
       case 4: {
         const std::size_t at = kDictionaryNames + kDictionaryNameField * random_.below(5);
