@@ -176,6 +176,21 @@ void set_value_error(HWND dialog, const std::string& error) {
   SetDlgItemTextA(dialog, IDC_VALUE_ERROR, error.c_str());
 }
 
+// The end of OK in a dialog of one field: no error ends the dialog; an error goes beside the
+// field (`error_label`), and the focus back into the field with its text selected, so that a
+// screen reader reads both and the user types over it. Nothing has changed.
+INT_PTR accept_or_refuse(HWND dialog, HWND field, int error_label, const std::string& error) {
+  if (error.empty()) {
+    EndDialog(dialog, IDOK);
+    return TRUE;
+  }
+  SetDlgItemTextA(dialog, error_label, error.c_str());
+  MessageBeep(MB_ICONHAND);
+  SetFocus(field);
+  SendMessageA(field, EM_SETSEL, 0, -1);
+  return TRUE;
+}
+
 INT_PTR CALLBACK edit_setting_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* state = reinterpret_cast<EditState*>(GetWindowLongPtrA(dialog, DWLP_USER));
   switch (message) {
@@ -235,19 +250,9 @@ INT_PTR CALLBACK edit_setting_proc(HWND dialog, UINT message, WPARAM wparam, LPA
           const std::string value = text_of(field);
           HWND windows = GetDlgItem(dialog, IDC_WINDOWS);
           const std::string selector = windows != nullptr ? text_of(windows) : std::string();
-          const std::string error = change_setting(state->window->model, state->window->image,
-                                                   *state->row, selector, value);
-          if (!error.empty()) {
-            // The error beside the field, and the focus back in the field: a screen reader reads
-            // both, and nothing has changed.
-            set_value_error(dialog, error);
-            MessageBeep(MB_ICONHAND);
-            SetFocus(field);
-            SendMessageA(field, EM_SETSEL, 0, -1);
-            return TRUE;
-          }
-          EndDialog(dialog, IDOK);
-          return TRUE;
+          return accept_or_refuse(dialog, field, IDC_VALUE_ERROR,
+                                  change_setting(state->window->model, state->window->image,
+                                                 *state->row, selector, value));
         }
         case IDCANCEL:
           EndDialog(dialog, IDCANCEL);
@@ -305,15 +310,7 @@ INT_PTR CALLBACK name_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
               state->name.empty() ? std::string("Type a name first.")
                                   : (state->accept != nullptr ? state->accept(state->window, *state)
                                                               : std::string());
-          if (!error.empty()) {
-            SetDlgItemTextA(dialog, IDC_FILE_ERROR, box_text(error).c_str());
-            MessageBeep(MB_ICONHAND);
-            SetFocus(field);
-            SendMessageA(field, EM_SETSEL, 0, -1);
-            return TRUE;
-          }
-          EndDialog(dialog, IDOK);
-          return TRUE;
+          return accept_or_refuse(dialog, field, IDC_FILE_ERROR, box_text(error));
         }
         case IDCANCEL:
           EndDialog(dialog, IDCANCEL);

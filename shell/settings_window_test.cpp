@@ -14,6 +14,7 @@
 #include "driver/option_language.h"
 #include "language/dispatcher.h"
 #include "shell/resources.h"
+#include "shell/shell_fixture.h"
 #include "shell/test_driver.h"
 #include "testing/test_support.h"
 
@@ -25,65 +26,31 @@ using testing::Program;
 using testing::read_file;
 using testing::write_file;
 
-constexpr const char* kDialogClass = "#32770";
+using testing::kDialogClass;
 constexpr const char* kTitle = "Tolvane - APP.000";
 constexpr const char* kChangedTitle = "Tolvane - APP.000 (changed)";
 // The settings of the set file the tests open: a few that differ from a new set file.
 constexpr const char* kTextFile = "Screen_Pitch = 4\r\nRepeat_Filter = Say_Repeats\r\n";
 
-class SettingsWindowTest : public ::testing::Test {
+class SettingsWindowTest : public testing::ShellFixture {
  protected:
   void SetUp() override {
-    const char* drive = std::getenv("TOLVANE_TEST_DRIVE");
-    if (drive == nullptr || *drive == '\0')
-      GTEST_SKIP() << "TOLVANE_TEST_DRIVE names no scratch drive";
-    root = std::string(drive) + "\\";
-    clear_drive();
-    std::filesystem::create_directory(root + "SETS");
+    ShellFixture::SetUp();
+    if (IsSkipped()) return;
     write_file(sets("APP.T00"), kTextFile);
     console("APP");
     // The copy that the console compiles the same line into.
     std::filesystem::copy_file(sets("APP.000"), sets("COPY.000"));
   }
-  void TearDown() override {
-    programs.clear();
-    if (!root.empty()) clear_drive();
-  }
-  void clear_drive() {
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(root, error), end; !error && it != end;
-         it.increment(error))
-      std::filesystem::remove_all(it->path());
-  }
-  std::string sets(const std::string& name) const { return root + "SETS\\" + name; }
-
-  Program& start_shell(const std::string& command_line) {
-    programs.push_back(
-        std::make_unique<Program>(testing::program_beside("tolvanew.exe"), command_line, sets("")));
-    EXPECT_TRUE(programs.back()->started());
-    return *programs.back();
-  }
-  HWND window(Program& shell, const std::string& title) {
-    HWND found = testing::wait_for_window(shell.id(), kDialogClass, title);
-    EXPECT_NE(found, nullptr) << "no window \"" << title << "\"";
-    return found;
-  }
   // The shell opened on APP.000, its settings window with the focus in the tree.
   HWND open_settings(Program& shell) {
-    HWND settings = window(shell, kTitle);
+    HWND settings = dialog(shell, kTitle);
     if (settings == nullptr) return nullptr;
     EXPECT_TRUE(testing::wait_until(
         [&] { return testing::focus_of(settings) == GetDlgItem(settings, IDC_GROUPS); }, 10s));
     return settings;
   }
 
-  // What the console prints for the arguments, in S:\SETS.
-  std::string console(const std::string& arguments) {
-    const std::string output = outputs.file("console.out");
-    Program program(testing::program_beside("tolvane.exe"), arguments, sets(""), output);
-    EXPECT_NE(program.wait(60s), STILL_ACTIVE);
-    return read_file(output);
-  }
   // The line compiled by the console into COPY.000.
   std::string console_compile(const std::string& line) {
     write_file(sets("LINE.T00"), line + "\r\n");
@@ -126,7 +93,7 @@ class SettingsWindowTest : public ::testing::Test {
   // Enter on the selected row: the edit dialog, with the focus in its value field.
   HWND edit_selected(Program& shell, HWND settings) {
     key(settings, VK_RETURN);
-    HWND edit = window(shell, "Edit Setting");
+    HWND edit = dialog(shell, "Edit Setting");
     if (edit == nullptr) return nullptr;
     EXPECT_TRUE(testing::wait_until([&] { return testing::focus_of(edit) != nullptr; }, 10s));
     return edit;
@@ -150,10 +117,6 @@ class SettingsWindowTest : public ::testing::Test {
         << testing::window_text(settings);
     return log;
   }
-
-  std::string root;
-  testing::TempDir outputs;
-  std::vector<std::unique_ptr<Program>> programs;
 };
 
 TEST_F(SettingsWindowTest, ASetFileOpensWithItsGroupsValuesAndExplanation) {
@@ -243,7 +206,7 @@ TEST_F(SettingsWindowTest, ScreenRateChangedTo55AndSavedIsTheConsolesCompile) {
   testing::FakeReader reader;
   PostMessageA(testing::wait_for_window(shell.id(), "TolvaneClass", "Tolvane"), WM_COMMAND,
                IDM_EXIT, 0);
-  HWND box = window(shell, "Update Orvanex");
+  HWND box = dialog(shell, "Update Orvanex");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(testing::static_texts(box),
             std::vector<std::string>{"Do you wish to update Orvanex with the new settings?"});
@@ -271,7 +234,7 @@ TEST_F(SettingsWindowTest, FindReachesAnOptionByItsNameOrAPartOfIt) {
   for (const Case& c : {Case{"window#b_trigger_on", "Window B", "Window#B_Trigger_On"},
                         Case{"detect_caret", "Hot keys", "Autodetect_Caret"}}) {
     PostMessageA(settings, WM_COMMAND, IDM_FIND_OPTION, 0);
-    HWND find = window(shell, "Find Option");
+    HWND find = dialog(shell, "Find Option");
     ASSERT_NE(find, nullptr);
     HWND field = GetDlgItem(find, IDC_FILE_NAME);
     if (std::string(c.typed) == "detect_caret") {
@@ -340,7 +303,7 @@ TEST_F(SettingsWindowTest, ASetFileWithoutAnExtensionIsShownButNeverSaved) {
   std::filesystem::copy_file(sets("APP.000"), sets("PLAIN"));
   const std::string before = read_file(sets("APP.000"));
   Program& shell = start_shell("/e PLAIN");
-  HWND settings = window(shell, "Tolvane - PLAIN");
+  HWND settings = dialog(shell, "Tolvane - PLAIN");
   ASSERT_NE(settings, nullptr);
   wait_for_focus(settings, GetDlgItem(settings, IDC_GROUPS));
   key(settings, VK_TAB);
@@ -351,7 +314,7 @@ TEST_F(SettingsWindowTest, ASetFileWithoutAnExtensionIsShownButNeverSaved) {
   testing::press_key(GetDlgItem(edit, IDC_VALUE), VK_RETURN);
   ASSERT_TRUE(testing::wait_until([&] { return !IsWindow(edit); }, 10s));
   testing::press_mnemonic(testing::focus_of(settings), 's');
-  HWND box = window(shell, "Tolvane");
+  HWND box = dialog(shell, "Tolvane");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(testing::static_texts(box),
             std::vector<std::string>{"The changes cannot be saved: PLAIN has no extension, and a "
@@ -413,7 +376,7 @@ TEST_F(SettingsWindowTest, EscapeWithChangesAsksAndNoLeavesTheSetFileAsItWas) {
   // Cancel stays in the window with its changes; No closes it and saves nothing.
   for (int button : {IDCANCEL, IDNO}) {
     key(settings, VK_ESCAPE);
-    HWND box = window(shell, "Tolvane");
+    HWND box = dialog(shell, "Tolvane");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(testing::static_texts(box), std::vector<std::string>{question});
     testing::click(GetDlgItem(box, button));
@@ -437,7 +400,7 @@ TEST_F(SettingsWindowTest, AHotKeyIsChangedThroughItsNotationCheckedAsItIsTyped)
   ASSERT_TRUE(move_to_row(settings, "Character"));
   // F2 edits, as Enter does.
   key(settings, VK_F2);
-  HWND edit = window(shell, "Edit Setting");
+  HWND edit = dialog(shell, "Edit Setting");
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(testing::window_text(GetDlgItem(edit, IDC_VALUE_LABEL)), "&Key combination:");
   HWND field = GetDlgItem(edit, IDC_VALUE);
@@ -484,17 +447,17 @@ TEST_F(SettingsWindowTest, AFileThatIsNoSetFileOpensNothing) {
     SCOPED_TRACE(how);
     Program& shell = start_shell(std::string(how) == "menu" ? "" : "/e APP.T00");
     if (std::string(how) == "menu") {
-      HWND compile = window(shell, "Compile");
+      HWND compile = dialog(shell, "Compile");
       ASSERT_NE(compile, nullptr);
       testing::click(GetDlgItem(compile, IDCANCEL));
       HWND main = testing::wait_for_window(shell.id(), "TolvaneClass", "Tolvane");
       PostMessageA(main, WM_COMMAND, IDM_OPEN_SET_FILE, 0);
-      HWND open = window(shell, "Open Set File");
+      HWND open = dialog(shell, "Open Set File");
       ASSERT_NE(open, nullptr);
       testing::type_text(GetDlgItem(open, IDC_FILE_NAME), "APP.T00");
       testing::press_key(GetDlgItem(open, IDC_FILE_NAME), VK_RETURN);
     }
-    HWND box = window(shell, "Tolvane");
+    HWND box = dialog(shell, "Tolvane");
     ASSERT_NE(box, nullptr);
     const std::vector<std::string> texts = testing::static_texts(box);
     ASSERT_EQ(texts.size(), 1u);
@@ -520,7 +483,7 @@ TEST_F(SettingsWindowTest, SaveAsTextWritesTheDumpAndCompareWithShowsTheDiff) {
   ASSERT_NE(settings, nullptr);
   for (bool every : {false, true}) {
     testing::press_mnemonic(testing::focus_of(settings), 'a');
-    HWND save_as = window(shell, "Save As Text");
+    HWND save_as = dialog(shell, "Save As Text");
     ASSERT_NE(save_as, nullptr);
     const std::string name = every ? "ALL.T00" : "DIFF.T00";
     testing::type_text(GetDlgItem(save_as, IDC_FILE_NAME), name);
@@ -534,14 +497,14 @@ TEST_F(SettingsWindowTest, SaveAsTextWritesTheDumpAndCompareWithShowsTheDiff) {
   }
 
   testing::press_mnemonic(testing::focus_of(settings), 'c');
-  HWND compare = window(shell, "Compare With");
+  HWND compare = dialog(shell, "Compare With");
   ASSERT_NE(compare, nullptr);
   testing::type_text(GetDlgItem(compare, IDC_FILE_NAME), "OTHER.000");
   EXPECT_TRUE(testing::wait_until(
       [&] { return testing::window_text(GetDlgItem(compare, IDC_FILE_NAME)) == "OTHER.000"; },
       10s));
   testing::press_key(GetDlgItem(compare, IDC_FILE_NAME), VK_RETURN);
-  HWND comparison = window(shell, "Comparison - APP.000 and OTHER.000");
+  HWND comparison = dialog(shell, "Comparison - APP.000 and OTHER.000");
   ASSERT_NE(comparison, nullptr);
   // The same lines, whatever their line ends.
   const auto lines = [](const std::string& text) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "shell/resources.h"
+#include "shell/shell_fixture.h"
 #include "shell/test_driver.h"
 #include "testing/test_support.h"
 
@@ -41,7 +42,7 @@ class UnmanagedWindows : public ::testing::Environment {
 ::testing::Environment* const unmanaged_windows =
     ::testing::AddGlobalTestEnvironment(new UnmanagedWindows);
 
-constexpr const char* kDialogClass = "#32770";
+using testing::kDialogClass;
 constexpr const char* kTextFile =
     "; The settings of the application.\r\n"
     "Screen_Rate = 55\r\n"
@@ -51,14 +52,11 @@ constexpr const char* kTextFile =
 // Two of the settings above: every set file compiled from the text file holds them.
 constexpr const char* kSearchFile = "Screen_Rate = 55\r\nScreen_Tone = k\r\n";
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public testing::ShellFixture {
  protected:
   void SetUp() override {
-    const char* drive = std::getenv("TOLVANE_TEST_DRIVE");
-    if (drive == nullptr || *drive == '\0')
-      GTEST_SKIP() << "TOLVANE_TEST_DRIVE names no scratch drive";
-    root = std::string(drive) + "\\";
-    prepare_drive();
+    ShellFixture::SetUp();
+    if (!IsSkipped()) prepare_drive();
   }
   // S:\SETS with the text files only.
   void prepare_drive() {
@@ -67,34 +65,10 @@ class ShellTest : public ::testing::Test {
     write_file(sets("APP.T00"), kTextFile);
     write_file(sets("FIND.T00"), kSearchFile);
   }
-  void TearDown() override {
-    programs.clear();  // ends what still runs
-    if (!root.empty()) clear_drive();
-  }
-  void clear_drive() {
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(root, error), end; !error && it != end;
-         it.increment(error))
-      std::filesystem::remove_all(it->path());
-  }
 
-  std::string sets(const std::string& name) const { return root + "SETS\\" + name; }
-
-  // Starts the shell in S:\SETS with this command line.
-  Program& start_shell(const std::string& command_line = {}) {
-    programs.push_back(
-        std::make_unique<Program>(testing::program_beside("tolvanew.exe"), command_line, sets("")));
-    EXPECT_TRUE(programs.back()->started());
-    return *programs.back();
-  }
   HWND main_window(Program& shell) {
     HWND window = testing::wait_for_window(shell.id(), "TolvaneClass", "Tolvane");
     EXPECT_NE(window, nullptr) << "no main window";
-    return window;
-  }
-  HWND dialog(Program& shell, const std::string& title) {
-    HWND window = testing::wait_for_window(shell.id(), kDialogClass, title);
-    EXPECT_NE(window, nullptr) << "no window \"" << title << "\"";
     return window;
   }
   static HWND view(HWND main) { return FindWindowExA(main, nullptr, "Edit", nullptr); }
@@ -106,14 +80,6 @@ class ShellTest : public ::testing::Test {
     testing::wait_until([&] { return !(text = testing::window_text(view(main))).empty(); },
                         timeout);
     return text;
-  }
-
-  // What the console program prints for the same command line, in the same directory.
-  std::string console_log(const std::string& arguments) {
-    const std::string output = outputs.file("console.out");
-    Program console(testing::program_beside("tolvane.exe"), arguments, sets(""), output);
-    EXPECT_NE(console.wait(60s), STILL_ACTIVE);
-    return read_file(output);
   }
 
   // Exit from the menu; the shell ends without asking anything.
@@ -133,10 +99,6 @@ class ShellTest : public ::testing::Test {
   void write_set_files(const std::vector<std::string>& names) {
     for (const std::string& name : names) write_file(sets(name), testing::default_set_file_bytes());
   }
-
-  std::string root;
-  testing::TempDir outputs;
-  std::vector<std::unique_ptr<Program>> programs;
 };
 
 const std::string kUpdateQuestion = "Do you wish to update Orvanex with the new settings?";
@@ -254,7 +216,7 @@ TEST_F(ShellTest, OkRunsTheJobOfTheFieldsAndTheViewShowsItsLog) {
     const std::string shell_001 = read_file(sets("APP.001"));
 
     write_set_files({"APP.000", "APP.001"});
-    EXPECT_EQ(shown, console_log(c.console_arguments));
+    EXPECT_EQ(shown, console(c.console_arguments));
     EXPECT_EQ(shell_000, read_file(sets("APP.000")));
     EXPECT_EQ(shell_001, read_file(sets("APP.001")));
     // Emptied here, so that the next job's log is told from this one's.
@@ -275,7 +237,7 @@ TEST_F(ShellTest, TheFieldsTake274CharactersAndTheJobGetsThemAll) {
       << testing::window_text(input).size();
   testing::click(GetDlgItem(compile, IDOK));
   HWND main = main_window(shell);
-  EXPECT_EQ(wait_for_log(main), console_log(name));
+  EXPECT_EQ(wait_for_log(main), console(name));
   exit_quietly(shell, main);
 }
 
@@ -318,7 +280,7 @@ TEST_F(ShellTest, ACommandLineRunsItsJobWithNoDialog) {
     prepare_drive();
     write_file(sets("MY APP.T00"), kTextFile);
     write_set_files(c.set_files);
-    EXPECT_EQ(shown, console_log(c.line));
+    EXPECT_EQ(shown, console(c.line));
     EXPECT_EQ(shell_set_files, set_files());
   }
 }
@@ -329,7 +291,7 @@ TEST_F(ShellTest, TheViewShowsTheFirst44999BytesOfALongLogInWholeMessages) {
   for (int i = 0; i < 1500; ++i) text += "No_Such_Option = " + std::to_string(i) + "\r\n";
   write_file(sets("LONG.T00"), text);
   write_set_files({"LONG.000"});
-  const std::string full = console_log("LONG");
+  const std::string full = console("LONG");
   ASSERT_GT(full.size(), 45000u);
 
   Program& shell = start_shell("LONG");
@@ -380,7 +342,7 @@ TEST_F(ShellTest, ACommandLineThatMakesNoJobIsRefusedInABox) {
   const std::string longest(259, 'A');
   Program& shell = start_shell(longest);
   HWND main = main_window(shell);
-  EXPECT_EQ(wait_for_log(main), console_log(longest));
+  EXPECT_EQ(wait_for_log(main), console(longest));
   exit_quietly(shell, main);
 }
 
@@ -504,7 +466,7 @@ TEST_F(ShellTest, AutomaticUpdateAsksFirstThenRunsTheJobAndTellsTheReader) {
   }
   // The set file is what the console program compiles.
   write_set_files({"APP.000"});
-  console_log("APP APP.000");
+  console("APP APP.000");
   const std::string console_compiled = read_file(sets("APP.000"));
   write_set_files({"APP.000"});
   Program& shell = start_shell("APP APP.000 /a");
@@ -531,7 +493,7 @@ TEST_F(ShellTest, TheConsoleProgramTellsTheReaderAfterACompileWithA) {
     write_set_files({"APP.000"});
     std::filesystem::remove(sets("NEW.000"));
     FakeReader reader;
-    console_log(c.arguments);
+    console(c.arguments);
     if (c.told)
       expect_one_update(reader);
     else
@@ -623,7 +585,7 @@ TEST_F(LongJobTest, AnAtomLeftBehindByAKilledStartDoesNotKeepTheProgramOut) {
 // set files the stopped job compiled make the shell ask about the reader.
 TEST_F(LongJobTest, ClosingTheMainWindowDuringAJobStopsItAfterTheCurrentSetFile) {
   write_set_files({"ONE.001"});
-  console_log("APP ONE.001");
+  console("APP ONE.001");
   const std::string compiled = read_file(sets("ONE.001"));
   const std::string old = testing::default_set_file_bytes();
   ASSERT_NE(compiled, old);
@@ -683,9 +645,9 @@ TEST_F(LongJobTest, ALongJobGivesTheSameLogInTheShellAsInTheConsole) {
   Clock::duration shell_time = Clock::duration::max();
   for (int run = 0; run < kRuns; ++run) {
     auto start = Clock::now();
-    const std::string console = console_log("APP *.000");
+    const std::string console_log = console("APP *.000");
     console_time = std::min(console_time, Clock::now() - start);
-    ASSERT_NE(console.find("250 out of 250 file(s) were compiled."), std::string::npos);
+    ASSERT_NE(console_log.find("250 out of 250 file(s) were compiled."), std::string::npos);
 
     if (run > 0) PostMessageA(main, WM_COMMAND, IDM_COMPILE, 0);
     HWND compile = dialog(shell, "Compile");
@@ -698,7 +660,7 @@ TEST_F(LongJobTest, ALongJobGivesTheSameLogInTheShellAsInTheConsole) {
     testing::click(GetDlgItem(compile, IDOK));
     const std::string shown = wait_for_log(main);
     shell_time = std::min(shell_time, Clock::now() - start);
-    EXPECT_EQ(shown, console);
+    EXPECT_EQ(shown, console_log);
   }
   std::printf("250 set files, the best of %d runs: shell %lld ms, console %lld ms\n", kRuns,
               ms(shell_time), ms(console_time));

@@ -1,0 +1,77 @@
+// What every test of the windowed shell stands on: a drive of its own, named by
+// TOLVANE_TEST_DRIVE (the test runner maps a scratch directory to it), emptied before and after
+// each test and holding S:\SETS, where the programs run; the programs a test starts, ended by
+// force with it; and what the console program prints for a command line, to compare the shell's
+// log with.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/test_driver.h"
+#include "testing/test_support.h"
+
+namespace tolvane::testing {
+
+// The window class of a dialog box.
+inline constexpr const char* kDialogClass = "#32770";
+
+class ShellFixture : public ::testing::Test {
+ protected:
+  // Skips the test where no drive is named; a fixture of its own goes on only when
+  // IsSkipped() is false.
+  void SetUp() override {
+    const char* drive = std::getenv("TOLVANE_TEST_DRIVE");
+    if (drive == nullptr || *drive == '\0')
+      GTEST_SKIP() << "TOLVANE_TEST_DRIVE names no scratch drive";
+    root = std::string(drive) + "\\";
+    clear_drive();
+    std::filesystem::create_directory(root + "SETS");
+  }
+  void TearDown() override {
+    programs.clear();  // ends what still runs
+    if (!root.empty()) clear_drive();
+  }
+  void clear_drive() {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(root, error), end; !error && it != end;
+         it.increment(error))
+      std::filesystem::remove_all(it->path());
+  }
+
+  std::string sets(const std::string& name) const { return root + "SETS\\" + name; }
+
+  // Starts the shell in S:\SETS with this command line.
+  Program& start_shell(const std::string& command_line = {}) {
+    programs.push_back(
+        std::make_unique<Program>(program_beside("tolvanew.exe"), command_line, sets("")));
+    EXPECT_TRUE(programs.back()->started());
+    return *programs.back();
+  }
+  // A dialog of the shell by its title, once it shows.
+  static HWND dialog(Program& shell, const std::string& title) {
+    HWND window = wait_for_window(shell.id(), kDialogClass, title);
+    EXPECT_NE(window, nullptr) << "no window \"" << title << "\"";
+    return window;
+  }
+  // What the console program prints for the arguments, in S:\SETS.
+  std::string console(const std::string& arguments) {
+    const std::string output = outputs.file("console.out");
+    Program program(program_beside("tolvane.exe"), arguments, sets(""), output);
+    EXPECT_NE(program.wait(std::chrono::seconds(60)), STILL_ACTIVE);
+    return read_file(output);
+  }
+
+  std::string root;
+  TempDir outputs;
+  std::vector<std::unique_ptr<Program>> programs;
+};
+
+}  // namespace tolvane::testing
