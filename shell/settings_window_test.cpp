@@ -98,6 +98,15 @@ class SettingsWindowTest : public testing::ShellFixture {
     EXPECT_TRUE(testing::wait_until([&] { return testing::focus_of(edit) != nullptr; }, 10s));
     return edit;
   }
+  // From the tree, Tab to the list, Down to the option's row and Enter: its edit dialog.
+  HWND edit_row(Program& shell, HWND settings, const std::string& option) {
+    key(settings, VK_TAB);
+    if (!move_to_row(settings, option)) {
+      ADD_FAILURE() << "no row " << option;
+      return nullptr;
+    }
+    return edit_selected(shell, settings);
+  }
   // The value typed over the field's selected text.
   static void type_value(HWND edit, const std::string& value) {
     HWND field = GetDlgItem(edit, IDC_VALUE);
@@ -169,9 +178,7 @@ TEST_F(SettingsWindowTest, ScreenRateChangedTo55AndSavedIsTheConsolesCompile) {
   Program& shell = start_shell("/e APP.000");
   HWND settings = open_settings(shell);
   ASSERT_NE(settings, nullptr);
-  key(settings, VK_TAB);
-  ASSERT_TRUE(move_to_row(settings, "Screen_Rate"));
-  HWND edit = edit_selected(shell, settings);
+  HWND edit = edit_row(shell, settings, "Screen_Rate");
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(testing::window_text(GetDlgItem(edit, IDC_OPTION_NAME)), "Screen_Rate");
   EXPECT_EQ(testing::window_text(GetDlgItem(edit, IDC_VALUE_LABEL)),
@@ -306,9 +313,7 @@ TEST_F(SettingsWindowTest, ASetFileWithoutAnExtensionIsShownButNeverSaved) {
   HWND settings = dialog(shell, "Tolvane - PLAIN");
   ASSERT_NE(settings, nullptr);
   wait_for_focus(settings, GetDlgItem(settings, IDC_GROUPS));
-  key(settings, VK_TAB);
-  ASSERT_TRUE(move_to_row(settings, "Screen_Rate"));
-  HWND edit = edit_selected(shell, settings);
+  HWND edit = edit_row(shell, settings, "Screen_Rate");
   ASSERT_NE(edit, nullptr);
   type_value(edit, "55");
   testing::press_key(GetDlgItem(edit, IDC_VALUE), VK_RETURN);
@@ -331,9 +336,7 @@ TEST_F(SettingsWindowTest, AnInvalidValueShowsItsMessageBesideTheFieldAndSavesNo
   HWND settings = open_settings(shell);
   ASSERT_NE(settings, nullptr);
   const std::string before = read_file(sets("APP.000"));
-  key(settings, VK_TAB);
-  ASSERT_TRUE(move_to_row(settings, "Screen_Rate"));
-  HWND edit = edit_selected(shell, settings);
+  HWND edit = edit_row(shell, settings, "Screen_Rate");
   ASSERT_NE(edit, nullptr);
   type_value(edit, "500");
   HWND field = GetDlgItem(edit, IDC_VALUE);
@@ -364,9 +367,7 @@ TEST_F(SettingsWindowTest, EscapeWithChangesAsksAndNoLeavesTheSetFileAsItWas) {
   HWND settings = open_settings(shell);
   ASSERT_NE(settings, nullptr);
   const std::string before = read_file(sets("APP.000"));
-  key(settings, VK_TAB);
-  ASSERT_TRUE(move_to_row(settings, "Screen_Rate"));
-  HWND edit = edit_selected(shell, settings);
+  HWND edit = edit_row(shell, settings, "Screen_Rate");
   ASSERT_NE(edit, nullptr);
   type_value(edit, "55");
   testing::press_key(GetDlgItem(edit, IDC_VALUE), VK_RETURN);
@@ -422,9 +423,7 @@ TEST_F(SettingsWindowTest, AWindowRangeIsChangedAtOnceFromAWindowsNode) {
   HWND settings = open_settings(shell);
   ASSERT_NE(settings, nullptr);
   ASSERT_TRUE(move_to_node(settings, "Window 2", true));
-  key(settings, VK_TAB);
-  ASSERT_TRUE(move_to_row(settings, "Window#2_Left"));
-  HWND edit = edit_selected(shell, settings);
+  HWND edit = edit_row(shell, settings, "Window#2_Left");
   ASSERT_NE(edit, nullptr);
   HWND windows = GetDlgItem(edit, IDC_WINDOWS);
   ASSERT_NE(windows, nullptr);
