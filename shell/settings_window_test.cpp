@@ -14,7 +14,7 @@
 #include "driver/option_language.h"
 #include "language/dispatcher.h"
 #include "shell/resources.h"
-#include "shell/shell_fixture.h"
+#include "shell/shell_fixture_test.h"
 #include "shell/test_driver.h"
 #include "testing/test_support.h"
 

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "shell/resources.h"
-#include "shell/shell_fixture.h"
+#include "shell/shell_fixture_test.h"
 #include "shell/test_driver.h"
 #include "testing/test_support.h"
 
