@@ -72,6 +72,8 @@ struct Bench {
   Goal goal;        // job time over floor time, as the table shows it
   bool null_log;    // the log goes to /dev/null rather than into a file beside the set files
   bool take_overs;  // the text heavy in messages: hot keys and cursor keys take others' keys
+  const Bench* doubles = nullptr;  // a growth row: the row it has twice the lines and set files of
+  int turns = 1;                   // the turns of job and floors in each round after the first
 
   std::string directory;
   std::string text_path;
@@ -268,6 +270,27 @@ bool time_floors(Bench& bench) {
          (bench.search || time_floor(bench, true, 0, bench.group_floor_seconds));
 }
 
+// How long a row's turns of job and floors take at least in each round after the first, and the
+// most turns it takes: a short job runs several times a round, so that the best of its runs, and
+// of its floors', comes from as many moments of the disk as a longer job's does. The best time of
+// a job of a few milliseconds, whose time is mostly the disk's pushes, otherwise moves with the
+// moment it ran at.
+constexpr double kRoundSeconds = 1.0;
+constexpr int kMostTurns = 10;
+
+// The turns of job and floors in a round after the first, from the first round's times. A row
+// that doubles another takes as many as that one, so that the best times of a growth come from
+// as many runs each.
+void find_turns(std::vector<Bench>& benches) {
+  for (Bench& bench : benches) {
+    double turn = bench.job_seconds.front() + bench.floor_seconds.front();
+    if (!bench.group_floor_seconds.empty()) turn += bench.group_floor_seconds.front();
+    bench.turns = std::clamp(static_cast<int>(kRoundSeconds / turn), 1, kMostTurns);
+  }
+  for (Bench& bench : benches)
+    if (bench.doubles != nullptr) bench.turns = bench.doubles->turns;
+}
+
 // Job and floor take turns, so that both see the machine alike, and the rows take turns round by
 // round, so that the growth compares runs from the same stretch of time. A job whose runs took
 // longer than the budget sits out the later rounds, but runs in the first.
@@ -280,11 +303,13 @@ bool time_rounds(std::vector<Bench>& benches, Bench& sizing,
       double spent = 0;
       for (double seconds : bench.job_seconds) spent += seconds;
       if (round > 0 && spent > options.budget_seconds) continue;
-      if (!time_job(bench) || !time_floors(bench)) return false;
+      for (int turn = 0; turn < (round == 0 ? 1 : bench.turns); ++turn)
+        if (!time_job(bench) || !time_floors(bench)) return false;
       if (&bench != &sizing) continue;
       for (std::size_t i = 0; i < std::size(kGroupSizes); ++i)
         if (!time_floor(bench, true, kGroupSizes[i], by_group_size[i])) return false;
     }
+    if (round == 0) find_turns(benches);
   }
   return true;
 }
@@ -357,9 +382,10 @@ int peak_run(char** argv) {
 
 void print_table(const std::vector<Bench>& benches, const Options& options) {
   std::printf(
-      "\nbest of up to %d rounds, job and floors taking turns; the log goes to a\n"
-      "file beside the set files, or to /dev/null where the job says so\n\n",
-      options.rounds);
+      "\nbest of up to %d rounds, job and floors taking turns, a short job up to\n"
+      "%d times a round; the log goes to a file beside the set files, or to\n"
+      "/dev/null where the job says so\n\n",
+      options.rounds, kMostTurns);
   std::printf("%-22s %12s %8s %8s %7s %8s %7s\n", "job", "lines x files", "job s", "floor s",
               "ratio", "group s", "ratio");
   for (const Bench& bench : benches) {
@@ -375,8 +401,8 @@ void print_table(const std::vector<Bench>& benches, const Options& options) {
       std::printf(" %8.4f %6.2fx\n", group, job / group);
     }
   }
-  std::printf("\n%-22s %12s %6s %7s %8s %9s\n", "job", "lines x files", "rounds", "log MB",
-              "peak MB", "M lines/s");
+  std::printf("\n%-22s %12s %6s %7s %8s %9s\n", "job", "lines x files", "runs", "log MB", "peak MB",
+              "M lines/s");
   for (const Bench& bench : benches) {
     char size[32];
     std::snprintf(size, sizeof size, "%d x %d", bench.lines, bench.set_files);
@@ -520,6 +546,8 @@ int run(int argc, char** argv) {
   }
 
   std::vector<Bench> benches = benches_of(options);
+  benches[kTwiceTypical].doubles = &benches[kTypical];
+  benches[kTwice].doubles = &benches[kHeavy];
   std::vector<std::vector<double>> by_group_size;
   bool done = true;
   for (Bench& bench : benches) {
