@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "setfile/defaults.h"
+#include "testing/scratch_drive_test.h"
 #include "testing/test_support.h"
 
 namespace tolvane {
@@ -98,31 +99,12 @@ Finished wait_for(HANDLE process, const std::string& output_prefix) {
   return finished;
 }
 
-class ConsoleProgramWin32Test : public ::testing::Test {
+class ConsoleProgramWin32Test : public testing::ScratchDriveTest {
  protected:
   void SetUp() override {
-    const char* drive = std::getenv("TOLVANE_TEST_DRIVE");
-    if (drive == nullptr || *drive == '\0')
-      GTEST_SKIP() << "TOLVANE_TEST_DRIVE names no scratch drive";
-    root = std::string(drive) + "\\";
-    clear_drive();
-    std::filesystem::create_directory(sets("").substr(0, sets("").size() - 1));
+    ScratchDriveTest::SetUp();
     outputs = output_directory.path() + "\\run";
   }
-  void TearDown() override {
-    if (!root.empty()) clear_drive();
-  }
-  // An empty root directory has no entries at all, not even "." and "..": the runtime's
-  // listing of it fails, and there is nothing to remove.
-  void clear_drive() {
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(root, error), end; !error && it != end;
-         it.increment(error))
-      std::filesystem::remove_all(it->path());
-  }
-
-  // A path on the scratch drive: "S:\SETS\" + name.
-  std::string sets(const std::string& name) const { return root + "SETS\\" + name; }
 
   Finished run(const std::vector<std::string>& arguments, const std::string& directory = {},
                const StartOptions& options = {}) {
@@ -135,7 +117,6 @@ class ConsoleProgramWin32Test : public ::testing::Test {
 
   std::string default_bytes() { return testing::default_set_file_bytes(); }
 
-  std::string root;
   testing::TempDir output_directory;
   std::string outputs;
 };

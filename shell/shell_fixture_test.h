@@ -1,8 +1,6 @@
-// What every test of the windowed shell stands on: a drive of its own, named by
-// TOLVANE_TEST_DRIVE (the test runner maps a scratch directory to it), emptied before and after
-// each test and holding S:\SETS, where the programs run; the programs a test starts, ended by
-// force with it; and what the console program prints for a command line, to compare the shell's
-// log with.
+// What every test of the windowed shell stands on: the scratch drive with S:\SETS, where the
+// programs run; the programs a test starts, ended by force with it; and what the console program
+// prints for a command line, to compare the shell's log with.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "shell/test_driver.h"
+#include "testing/scratch_drive_test.h"
 #include "testing/test_support.h"
 
 namespace tolvane::testing {
@@ -23,30 +22,12 @@ namespace tolvane::testing {
 // The window class of a dialog box.
 inline constexpr const char* kDialogClass = "#32770";
 
-class ShellFixture : public ::testing::Test {
+class ShellFixture : public ScratchDriveTest {
  protected:
-  // Skips the test where no drive is named; a fixture of its own goes on only when
-  // IsSkipped() is false.
-  void SetUp() override {
-    const char* drive = std::getenv("TOLVANE_TEST_DRIVE");
-    if (drive == nullptr || *drive == '\0')
-      GTEST_SKIP() << "TOLVANE_TEST_DRIVE names no scratch drive";
-    root = std::string(drive) + "\\";
-    clear_drive();
-    std::filesystem::create_directory(root + "SETS");
-  }
   void TearDown() override {
     programs.clear();  // ends what still runs
-    if (!root.empty()) clear_drive();
+    ScratchDriveTest::TearDown();
   }
-  void clear_drive() {
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(root, error), end; !error && it != end;
-         it.increment(error))
-      std::filesystem::remove_all(it->path());
-  }
-
-  std::string sets(const std::string& name) const { return root + "SETS\\" + name; }
 
   // Starts the shell in S:\SETS with this command line.
   Program& start_shell(const std::string& command_line = {}) {
@@ -69,7 +50,6 @@ class ShellFixture : public ::testing::Test {
     return read_file(output);
   }
 
-  std::string root;
   TempDir outputs;
   std::vector<std::unique_ptr<Program>> programs;
 };
